@@ -1,0 +1,73 @@
+// The program's small text files (loan data, preferences): lines in the PC
+// character set, each ended by carriage return and line feed, holding either
+// a text as typed or a whole number. Bytes pass through unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// A number as a line of these files holds it: a sign position (blank or
+// "-"), the digits, one trailing blank; 1 is " 1 ", -3 is "-3 ".
+std::string FormatNumberLine(std::int16_t value);
+
+// Collects the lines of a file to be saved in one piece
+// (see ReplaceFileContents).
+class LineFileWriter {
+ public:
+  // A text box holds a single line; should a line end slip in anyway it
+  // becomes a blank, so the lines after it keep their places.
+  void AddText(std::string_view text);
+  void AddNumber(std::int16_t value);
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+enum class LineStatus {
+  Ok,
+  EndOfFile,   // no line left: "Input past end of file"
+  NotANumber,  // the line holds no 16-bit whole number
+  ReadFailed,  // the operating system's error is in Error()
+};
+
+// Reads such a file line by line. A line ends at a carriage return (a line
+// feed after it is dropped) or at a lone line feed; the last line needs no
+// end. Every read takes exactly one line, so a damaged line does not shift
+// the ones after it.
+class LineFileReader {
+ public:
+  LineFileReader() = default;
+  ~LineFileReader();
+  LineFileReader(const LineFileReader&) = delete;
+  LineFileReader& operator=(const LineFileReader&) = delete;
+
+  // 0 when the file is open for reading, else the operating system's error.
+  int Open(const std::string& path);
+  void Close();
+
+  // The whole line, blanks kept, without its line end.
+  LineStatus ReadText(std::string& line);
+  // Blanks before and after the number are skipped; a sign is optional.
+  // `value` is changed only when the status is Ok.
+  LineStatus ReadNumber(std::int16_t& value);
+
+  // The operating system's error after ReadFailed.
+  int Error() const { return error_; }
+
+ private:
+  // -1 at the end of the file or on a read error.
+  int NextByte();
+  int PeekByte();
+
+  int fd_ = -1;
+  int error_ = 0;
+  char buffer_[4096];
+  size_t position_ = 0;
+  size_t filled_ = 0;
+};
+
+}  // namespace files

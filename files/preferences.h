@@ -1,0 +1,36 @@
+// The program's defaults for the entry window and the calculator, and the
+// preferences file that keeps them between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Kept in the current directory.
+inline constexpr std::string_view kPreferencesFileName = "QRLPREFS.INI";
+
+// One instance for the whole run, filled at start-up and changed only by a
+// save from the preferences window. The members' initial values are the
+// built-in defaults.
+struct ProgramDefaults {
+  std::string companyName;           // as read; users remove the blanks
+  std::string defaultRate = "0.00";  // as read; users remove the blanks
+  std::int16_t defaultFrequency = 1;       // PaymentFrequency 1 to 6
+  std::int16_t defaultFixedPrincipal = 0;  // check box 0 or 1
+  std::int16_t defaultFullPayout = 1;      // check box 0 or 1
+  std::int16_t defaultMethod = 0;          // InterestMethod 0 or 1
+
+  bool operator==(const ProgramDefaults&) const = default;
+};
+
+// Never fails: a missing or unreadable file gives the built-in defaults, and
+// in a short or damaged file each item that cannot be read, or whose number
+// is out of its range, keeps its built-in default.
+ProgramDefaults ReadPreferences(const std::string& path);
+
+// Writes the six lines: the two texts as typed, then the frequency, the two
+// options and the method as number lines. Returns 0, or the operating
+// system's error for the "Error During Save" message.
+int WritePreferences(const std::string& path, std::string_view nameText, std::string_view rateText,
+                     std::int16_t frequency, std::int16_t fixedPrincipal, std::int16_t fullPayout,
+                     std::int16_t method);

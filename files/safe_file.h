@@ -1,0 +1,46 @@
+// Saving a file without ever leaving half of it behind. Every save of the
+// program (preferences, loan data files, a printed schedule sent to a file)
+// goes through here, so a full disk or a pulled floppy costs the user the
+// new contents at worst, never the old ones.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace files {
+
+// Replaces the whole contents of the file at `path` with `bytes`: the bytes
+// go to a fresh file beside it, which is flushed to the disk and then renamed
+// over the old one. The file keeps the permission bits of the file it
+// replaces; a new file gets 0666 less the umask. A symbolic link is followed,
+// so the file it names is replaced, not the link.
+// Returns 0 on success, else the operating system's error number; then the
+// old file (or its absence) is as it was and no temporary file is left.
+// One exception: when only the final sync of the directory fails, the new
+// contents are already in place; the error is still returned because the
+// rename may not survive a crash.
+int ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Adds `bytes` to the end of the file at `path`, creating it (0666 less the
+// umask) when it is missing. Returns 0 or the operating system's error.
+int AppendToFile(const std::string& path, std::string_view bytes);
+
+namespace detail {
+
+// The system calls a replacement makes after its temporary file exists;
+// tests put failing ones in to show that the old file survives.
+struct ReplaceCalls {
+  ssize_t (*write)(int fd, const void* data, size_t size);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+
+const ReplaceCalls& SystemReplaceCalls();
+
+int ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceCalls& calls);
+
+}  // namespace detail
+
+}  // namespace files

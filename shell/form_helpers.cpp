@@ -1,0 +1,44 @@
+#include "shell/form_helpers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/main_window.h"
+#include "shell/program_state.h"
+#include "toolkit/toolkit.h"
+
+namespace quarlo {
+
+void UpdateWindowMenus() {
+  Quarlo* q = Quarlo::instance();
+  if (!q || !q->menuBar) return;
+  const ProgramState& s = State();
+  auto set = [q](const char* name, bool on) {
+    if (tk::MenuItem* m = q->menuBar->find(name)) m->enabled = on;
+  };
+  set("mnuAmort", !s.entryWindowOpen);
+  set("mnuFileSave", s.entryWindowOpen);
+  set("mnuFileSaveAs", s.entryWindowOpen);
+  set("mnuFilePrint", s.entryWindowOpen);
+  set("mnuCalc", !s.calculatorOpen);
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  return ok;
+}
+
+void SelectActiveText() {
+  tk::Control* c = tk::App::current().activeControl();
+  if (!c || c->kind() != tk::ControlKind::TextBox) return;
+  auto* t = static_cast<tk::TextBox*>(c);
+  t->select(0, static_cast<int>(t->text().size()));
+}
+
+}  // namespace quarlo

@@ -1,0 +1,43 @@
+// The main window: the full-screen desktop with the menu bar, the logo and
+// the version line; start-up, the Display toggle and the exit sequence.
+#pragma once
+
+#include <string>
+
+#include "toolkit/window.h"
+
+namespace quarlo {
+
+class Quarlo : public tk::Window {
+ public:
+  Quarlo();
+  ~Quarlo() override;
+
+  // The one main window of the run (menus are kept in step through it).
+  static Quarlo* instance();
+
+  // "loading" applies the scheme of monoDisplay, "quitting" the mono scheme
+  // for the exit, anything else switches between the two.
+  void SetDisplayMode(const std::string& mode);
+
+  // Menu commands, as the menu runs them.
+  void mnuFileDisplay_Click();
+  void mnuFilePrint_Click();
+  void mnuFileExitYes_Click();
+  void mnuAmort_Click();
+  void mnuCalc_Click();
+  void OpenHelpTopic(const std::string& topic);
+
+  tk::MenuItem* menu(const char* name) { return menuBar ? menuBar->find(name) : nullptr; }
+
+ protected:
+  void build() override;
+  void onLoad() override;
+  void onPaint() override;
+  void onUnload(bool& cancel) override;
+};
+
+// The seven rows of the large-letter logo inside the frame (20 columns each).
+extern const char* const kLogoRows[7];
+
+}  // namespace quarlo

@@ -1,0 +1,33 @@
+// The program-wide state every window shares, created at start-up and kept
+// until the program ends.
+#pragma once
+
+#include <string>
+
+#include "files/preferences.h"
+#include "loan/loan_terms.h"
+
+namespace quarlo {
+
+struct ProgramState {
+  bool unsavedInput = false;     // the entry window holds changes not yet saved
+  std::string currentFileSpec;   // directory "|" name of the loan file in use
+  std::string lastFileSpec;      // the last file-dialog result, then the full path
+  bool entryWindowOpen = false;
+  bool calculatorOpen = false;
+  bool monoDisplay = false;      // the mono desktop scheme is in force
+  std::string commandLine;       // as typed after the program name
+  ProgramDefaults defaults;
+  SemiMonthlyDueDays dueDays;
+};
+
+ProgramState& State();
+// A fresh run (tests start each session from here).
+void ResetProgramState();
+
+// The command line is the word LCD in any letter case, leading blanks
+// ignored: the colours for reversed liquid-crystal screens.
+bool IsLcdCommandLine(const std::string& commandLine);
+inline bool LcdScheme() { return IsLcdCommandLine(State().commandLine); }
+
+}  // namespace quarlo

@@ -1,0 +1,129 @@
+#include "files/line_file.h"
+
+#include <cerrno>
+#include <string>
+
+#include "tests/files/scratch_dir.h"
+
+namespace {
+
+using files::LineStatus;
+
+TEST(NumberLine, SignPositionDigitsAndOneBlank) {
+  struct Case {
+    std::int16_t value;
+    const char* line;
+  } cases[] = {{1, " 1 "}, {-3, "-3 "}, {0, " 0 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(files::FormatNumberLine(c.value), c.line);
+  }
+}
+
+TEST(LineFileWriter, EndsEveryLineWithCrLf) {
+  files::LineFileWriter writer;
+  writer.AddText("  Acme, \"Lending\" \x82");
+  writer.AddNumber(6);
+  writer.AddText("");
+  writer.AddText("one\r\ntwo");  // a stray line end must not add a line
+  EXPECT_EQ(writer.Bytes(), "  Acme, \"Lending\" \x82\r\n 6 \r\n\r\none  two\r\n");
+}
+
+using LineFileReaderTest = ScratchDir;
+
+TEST_F(LineFileReaderTest, ReadsWholeLinesWithAnyLineEnd) {
+  Put("f", "  one \r\ntwo\nthree\rfour\r\n\r\n\xb0\xdb");
+  files::LineFileReader reader;
+  ASSERT_EQ(reader.Open(PathOf("f")), 0);
+  std::string line;
+  for (const std::string expected : {"  one ", "two", "three", "four", "", "\xb0\xdb"}) {
+    ASSERT_EQ(reader.ReadText(line), LineStatus::Ok);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_EQ(reader.ReadText(line), LineStatus::EndOfFile);
+  EXPECT_EQ(reader.ReadText(line), LineStatus::EndOfFile);
+}
+
+TEST_F(LineFileReaderTest, ReadsNumberLines) {
+  struct Case {
+    const char* line;
+    LineStatus status;
+    std::int16_t value;
+  } cases[] = {
+      {" 1 ", LineStatus::Ok, 1},
+      {"-3 ", LineStatus::Ok, -3},
+      {"+7", LineStatus::Ok, 7},
+      {" \t 12 \t", LineStatus::Ok, 12},
+      {"-32768 ", LineStatus::Ok, -32768},
+      {" 32767 ", LineStatus::Ok, 32767},
+      {" 32768 ", LineStatus::NotANumber, 0},
+      {"-32769", LineStatus::NotANumber, 0},
+      {"99999999999999999999", LineStatus::NotANumber, 0},
+      {"", LineStatus::NotANumber, 0},
+      {"   ", LineStatus::NotANumber, 0},
+      {"abc", LineStatus::NotANumber, 0},
+      {"12x", LineStatus::NotANumber, 0},
+      {"1.5", LineStatus::NotANumber, 0},
+      {"- 5", LineStatus::NotANumber, 0},
+      {"-", LineStatus::NotANumber, 0},
+  };
+  std::string bytes;
+  for (const Case& c : cases) bytes += std::string(c.line) + "\r\n";
+  Put("f", bytes);
+
+  files::LineFileReader reader;
+  ASSERT_EQ(reader.Open(PathOf("f")), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::int16_t value = 0;
+    EXPECT_EQ(reader.ReadNumber(value), c.status);
+    EXPECT_EQ(value, c.value);
+  }
+  std::int16_t value = 0;
+  EXPECT_EQ(reader.ReadNumber(value), LineStatus::EndOfFile);
+}
+
+TEST_F(LineFileReaderTest, EndOfFileAfterTheLastLine) {
+  struct Case {
+    const char* bytes;
+    int lines;
+  } cases[] = {{"", 0}, {"a\r\n", 1}, {"a\r\n 1 ", 2}, {"\r\n", 1}, {"a\n\n", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Put("f", c.bytes);
+    files::LineFileReader reader;
+    ASSERT_EQ(reader.Open(PathOf("f")), 0);
+    std::string line;
+    for (int i = 0; i < c.lines; ++i) EXPECT_EQ(reader.ReadText(line), LineStatus::Ok);
+    std::int16_t value = 0;
+    EXPECT_EQ(reader.ReadNumber(value), LineStatus::EndOfFile);
+  }
+}
+
+TEST_F(LineFileReaderTest, ReportsTheSystemError) {
+  files::LineFileReader reader;
+  EXPECT_EQ(reader.Open(PathOf("missing.qrl")), ENOENT);
+
+  // A directory opens but cannot be read as a file.
+  ASSERT_EQ(reader.Open(dir_.string()), 0);
+  std::string line;
+  EXPECT_EQ(reader.ReadText(line), LineStatus::ReadFailed);
+  EXPECT_EQ(reader.Error(), EISDIR);
+}
+
+// The carriage return ends one read of the file and its line feed starts
+// the next.
+TEST_F(LineFileReaderTest, LineEndSplitAcrossReads) {
+  const std::string longLine(4095, 'x');
+  Put("f", longLine + "\r\n 5 \r\n");
+  files::LineFileReader reader;
+  ASSERT_EQ(reader.Open(PathOf("f")), 0);
+  std::string line;
+  EXPECT_EQ(reader.ReadText(line), LineStatus::Ok);
+  EXPECT_EQ(line, longLine);
+  std::int16_t value = 0;
+  EXPECT_EQ(reader.ReadNumber(value), LineStatus::Ok);
+  EXPECT_EQ(value, 5);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "files/safe_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/files/scratch_dir.h"
+
+namespace {
+
+using SafeFileTest = ScratchDir;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mode & 07777;
+}
+
+TEST_F(SafeFileTest, ReplacesContentAndKeepsPermissions) {
+  Put("LOAN1.QRL", "old contents that are longer than the new\r\n");
+  ::chmod(PathOf("LOAN1.QRL").c_str(), 0640);
+
+  EXPECT_EQ(files::ReplaceFileContents(PathOf("LOAN1.QRL"), "new\r\n"), 0);
+
+  EXPECT_EQ(Get("LOAN1.QRL"), "new\r\n");
+  EXPECT_EQ(ModeOf(PathOf("LOAN1.QRL")), 0640u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"LOAN1.QRL"});
+}
+
+TEST_F(SafeFileTest, NewFileTakesTheUmask) {
+  const mode_t saved = ::umask(027);
+  const int error = files::ReplaceFileContents(PathOf("NEW.QRL"), "x");
+  ::umask(saved);
+
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(Get("NEW.QRL"), "x");
+  EXPECT_EQ(ModeOf(PathOf("NEW.QRL")), 0640u);
+}
+
+TEST_F(SafeFileTest, FollowsSymbolicLink) {
+  Put("real.qrl", "old");
+  std::filesystem::create_symlink(PathOf("real.qrl"), PathOf("link.qrl"));
+
+  EXPECT_EQ(files::ReplaceFileContents(PathOf("link.qrl"), "new"), 0);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.qrl")));
+  EXPECT_EQ(Get("real.qrl"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.qrl", "real.qrl"}));
+}
+
+// Failures that happen for root too; each must leave the directory as it was.
+TEST_F(SafeFileTest, FailedReplaceLeavesEverythingAsItWas) {
+  Put("plain.txt", "keep me");
+  std::filesystem::create_directory(PathOf("sub"));
+  Put("sub/inside", "inside");
+
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {
+      {"missing/LOAN.QRL", ENOENT},   // the directory does not exist
+      {"sub", EISDIR},                // the name is a directory
+      {"plain.txt/LOAN.QRL", ENOTDIR},  // the "directory" is a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::ReplaceFileContents(PathOf(c.name), "new"), c.error);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"plain.txt", "sub"}));
+    EXPECT_EQ(Get("plain.txt"), "keep me");
+    EXPECT_EQ(Get("sub/inside"), "inside");
+  }
+}
+
+// A printer port or a pipe chosen as the file must not become a plain file.
+TEST_F(SafeFileTest, RefusesToReplaceADeviceOrPipe) {
+  ASSERT_EQ(::mkfifo(PathOf("LPT1").c_str(), 0600), 0);
+  EXPECT_EQ(files::ReplaceFileContents(PathOf("LPT1"), "x"), EPERM);
+  EXPECT_TRUE(std::filesystem::is_fifo(PathOf("LPT1")));
+  EXPECT_EQ(Names(), std::vector<std::string>{"LPT1"});
+}
+
+// System calls that fail as a full disk, a failing drive or a bad rename
+// would; the seam lets every step after the temporary file fail in turn.
+int writesLeft = 0;
+
+ssize_t WriteOneByteThenFull(int fd, const void* data, size_t) {
+  if (writesLeft-- <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, 1);
+}
+ssize_t WriteOneByte(int fd, const void* data, size_t) { return ::write(fd, data, 1); }
+ssize_t WriteNothing(int, const void*, size_t) { return 0; }
+int FsyncFails(int) {
+  errno = EIO;
+  return -1;
+}
+int CloseFails(int fd) {
+  ::close(fd);
+  errno = EIO;
+  return -1;
+}
+int RenameFails(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST_F(SafeFileTest, FailingStepsKeepTheOldFile) {
+  const files::detail::ReplaceCalls& real = files::detail::SystemReplaceCalls();
+  struct Case {
+    const char* name;
+    files::detail::ReplaceCalls calls;
+    int error;
+  } cases[] = {
+      {"write fails half way", {WriteOneByteThenFull, real.fsync, real.close, real.rename}, ENOSPC},
+      {"write takes nothing", {WriteNothing, real.fsync, real.close, real.rename}, ENOSPC},
+      {"fsync fails", {real.write, FsyncFails, real.close, real.rename}, EIO},
+      {"close fails", {real.write, real.fsync, CloseFails, real.rename}, EIO},
+      {"rename fails", {real.write, real.fsync, real.close, RenameFails}, EXDEV},
+  };
+  Put("QRLPREFS.INI", "old\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writesLeft = 3;
+    EXPECT_EQ(files::detail::ReplaceFileContents(PathOf("QRLPREFS.INI"), "new contents\r\n", c.calls), c.error);
+    EXPECT_EQ(Get("QRLPREFS.INI"), "old\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+  }
+}
+
+TEST_F(SafeFileTest, ShortWritesAreCompleted) {
+  files::detail::ReplaceCalls calls = files::detail::SystemReplaceCalls();
+  calls.write = WriteOneByte;
+  EXPECT_EQ(files::detail::ReplaceFileContents(PathOf("LOAN.QRL"), "all of it\r\n", calls), 0);
+  EXPECT_EQ(Get("LOAN.QRL"), "all of it\r\n");
+}
+
+TEST_F(SafeFileTest, AppendCreatesThenAdds) {
+  EXPECT_EQ(files::AppendToFile(PathOf("PRINT.TXT"), "page 1\r\n"), 0);
+  EXPECT_EQ(files::AppendToFile(PathOf("PRINT.TXT"), "page 2\r\n\f"), 0);
+  EXPECT_EQ(Get("PRINT.TXT"), "page 1\r\npage 2\r\n\f");
+}
+
+TEST_F(SafeFileTest, AppendReportsTheFailure) {
+  EXPECT_EQ(files::AppendToFile("/dev/full", "line\r\n"), ENOSPC);
+  EXPECT_EQ(files::AppendToFile(PathOf("missing/PRINT.TXT"), "line\r\n"), ENOENT);
+  EXPECT_EQ(files::AppendToFile(dir_.string(), "line\r\n"), EISDIR);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Keyboard and mouse: the menu bar sees keys first, then the active
+// window's access keys, then the focused control with its Key Down, Key
+// Press and Key Up handlers around the control's own reaction.
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/app.h"
+#include "toolkit/keys.h"
+#include "toolkit/window.h"
+
+namespace tk {
+namespace {
+
+bool Usable(const CommandButton* b) {
+  return b && b->effectivelyVisible() && b->effectivelyEnabled() && b->window().isVisible();
+}
+
+constexpr std::uint64_t kDoubleClickMs = 500;
+
+}  // namespace
+
+void App::handleKey(const InputEvent& e) {
+  if (menuActive_ || menuAvailable()) {
+    if (menuKey(e)) return;
+  }
+  Window* w = activeWindow();
+  if (!w) return;
+  if ((e.shift & AltMask) && e.ascii == 0 && std::isalnum(e.keyCode) && e.keyCode < 128) {
+    if (accessKey(*w, static_cast<char>(e.keyCode))) return;
+  }
+  Control* c = w->focus_;
+  if (c && !c->focusable()) {
+    moveFocusInOrder(*w, true);
+    c = w->focus_;
+    if (c && !c->focusable()) c = nullptr;
+  }
+  if (!c) {
+    if (e.ascii == 13 && Usable(w->defaultButton)) w->defaultButton->userClick();
+    else if (e.ascii == 27 && Usable(w->cancelButton)) w->cancelButton->userClick();
+    return;
+  }
+  controlKey(*c, e);
+}
+
+void App::controlKey(Control& c, const InputEvent& e) {
+  Window& w = c.window();
+  int code = e.keyCode;
+  const int shift = e.shift;
+  if (c.onKeyDown) c.onKeyDown(code, shift);
+  if (!w.isLoaded()) return;
+  if (code != 0 && activeControl() == &c) {
+    if (code == key::Tab) {
+      moveFocusInOrder(w, (shift & ShiftMask) == 0);
+    } else if (e.ascii == 0 || code == key::Delete) {
+      if (!c.defaultKeyDown(code, shift)) {
+        bool arrows = code == key::Down || code == key::Right || code == key::Up || code == key::Left;
+        if (arrows && (c.kind() == ControlKind::CommandButton || c.kind() == ControlKind::CheckBox))
+          moveFocusInOrder(w, code == key::Down || code == key::Right);
+      }
+    }
+  }
+  int ascii = e.ascii;
+  if (ascii != 0 && e.keyCode != key::Tab && w.isLoaded()) {
+    Control* target = activeControl();
+    if (target && &target->window() == &w) {
+      if (target->onKeyPress) target->onKeyPress(ascii);
+      if (ascii != 0 && w.isLoaded() && activeControl() == target) {
+        bool isButton = target->kind() == ControlKind::CommandButton;
+        if (ascii == 13 && !isButton && Usable(w.defaultButton)) w.defaultButton->userClick();
+        else if (ascii == 27 && Usable(w.cancelButton)) w.cancelButton->userClick();
+        else target->defaultKeyPress(ascii);
+      }
+    }
+  }
+  // A terminal reports no releases: Key Up follows at once, to whichever
+  // control holds the focus now.
+  Control* up = activeControl();
+  if (up && up->onKeyUp && up->window().isLoaded()) {
+    int k = e.keyCode;
+    up->onKeyUp(k, shift);
+  }
+}
+
+bool App::accessKey(Window& w, char key) {
+  key = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+  std::vector<Control*> all;
+  for (const auto& c : w.controls()) all.push_back(c.get());
+  std::stable_sort(all.begin(), all.end(),
+                   [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
+  for (Control* c : all) {
+    if (!c->effectivelyVisible() || !c->effectivelyEnabled()) continue;
+    if (ParseAccess(c->caption()).accessKey() != key) continue;
+    switch (c->kind()) {
+      case ControlKind::Label:
+      case ControlKind::Frame:
+      case ControlKind::PictureBox: {
+        // A label names the control after it in the tab order.
+        for (Control* next : w.tabOrder())
+          if (next->tabIndex > c->tabIndex) {
+            setFocus(next);
+            return true;
+          }
+        auto order = w.tabOrder();
+        if (!order.empty()) setFocus(order.front());
+        return true;
+      }
+      case ControlKind::CommandButton:
+      case ControlKind::CheckBox:
+      case ControlKind::OptionButton:
+        setFocus(c);
+        if (activeControl() == c) c->userClick();
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+Window* App::windowAt(int row, int col) const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if ((*it)->isVisible() && (*it)->outerRect().contains(row, col)) return *it;
+  return nullptr;
+}
+
+Control* App::controlAt(Window& w, int row, int col) const {
+  const auto& cs = w.controls();
+  for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
+    Control* c = it->get();
+    if (!c->effectivelyVisible()) continue;
+    Rect area = c->container() ? c->container()->innerRect() : w.innerRect();
+    if (c->screenRect().intersect(area).contains(row, col)) return c;
+  }
+  return nullptr;
+}
+
+void App::handleMouse(const InputEvent& e) {
+  if (menuActive_ || (menuAvailable() && e.row == 0)) {
+    if (menuMouse(e)) return;
+  }
+  if (e.action == InputEvent::MouseAction::Press) {
+    pressed_ = nullptr;
+    pressedClose_ = false;
+    Window* w = windowAt(e.row, e.col);
+    pressedWindow_ = w;
+    if (!w) return;
+    if (!modal_.empty() && w != modal_.back()) {
+      beep();
+      pressedWindow_ = nullptr;
+      return;
+    }
+    Rect o = w->outerRect();
+    if (w->frameStyle != FrameStyle::None && w->controlBox && e.row == o.row &&
+        e.col >= o.col + 1 && e.col <= o.col + 3) {
+      pressedClose_ = true;
+      return;
+    }
+    Control* c = controlAt(*w, e.row, e.col);
+    if (w != activeWindow() && !w->alwaysAtBack && !(c && c->focusable())) activate(*w);
+    if (!c || !c->effectivelyEnabled()) return;
+    if (c->focusable() && activeControl() != c) {
+      setFocus(c);
+      if (activeControl() != c) return;  // a handler sent the focus elsewhere
+    }
+    pressed_ = c;
+    doubleClickPending_ = lastClicked_ == c && e.timeMs - lastClickMs_ <= kDoubleClickMs &&
+                          e.row == lastClickRow_ && e.col == lastClickCol_;
+    Rect r = c->screenRect();
+    c->mousePress(e.row - r.row, e.col - r.col);
+    return;
+  }
+
+  // Release.
+  if (pressedClose_) {
+    pressedClose_ = false;
+    Window* w = pressedWindow_;
+    pressedWindow_ = nullptr;
+    if (w && w == windowAt(e.row, e.col) && e.row == w->outerRect().row) w->unload();
+    return;
+  }
+  Control* c = pressed_;
+  pressed_ = nullptr;
+  pressedWindow_ = nullptr;
+  if (!c || !c->window().isLoaded()) return;
+  Rect r = c->screenRect();
+  if (c->onMouseUp) c->onMouseUp(e.button, e.shift, e.row - r.row, e.col - r.col);
+  if (!c->window().isLoaded() || !r.contains(e.row, e.col) || !c->effectivelyEnabled()) return;
+  if (doubleClickPending_ && c->onDblClick) {
+    doubleClickPending_ = false;
+    lastClicked_ = nullptr;
+    c->onDblClick();
+    return;
+  }
+  doubleClickPending_ = false;
+  lastClicked_ = c;
+  lastClickMs_ = e.timeMs;
+  lastClickRow_ = e.row;
+  lastClickCol_ = e.col;
+  if (e.button == 1) c->userClick();
+}
+
+}  // namespace tk

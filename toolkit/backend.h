@@ -1,0 +1,59 @@
+// What the toolkit needs of a screen: show a buffer, read the user's next
+// action, ring the bell. The terminal backend (ncurses) and the headless
+// backend for tests both implement it; nothing above this line knows which.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/input_event.h"
+#include "toolkit/screen_buffer.h"
+
+namespace tk {
+
+// A message or input box as the program asked for it; the headless backend
+// records these and may answer them without drawing.
+struct BoxRequest {
+  bool isInput = false;
+  std::string title;
+  std::string text;          // message text or input prompt, PC characters
+  int buttons = 0;           // message box button set (tk::MsgButtons)
+  int defaultButton = 1;     // 1 or 2
+  std::string defaultText;   // input box default answer
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the screen; only what changed since the last call needs sending.
+  virtual void present(const ScreenBuffer& screen, const Caret& caret) = 0;
+
+  // Blocks until the user acts. The backend looks after terminal resizes,
+  // suspend and resume itself and never reports them.
+  virtual InputEvent nextEvent() = 0;
+
+  virtual void beep() = 0;
+
+  // False on a display without colours (taken as a monochrome adapter).
+  virtual bool hasColour() const = 0;
+
+  // A headless backend may answer a box from its script: a message box with
+  // its return code (in "answer"), an input box with its text (in
+  // "inputAnswer"; empty means cancelled). The terminal backend never does.
+  struct BoxAnswer {
+    int answer = 0;
+    std::string inputAnswer;
+  };
+  virtual std::optional<BoxAnswer> answerBox(const BoxRequest&) { return std::nullopt; }
+
+  // Records what was shown once a box closed (headless keeps a log).
+  virtual void boxClosed(const BoxRequest&, const BoxAnswer&) {}
+
+  // Gives the terminal back (echo, line mode, no mouse reports). Called at
+  // the end of the program; safe to call twice.
+  virtual void shutdown() {}
+};
+
+}  // namespace tk

@@ -1,0 +1,86 @@
+#include "toolkit/cp437.h"
+
+#include <array>
+#include <unordered_map>
+
+namespace tk::cp437 {
+namespace {
+
+constexpr std::array<char32_t, 256> kTable = {
+#include "toolkit/cp437_table.inc"
+};
+
+const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
+  static const auto* map = [] {
+    auto* m = new std::unordered_map<char32_t, std::uint8_t>;
+    for (int i = 255; i >= 0; --i) (*m)[kTable[i]] = static_cast<std::uint8_t>(i);
+    // Control characters keep their own codes when typed or read back.
+    for (int i = 1; i < 32; ++i) (*m)[static_cast<char32_t>(i)] = static_cast<std::uint8_t>(i);
+    (*m)[U' '] = ' ';
+    return m;
+  }();
+  return *map;
+}
+
+}  // namespace
+
+char32_t ToUnicode(std::uint8_t ch) { return kTable[ch]; }
+
+std::optional<std::uint8_t> FromUnicode(char32_t cp) {
+  if (cp < 0x80) return static_cast<std::uint8_t>(cp);
+  auto it = Reverse().find(cp);
+  if (it == Reverse().end()) return std::nullopt;
+  return it->second;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string ToUtf8(std::string_view pcText) {
+  std::string out;
+  out.reserve(pcText.size());
+  for (char c : pcText) AppendUtf8(out, ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::string FromUtf8(std::string_view s) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0;
+    int extra = 0;
+    if (b < 0x80) { cp = b; }
+    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
+    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
+    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
+    else { out.push_back('?'); ++i; continue; }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { ok = false; break; }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (!ok) { out.push_back('?'); ++i; continue; }
+    i += extra + 1;
+    auto pc = FromUnicode(cp);
+    out.push_back(pc ? static_cast<char>(*pc) : '?');
+  }
+  return out;
+}
+
+}  // namespace tk::cp437

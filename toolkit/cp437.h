@@ -1,0 +1,25 @@
+// The PC character set (code page 437) that the program holds its text in,
+// and its translation to and from Unicode at the terminal boundary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tk::cp437 {
+
+// Unicode code point shown for a PC character (box drawing, blocks, the
+// link triangles 16 and 17, accented letters ...).
+char32_t ToUnicode(std::uint8_t ch);
+
+// The PC character for a Unicode code point, if the code page has one.
+std::optional<std::uint8_t> FromUnicode(char32_t cp);
+
+std::string ToUtf8(std::string_view pcText);
+// Characters without a PC form become '?'.
+std::string FromUtf8(std::string_view utf8);
+
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace tk::cp437

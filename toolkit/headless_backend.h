@@ -1,0 +1,66 @@
+// The backend for tests: keeps the screen buffer, takes its input from a
+// script, answers message and input boxes from a list and records them.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "toolkit/backend.h"
+
+namespace tk {
+
+// The script ran out while the program still waited for the user (inside a
+// modal window, a screen pause ...). The message carries the screen.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  struct RecordedBox {
+    BoxRequest request;
+    BoxAnswer answer;
+  };
+
+  void present(const ScreenBuffer& screen, const Caret& caret) override;
+  InputEvent nextEvent() override;
+  void beep() override { ++beeps; }
+  bool hasColour() const override { return colour; }
+  std::optional<BoxAnswer> answerBox(const BoxRequest& request) override;
+  void boxClosed(const BoxRequest& request, const BoxAnswer& answer) override;
+
+  // Script.
+  void push(InputEvent e);
+  void pushSoon(InputEvent e);  // 50 ms after the step before (double clicks)
+  void pushCallback(std::function<void()> f);
+  void queueAnswer(int code) { answers_.emplace_back(code); }
+  void queueInput(const std::string& text) { answers_.emplace_back(text); }
+  bool pending() const { return !script_.empty(); }
+  bool frontIsCallback() const;
+  void runFrontCallback();
+  std::size_t answersLeft() const { return answers_.size(); }
+
+  const ScreenBuffer& screen() const { return screen_; }
+  const Caret& caret() const { return caret_; }
+  int presents() const { return presents_; }
+
+  int beeps = 0;
+  bool colour = true;
+  std::vector<RecordedBox> boxes;
+
+ private:
+  using Step = std::variant<InputEvent, std::function<void()>>;
+  std::deque<Step> script_;
+  std::deque<std::variant<int, std::string>> answers_;
+  ScreenBuffer screen_;
+  Caret caret_;
+  int presents_ = 0;
+  std::uint64_t clockMs_ = 10000;
+};
+
+}  // namespace tk

@@ -1,0 +1,53 @@
+// One thing the user did, as a backend reports it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tk {
+
+struct InputEvent {
+  enum class Type { Key, Mouse };
+  enum class MouseAction { Press, Release };
+
+  Type type = Type::Key;
+
+  // Key: keyCode is the key-down code (tk::key); ascii the typed PC
+  // character for the key-press event, 0 when the key types nothing
+  // (arrows, function keys, Alt+letter). Enter, Tab, Esc and Backspace have
+  // both (13, 9, 27, 8).
+  int keyCode = 0;
+  int ascii = 0;
+  int shift = 0;  // ShiftMask | CtrlMask | AltMask
+
+  // Mouse: a cell of the 80 x 25 screen, counted from 0.
+  MouseAction action = MouseAction::Release;
+  int button = 1;  // 1 left, 2 right, 4 middle
+  int row = 0;
+  int col = 0;
+
+  std::uint64_t timeMs = 0;  // for double clicks
+
+  static InputEvent Key(int keyCode, int ascii, int shift = 0) {
+    InputEvent e;
+    e.keyCode = keyCode;
+    e.ascii = ascii;
+    e.shift = shift;
+    return e;
+  }
+  static InputEvent Mouse(MouseAction action, int row, int col, int button = 1, int shift = 0) {
+    InputEvent e;
+    e.type = Type::Mouse;
+    e.action = action;
+    e.row = row;
+    e.col = col;
+    e.button = button;
+    e.shift = shift;
+    return e;
+  }
+};
+
+// Readable form for test failures and logs ("Alt+F", "Down", "'a'", "Click 3,4").
+std::string Describe(const InputEvent& e);
+
+}  // namespace tk

@@ -1,0 +1,213 @@
+#include "toolkit/message_box.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "toolkit/app.h"
+#include "toolkit/window.h"
+
+namespace tk {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text, int width) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (ch == '\r' || ch == '\n') {
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back().push_back(ch);
+    }
+  }
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  std::vector<std::string> out;
+  for (const std::string& l : lines) {
+    std::string rest = l;
+    while (static_cast<int>(rest.size()) > width) {
+      out.push_back(rest.substr(0, width));
+      rest = rest.substr(width);
+    }
+    out.push_back(rest);
+  }
+  return out;
+}
+
+struct ButtonSpec {
+  std::string caption;
+  int result;
+};
+
+std::vector<ButtonSpec> ButtonsOf(int set) {
+  switch (set) {
+    case kOkCancel: return {{"&OK", kOk}, {"&Cancel", kCancel}};
+    case kYesNoCancel: return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
+    case kYesNo: return {{"&Yes", kYes}, {"&No", kNo}};
+    case kRetryCancel: return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
+    default: return {{"&OK", kOk}};
+  }
+}
+
+constexpr int kButtonWidth = 10;
+constexpr int kMaxText = 74;
+
+// A message box is a small modal window whose loop ends with the button.
+class MessageWindow : public Window {
+ public:
+  MessageWindow(const BoxRequest& req) : Window("MsgBox"), req_(req) {}
+  int result = kCancel;
+
+ protected:
+  void build() override {
+    auto lines = SplitLines(req_.text, kMaxText);
+    auto specs = ButtonsOf(req_.buttons);
+    int n = static_cast<int>(specs.size());
+    int textWidth = 0;
+    for (auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
+    int buttonsWidth = n * kButtonWidth + (n - 1) * 2;
+    int inner = std::max({textWidth + 4, buttonsWidth + 4, static_cast<int>(req_.title.size()) + 12, 24});
+    caption = req_.title;
+    width = std::min(inner + 2, ScreenBuffer::kCols);
+    height = static_cast<int>(lines.size()) + 6;
+    row = std::max(0, (App::current().desktopHeight() - height) / 2);
+    col = (ScreenBuffer::kCols - width) / 2;
+    fg = kBlack;
+    bg = kLightGrey;
+    controlBox = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      auto& l = add<Label>("lblText", 1 + i, 2, 1, width - 4, nullptr, i);
+      l.setCaption(Escape(lines[i]));
+    }
+    int bcol = (width - 2 - buttonsWidth) / 2;
+    int brow = static_cast<int>(lines.size()) + 2;
+    for (int i = 0; i < n; ++i) {
+      auto& b = add<CommandButton>("cmdButton", brow, bcol + i * (kButtonWidth + 2), 1, kButtonWidth, nullptr, i);
+      b.setCaption(specs[i].caption);
+      int code = specs[i].result;
+      b.onClick = [this, code] {
+        result = code;
+        hide();
+      };
+      char letter = ParseAccess(specs[i].caption).accessKey();
+      b.onKeyPress = [&b, letter, this, code](int& ascii) {
+        if (std::toupper(ascii) == letter) {
+          ascii = 0;
+          result = code;
+          hide();
+        }
+      };
+      buttons_.push_back(&b);
+      if (code == kCancel) cancelButton = &b;
+    }
+    // Esc on a box with only OK answers OK.
+    if (!cancelButton && n == 1) cancelButton = buttons_[0];
+    int def = std::clamp(req_.defaultButton, 1, n) - 1;
+    defaultButton = buttons_[def];
+    setFocusedControl(buttons_[def]);
+  }
+
+ private:
+  // The message is shown as it stands: a "&" is not an access mark here.
+  static std::string Escape(const std::string& s) {
+    std::string out;
+    for (char ch : s) {
+      if (ch == '&') out += "&&";
+      else out.push_back(ch);
+    }
+    return out;
+  }
+  BoxRequest req_;
+  std::vector<CommandButton*> buttons_;
+};
+
+class InputWindow : public Window {
+ public:
+  InputWindow(const BoxRequest& req) : Window("InputBox"), req_(req) {}
+  bool accepted = false;
+  std::string answer;
+
+ protected:
+  void build() override {
+    auto lines = SplitLines(req_.text, 56);
+    caption = req_.title;
+    width = 62;
+    height = static_cast<int>(lines.size()) + 8;
+    row = std::max(0, (App::current().desktopHeight() - height) / 2);
+    col = (ScreenBuffer::kCols - width) / 2;
+    fg = kBlack;
+    bg = kLightGrey;
+    controlBox = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      std::string esc;
+      for (char ch : lines[i]) esc += ch == '&' ? std::string("&&") : std::string(1, ch);
+      add<Label>("lblPrompt", 1 + i, 2, 1, width - 4, nullptr, i).setCaption(esc);
+    }
+    int r = static_cast<int>(lines.size()) + 2;
+    auto& txt = add<TextBox>("txtAnswer", r, 2, 1, width - 6);
+    txt.bg = kWhite;
+    txt.setText(req_.defaultText);
+    txt.select(0, static_cast<int>(req_.defaultText.size()));
+    auto& ok = add<CommandButton>("cmdOK", r + 2, width - 2 - 2 * (kButtonWidth + 2), 1, kButtonWidth);
+    ok.setCaption("&OK");
+    auto& cancel = add<CommandButton>("cmdCancel", r + 2, width - 2 - (kButtonWidth + 2), 1, kButtonWidth);
+    cancel.setCaption("&Cancel");
+    ok.onClick = [this, &txt] {
+      accepted = true;
+      answer = txt.text();
+      hide();
+    };
+    cancel.onClick = [this] { hide(); };
+    defaultButton = &ok;
+    cancelButton = &cancel;
+    setFocusedControl(&txt);
+  }
+
+ private:
+  BoxRequest req_;
+};
+
+}  // namespace
+
+int MsgBox(const std::string& text, int buttons, const std::string& title) {
+  App& app = App::current();
+  BoxRequest req;
+  req.title = title;
+  req.text = text;
+  req.buttons = buttons & 7;
+  req.defaultButton = (buttons & kDefaultButton2) ? 2 : 1;
+  if (auto a = app.backend().answerBox(req)) {
+    app.backend().boxClosed(req, *a);
+    return a->answer;
+  }
+  MessageWindow w(req);
+  w.showModal();
+  int result = w.result;
+  w.unload();
+  app.backend().boxClosed(req, Backend::BoxAnswer{result, {}});
+  return result;
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title,
+                     const std::string& defaultText) {
+  App& app = App::current();
+  BoxRequest req;
+  req.isInput = true;
+  req.title = title;
+  req.text = prompt;
+  req.defaultText = defaultText;
+  if (auto a = app.backend().answerBox(req)) {
+    app.backend().boxClosed(req, *a);
+    return a->inputAnswer;
+  }
+  InputWindow w(req);
+  w.showModal();
+  std::string answer = w.accepted ? w.answer : std::string();
+  w.unload();
+  app.backend().boxClosed(req, Backend::BoxAnswer{w.accepted ? kOk : kCancel, answer});
+  return answer;
+}
+
+void Beep() { App::current().beep(); }
+
+}  // namespace tk

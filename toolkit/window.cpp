@@ -1,0 +1,205 @@
+#include "toolkit/window.h"
+
+#include <algorithm>
+
+#include "toolkit/app.h"
+
+namespace tk {
+
+Window::Window(std::string name) : name_(std::move(name)) {}
+
+Window::~Window() {
+  if (loaded_ && App::exists()) App::current().windowUnloaded(*this);
+}
+
+void Window::load() {
+  if (loaded_) return;
+  App& app = App::current();
+  app.retire(std::move(controls_));
+  controls_.clear();
+  focus_ = nullptr;
+  defaultButton = cancelButton = nullptr;
+  build();
+  Rect in = innerRect();
+  surface.resize(in.height, in.width);
+  surface.cls();
+  loaded_ = true;
+  app.windowLoaded(*this);
+  onLoad();
+}
+
+void Window::show() {
+  load();
+  if (!loaded_) return;  // the Load handler unloaded the window again
+  visible_ = true;
+  App::current().windowShown(*this);
+  raisePaint();
+}
+
+void Window::showModal() {
+  show();
+  if (!isVisible()) return;
+  App& app = App::current();
+  app.closeMenu();
+  struct ModalGuard {
+    App& app;
+    Window& w;
+    ModalGuard(App& a, Window& win) : app(a), w(win) {
+      w.modal_ = true;
+      app.pushModal(w);
+    }
+    ~ModalGuard() {
+      w.modal_ = false;
+      app.popModal(w);
+    }
+  } guard(app, *this);
+  app.runUntil([this] { return !isVisible(); });
+}
+
+void Window::hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (loaded_) App::current().windowHidden(*this);
+}
+
+bool Window::unload() {
+  if (!loaded_ || unloading_) return true;
+  unloading_ = true;
+  bool cancel = false;
+  onUnload(cancel);
+  unloading_ = false;
+  if (cancel) return false;
+  if (!loaded_) return true;  // the handler unloaded it already
+  visible_ = false;
+  loaded_ = false;
+  App& app = App::current();
+  app.windowUnloaded(*this);
+  focus_ = nullptr;
+  defaultButton = cancelButton = nullptr;
+  // Handlers of these controls may still be running further up the stack.
+  app.retire(std::move(controls_));
+  controls_.clear();
+  return true;
+}
+
+void Window::move(int r, int c, int h, int w) {
+  row = r;
+  col = c;
+  height = h;
+  width = w;
+  Rect in = innerRect();
+  surface.resize(in.height, in.width);
+  if (loaded_) onResize();
+}
+
+void Window::refresh() {
+  if (!isVisible()) return;
+  raisePaint();
+  App::current().render();
+}
+
+void Window::setFocus() {
+  if (isVisible()) App::current().activate(*this);
+}
+
+void Window::print(const std::string& text) {
+  Rect in = innerRect();
+  surface.resize(in.height, in.width);
+  surface.printLine(text, fg, bg);
+}
+
+void Window::raisePaint() { onPaint(); }
+
+Control* Window::find(const std::string& controlName, int index) const {
+  for (const auto& c : controls_)
+    if (c->name() == controlName && c->index() == index) return c.get();
+  return nullptr;
+}
+
+std::vector<Control*> Window::children(const Control* container) const {
+  std::vector<Control*> out;
+  for (const auto& c : controls_)
+    if (c->container() == container) out.push_back(c.get());
+  return out;
+}
+
+std::vector<Control*> Window::tabOrder() const {
+  std::vector<Control*> out;
+  for (const auto& c : controls_) {
+    if (!c->focusable() || !c->tabStop) continue;
+    if (c->kind() == ControlKind::OptionButton) {
+      // Only one stop per group: the selected option, else the first.
+      auto* o = static_cast<OptionButton*>(c.get());
+      OptionButton* stop = nullptr;
+      for (OptionButton* g : o->group()) {
+        if (!g->focusable()) continue;
+        if (!stop) stop = g;
+        if (g->value()) { stop = g; break; }
+      }
+      if (focus_ && focus_->kind() == ControlKind::OptionButton &&
+          focus_->container() == o->container())
+        stop = static_cast<OptionButton*>(focus_);
+      if (stop != o) continue;
+    }
+    out.push_back(c.get());
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
+  return out;
+}
+
+Rect Window::outerRect() const {
+  int top = row + App::kDesktopTop;
+  int h = std::min(height, ScreenBuffer::kRows - top);
+  int w = std::min(width, ScreenBuffer::kCols - col);
+  return Rect{top, col, std::max(0, h), std::max(0, w)};
+}
+
+Rect Window::innerRect() const {
+  Rect o = outerRect();
+  if (frameStyle == FrameStyle::None) return o;
+  return Rect{o.row + 1, o.col + 1, std::max(0, o.height - 2), std::max(0, o.width - 2)};
+}
+
+void Window::draw(ScreenBuffer& screen, bool active) const {
+  App& app = App::current();
+  Rect o = outerRect();
+  Painter whole(screen, Rect{0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols});
+  Painter p(screen, o);
+  p.fill(0, 0, o.height, o.width, ' ', fg, bg);
+  if (frameStyle != FrameStyle::None) {
+    int bb = app.appearance(active ? kActiveBorderBack : kInactiveBorderBack);
+    int bf = app.appearance(active ? kActiveBorderFore : kInactiveBorderFore);
+    p.frame(0, 0, o.height, o.width, bf, bb, frameStyle == FrameStyle::Double);
+    if (controlBox && o.width > 8) {
+      p.put(0, 1, '[', bf, bb);
+      p.put(0, 2, box::kSquare, bf, bb);
+      p.put(0, 3, ']', bf, bb);
+    }
+    if (!caption.empty()) {
+      std::string t = " " + caption + " ";
+      int room = o.width - 10;
+      if (static_cast<int>(t.size()) > room) t = t.substr(0, std::max(0, room));
+      int start = (o.width - static_cast<int>(t.size())) / 2;
+      p.write(0, start, t, app.appearance(kTitleFore), app.appearance(kTitleBack));
+    }
+  }
+  if (app.appearance(kWindowShadow) && !alwaysAtBack) {
+    for (int r = o.row + 1; r <= o.row + o.height; ++r)
+      for (int c = o.col + o.width; c < o.col + o.width + 2; ++c) whole.shade(r, c, kDarkGrey, kBlack);
+    for (int c = o.col + 2; c < o.col + o.width + 2; ++c) whole.shade(o.row + o.height, c, kDarkGrey, kBlack);
+  }
+  Rect in = innerRect();
+  Painter inner(screen, in);
+  surface.drawOnto(inner);
+  for (const auto& c : controls_) {
+    if (!c->effectivelyVisible()) continue;
+    Rect area = c->container() ? c->container()->innerRect() : in;
+    Painter base(screen, area.intersect(in));
+    Rect cr = c->screenRect();
+    Painter cp = base.sub(cr.row - base.origin().row, cr.col - base.origin().col, cr.height, cr.width);
+    c->draw(cp);
+  }
+}
+
+}  // namespace tk
