@@ -6,6 +6,7 @@ void HeadlessBackend::present(const ScreenBuffer& screen, const Caret& caret) {
   screen_ = screen;
   caret_ = caret;
   ++presents_;
+  if (onPresent) onPresent(screen);
 }
 
 void HeadlessBackend::push(InputEvent e) {

@@ -51,6 +51,8 @@ class HeadlessBackend : public Backend {
 
   int beeps = 0;
   bool colour = true;
+  // Sees every screen the program shows (a test can catch one in passing).
+  std::function<void(const ScreenBuffer&)> onPresent;
   std::vector<RecordedBox> boxes;
 
  private:

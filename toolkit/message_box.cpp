@@ -89,16 +89,20 @@ class MessageWindow : public Window {
         result = code;
         hide();
       };
-      char letter = ParseAccess(specs[i].caption).accessKey();
-      b.onKeyPress = [&b, letter, this, code](int& ascii) {
-        if (std::toupper(ascii) == letter) {
-          ascii = 0;
-          result = code;
-          hide();
-        }
-      };
       buttons_.push_back(&b);
       if (code == kCancel) cancelButton = &b;
+    }
+    // The letters choose their buttons wherever the focus stands.
+    for (CommandButton* b : buttons_) {
+      b->onKeyPress = [this, specs](int& ascii) {
+        for (std::size_t i = 0; i < specs.size(); ++i)
+          if (ascii > 0 && ascii < 128 && std::toupper(ascii) == ParseAccess(specs[i].caption).accessKey()) {
+            ascii = 0;
+            result = specs[i].result;
+            hide();
+            return;
+          }
+      };
     }
     // Esc on a box with only OK answers OK.
     if (!cancelButton && n == 1) cancelButton = buttons_[0];

@@ -1,0 +1,82 @@
+// The shared helpers and the busy notices.
+#include <sys/stat.h>
+
+#include "shell/busy_notices.h"
+#include "shell/form_helpers.h"
+#include "shell_fixture.h"
+
+namespace {
+
+TEST_F(ShellTest, FileExistsOnlyForFilesThatOpen) {
+  Put("LOAN1.QRL", "x\r\n");
+  ::mkdir("DATA", 0755);
+  EXPECT_TRUE(quarlo::FileExists("LOAN1.QRL"));
+  EXPECT_FALSE(quarlo::FileExists("loan1.qrl"));  // names are case-sensitive here
+  EXPECT_FALSE(quarlo::FileExists("MISSING.QRL"));
+  EXPECT_FALSE(quarlo::FileExists("DATA"));
+  EXPECT_FALSE(quarlo::FileExists(""));
+  EXPECT_FALSE(quarlo::FileExists("LOAN1.QRL/x"));
+}
+
+class TwoFields : public tk::Window {
+ public:
+  TwoFields() : tk::Window("TwoFields") {}
+  tk::TextBox* txt{};
+  tk::CommandButton* cmd{};
+
+ protected:
+  void build() override {
+    txt = &add<tk::TextBox>("txt", 0, 0, 1, 20);
+    cmd = &add<tk::CommandButton>("cmd", 2, 0, 1, 10);
+    txt->onGotFocus = [] { quarlo::SelectActiveText(); };
+  }
+};
+
+TEST_F(ShellTest, SelectActiveTextSelectsAFocusedTextBoxOnly) {
+  TwoFields w;
+  w.show();
+  w.txt->setText("10000.00");
+  w.cmd->setFocus();
+  w.txt->setSelStart(2);
+  quarlo::SelectActiveText();  // a button has the focus: nothing changes
+  EXPECT_EQ(w.txt->selStart(), 2);
+  EXPECT_EQ(w.txt->selLength(), 0);
+  w.txt->setFocus();
+  EXPECT_EQ(w.txt->selStart(), 0);
+  EXPECT_EQ(w.txt->selLength(), 8);
+}
+
+TEST_F(ShellTest, PleaseWaitShowsItsMessageOnTheSixthLineCentred) {
+  Start();
+  auto& w = quarlo::PLSWAIT();
+  w.load();
+  w.lblMsgline->setCaption(std::string(quarlo::kPlsWaitLead) + "Saving current data ...");
+  w.show();
+  s.run();
+  // Window row 4 is screen row 5; the label starts at its row 2, line 6 is row 5 of it.
+  const int row = 5 + 2 + 5;
+  const std::string msg = "Saving current data ...";
+  int col = 6 + 2 + (63 - static_cast<int>(msg.size())) / 2;
+  EXPECT_EQ(s.text(row, col, static_cast<int>(msg.size())), msg);
+  EXPECT_EQ(s.cell(row, col).fg, tk::kWhite);
+  EXPECT_EQ(s.cell(row, col).bg, tk::kRed);
+  EXPECT_EQ(s.text(5, 6 + 28, 11), "PLEASE WAIT");
+  EXPECT_EQ(s.cell(5, 6).bg, tk::kLightGrey);
+  w.unload();
+  w.unload();  // unloading a notice that is gone is harmless
+  EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(ShellTest, PrintingNoticeSaysPleaseWait) {
+  Start();
+  auto& w = quarlo::Frmprntg();
+  w.show();
+  s.run();
+  EXPECT_NE(s.row(6).find(" P R I N T I N G "), std::string::npos);
+  EXPECT_EQ(s.text(6 + 1 + 3, 23 + 1 + 8, 14), "Please Wait...");
+  EXPECT_EQ(s.cell(10, 32).fg, tk::kYellow);
+  EXPECT_EQ(s.cell(10, 32).bg, tk::kBlue);
+  w.unload();
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// Start-up, the menu, the Display toggle and the ways out of the program.
+#include <string>
+#include <vector>
+
+#include "shell/form_helpers.h"
+#include "shell_fixture.h"
+#include "toolkit/cp437.h"
+
+namespace {
+
+using quarlo::State;
+
+const std::string kRule = "────────────────────────────────────────────────";
+
+TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
+  Put("QRLPREFS.INI", "Acme Lending\r\n9.50\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  quarlo::State().commandLine = "";
+  bool logoDrawn = false, prefsRead = true;
+  const std::string top = tk::cp437::FromUtf8("╔════════════════════╗");
+  s.backend.onPresent = [&](const tk::ScreenBuffer& screen) {
+    if (s.boxes().empty() && screen.rowText(6).substr(29, 22) == top) logoDrawn = true;
+  };
+  s.then([&] { prefsRead = State().defaults.companyName == "Acme Lending"; }).key("Enter");
+  main.load();
+  s.run();
+  EXPECT_TRUE(logoDrawn);
+  EXPECT_FALSE(prefsRead);
+  ASSERT_EQ(s.boxes().size(), 1u);
+  const auto& box = s.boxes()[0].request;
+  EXPECT_EQ(box.title, "WELCOME TO THE VORLAMI");
+  EXPECT_EQ(box.buttons, tk::kOkOnly);
+  std::string rule = tk::cp437::FromUtf8(kRule);
+  EXPECT_EQ(box.text, "    Use a mouse to click on Menu choices, or\r\n"
+                      "  press the Alt key to access the Main menu bar\r\n" + rule + "\r\n"
+                      "For Help or information press ALT-H at Main Menu\r\n" + rule + "\r\n"
+                      "For `reversed' LCD screens restart program using\r\n"
+                      "`LCD' switch (ie: QUARLO LCD) to improve display\r\n" + rule + "\r\n");
+  EXPECT_EQ(State().defaults.companyName, "Acme Lending");
+  EXPECT_EQ(State().defaults.defaultFrequency, 2);
+}
+
+TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
+  Start();
+  EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help");
+  EXPECT_NE(s.row(1).find("═ VORLAMI ═"), std::string::npos);
+  const std::vector<std::string> frame = {
+      "╔════════════════════╗", "║  █   █ ████ ████   ║", "║   █ █  █  █ ███    ║",
+      "║    █   ████ █  █   ║", "║                    ║", "║ █    ██  █   █ ███ ║",
+      "║ █   ████ ██ ██  █  ║", "║ ███ █  █ █ █ █ ███ ║", "║────────────────────║",
+      "║    Version 2.0     ║", "║────────────────────║", "╚════════════════════╝"};
+  for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
+    SCOPED_TRACE(i);
+    // Inner row 4, column 28: screen row 2 + 4, column 1 + 28.
+    EXPECT_EQ(s.text(6 + i, 29, 22), frame[i]);
+  }
+  EXPECT_EQ(s.cell(6, 29).fg, tk::kYellow);
+  EXPECT_EQ(s.cell(6, 29).bg, tk::kBlue);
+  EXPECT_EQ(State().dueDays.pairIndex, 1);
+}
+
+TEST_F(ShellTest, MenuEnablingFollowsTheWindowFlags) {
+  Start();
+  struct Case {
+    bool entry, calc;
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " calc " << c.calc);
+    State().entryWindowOpen = c.entry;
+    State().calculatorOpen = c.calc;
+    quarlo::UpdateWindowMenus();
+    EXPECT_EQ(Item("mnuAmort").enabled, !c.entry);
+    EXPECT_EQ(Item("mnuFileSave").enabled, c.entry);
+    EXPECT_EQ(Item("mnuFileSaveAs").enabled, c.entry);
+    EXPECT_EQ(Item("mnuFilePrint").enabled, c.entry);
+    EXPECT_EQ(Item("mnuCalc").enabled, !c.calc);
+    EXPECT_TRUE(Item("mnuFileOpen").enabled);
+  }
+}
+
+TEST_F(ShellTest, FileMenuShowsItsCaptionsWithSaveAndPrintGreyed) {
+  Start();
+  s.key("Alt+F").run();
+  std::vector<std::string> items;
+  for (int r = 2; r <= 10; ++r) items.push_back(s.text(r, 2, 15));
+  EXPECT_EQ(items, (std::vector<std::string>{"Open...        ", "Save           ", "Save As...     ",
+                                             "Print...       ", "───────────────", "Mono Display   ",
+                                             "Preferences..  ", "───────────────", "Exit          ►"}));
+  EXPECT_EQ(s.cell(3, 2).fg, 8);   // Save
+  EXPECT_EQ(s.cell(5, 2).fg, 8);   // Print
+  EXPECT_NE(s.cell(7, 2).fg, 8);   // Display
+}
+
+TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {
+  Start();
+  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
+  s.keys({"Alt+F", "d"}).run();
+  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
+  EXPECT_EQ(s.app.appearance(tk::kThreeD), 0);
+  EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 0);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_EQ(s.text(15, 29, 22), "║    Version 2.0     ║");  // repainted
+  s.keys({"Alt+F", "d"}).run();
+  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
+  EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 1);
+  EXPECT_EQ(s.app.appearance(tk::kThreeD), 1);
+}
+
+TEST_F(ShellTest, AMonochromeDisplayStartsInTheMonoScheme) {
+  s.backend.colour = false;
+  Start();
+  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
+}
+
+TEST_F(ShellTest, LcdWordSetsItsColoursAndDisablesDisplay) {
+  Start("  lcd");
+  EXPECT_EQ(main.bg, tk::kDarkGrey);
+  EXPECT_EQ(s.cell(3, 10).bg, tk::kDarkGrey);
+  EXPECT_FALSE(Item("mnuFileDisplay").enabled);
+  EXPECT_EQ(s.app.appearance(tk::kMenuBack), 6);
+  EXPECT_EQ(s.app.appearance(tk::kMenuFore), 0);
+  EXPECT_EQ(s.app.appearance(tk::kActiveBorderBack), 1);
+  EXPECT_EQ(s.app.appearance(tk::kActiveBorderFore), 7);
+  EXPECT_EQ(s.app.appearance(tk::kWindowShadow), 0);
+  EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 8);
+  EXPECT_EQ(s.cell(0, 10).bg, 6);  // the menu bar
+}
+
+TEST(LcdWord, OnlyTheBareWordInAnyCaseCounts) {
+  struct Case {
+    const char* line;
+    bool lcd;
+  } cases[] = {{"LCD", true}, {"lcd", true}, {"   Lcd", true}, {"LCD ", false},
+               {"/LCD", false}, {"LCD X", false}, {"", false}, {"LCDX", false}};
+  for (const Case& c : cases) EXPECT_EQ(quarlo::IsLcdCommandLine(c.line), c.lcd) << '"' << c.line << '"';
+}
+
+TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
+  Start();
+  s.keys({"Alt+F", "x", "y"}).run();
+  EXPECT_FALSE(main.isLoaded());
+  EXPECT_TRUE(s.app.inTextScreen());
+  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_EQ(s.cell(12, 40).bg, 0);
+  EXPECT_EQ(s.row(12), "");
+}
+
+TEST_F(ShellTest, ExitNoDoesNothing) {
+  Start();
+  s.keys({"Alt+F", "x", "n"}).run();
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_FALSE(s.app.menuOpen());
+}
+
+TEST_F(ShellTest, ExitWithUnsavedInputAsksFirst) {
+  struct Case {
+    int answer;
+    bool ends;
+  } cases[] = {{tk::kCancel, false}, {tk::kYes, false}, {tk::kNo, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    if (!main.isLoaded()) {
+      s.answer(tk::kOk);
+      main.load();
+    }
+    State().unsavedInput = true;
+    std::size_t before = s.boxes().size();
+    s.answer(c.answer).keys({"Alt+F", "x", "y"}).run();
+    ASSERT_EQ(s.boxes().size(), before + 1);
+    EXPECT_EQ(s.boxes().back().request.title, "CAUTION");
+    EXPECT_EQ(s.boxes().back().request.text,
+              "You have not saved your current input.\r\nDo you want to do so now?");
+    EXPECT_EQ(s.boxes().back().request.buttons, tk::kYesNoCancel);
+    EXPECT_EQ(!main.isLoaded(), c.ends);
+    if (c.ends) {
+      EXPECT_FALSE(State().unsavedInput);
+    }
+  }
+}
+
+TEST_F(ShellTest, PrintWithoutTheEntryWindowExplainsWithABeep) {
+  Start();
+  int beeps = s.beeps();
+  s.answer(tk::kOk).keys({"Alt+F", "p"}).run();
+  // Print is greyed while the entry window is closed; the command itself
+  // still refuses when reached.
+  EXPECT_EQ(s.boxes().size(), 1u);
+  main.mnuFilePrint_Click();
+  ASSERT_EQ(s.boxes().size(), 2u);
+  EXPECT_EQ(s.beeps(), beeps + 1);
+  EXPECT_EQ(s.boxes().back().request.title, "UNABLE TO PROCEED");
+  EXPECT_EQ(s.boxes().back().request.text,
+            "Only the Amortization Schedule can be printed.\r\n"
+            "Please open it from the menu bar and select File | Print again.");
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// Windows, focus, keys and modal loops on the headless screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/headless_session.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using tk::Session;
+
+// A small form: a label naming a text box, two text boxes, an option group
+// in a frame, a check box, OK (default) and Cancel (cancel) buttons.
+class Form : public tk::Window {
+ public:
+  Form() : tk::Window("Form") {}
+  tk::Label* lblName{};
+  tk::TextBox* txtName{};
+  tk::TextBox* txtAmount{};
+  tk::Frame* fraFreq{};
+  tk::OptionButton* opt[3]{};
+  tk::CheckBox* chkFix{};
+  tk::CommandButton* cmdOK{};
+  tk::CommandButton* cmdCancel{};
+  std::vector<std::string> log;
+
+ protected:
+  void build() override {
+    caption = "FORM";
+    row = 2;
+    col = 10;
+    height = 16;
+    width = 50;
+    lblName = &add<tk::Label>("lblName", 0, 1, 1, 6);
+    lblName->setCaption("&Name:");
+    txtName = &add<tk::TextBox>("txtName", 0, 8, 1, 20);
+    txtAmount = &add<tk::TextBox>("txtAmount", 1, 8, 1, 20);
+    fraFreq = &add<tk::Frame>("fraFreq", 3, 1, 5, 20);
+    fraFreq->setCaption("&Frequency");
+    const char* caps[3] = {"Monthly", "Quarterly", "Annual"};
+    for (int i = 0; i < 3; ++i) {
+      opt[i] = &add<tk::OptionButton>("optFreq", i, 1, 1, 16, fraFreq, i + 1);
+      opt[i]->setCaption(caps[i]);
+      opt[i]->onLostFocus = [this, i] {
+        log.push_back("lost opt" + std::to_string(i + 1) + " to " + tk::App::current().activeControl()->name());
+      };
+    }
+    opt[0]->setValue(true);
+    chkFix = &add<tk::CheckBox>("chkFix", 9, 1, 1, 20);
+    chkFix->setCaption("F&ixed");
+    cmdOK = &add<tk::CommandButton>("cmdOK", 11, 1, 3, 12);
+    cmdOK->setCaption("&Okay");
+    cmdCancel = &add<tk::CommandButton>("cmdCancel", 11, 20, 3, 12);
+    cmdCancel->setCaption("&Cancel");
+    defaultButton = cmdOK;
+    cancelButton = cmdCancel;
+    cmdOK->onClick = [this] { log.push_back("ok"); };
+    cmdCancel->onClick = [this] { log.push_back("cancel"); hide(); };
+    txtName->onGotFocus = [this] { log.push_back("got txtName"); };
+    txtName->onLostFocus = [this] {
+      log.push_back("lost txtName to " + tk::App::current().activeControl()->name());
+    };
+  }
+};
+
+struct WindowTest : ::testing::Test {
+  Session s;
+  Form form;
+  void SetUp() override { form.show(); }
+  std::string focused() const {
+    auto* c = s.app.activeControl();
+    return c ? c->name() + (c->index() >= 0 ? std::to_string(c->index()) : "") : "none";
+  }
+};
+
+TEST_F(WindowTest, TabOrderSkipsHiddenDisabledAndUnselectedOptions) {
+  EXPECT_EQ(focused(), "txtName");
+  std::vector<std::string> order;
+  for (int i = 0; i < 6; ++i) {
+    s.key("Tab").run();
+    order.push_back(focused());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"txtAmount", "optFreq1", "chkFix", "cmdOK", "cmdCancel", "txtName"}));
+
+  form.txtAmount->visible = false;
+  form.chkFix->enabled = false;
+  form.opt[1]->setValue(true);
+  order.clear();
+  for (int i = 0; i < 4; ++i) {
+    s.key("Tab").run();
+    order.push_back(focused());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"optFreq2", "cmdOK", "cmdCancel", "txtName"}));
+  s.key("Shift+Tab").run();
+  EXPECT_EQ(focused(), "cmdCancel");
+}
+
+TEST_F(WindowTest, ArrowsMoveWithinTheOptionGroupAndLostFocusSeesTheNewControl) {
+  form.opt[0]->setFocus();
+  form.log.clear();
+  s.keys({"Down", "Down"}).run();
+  EXPECT_EQ(focused(), "optFreq3");
+  EXPECT_TRUE(form.opt[2]->value());
+  EXPECT_FALSE(form.opt[0]->value());
+  s.key("Tab").run();
+  EXPECT_EQ(form.log, (std::vector<std::string>{"lost opt1 to optFreq", "lost opt2 to optFreq",
+                                                "lost opt3 to chkFix"}));
+}
+
+TEST_F(WindowTest, LostFocusHandlerCanKeepTheFocusAndTheClickIsDropped) {
+  // A field check that refuses to let go, as date fields do.
+  form.txtName->onLostFocus = [this] { form.txtName->setFocus(); };
+  int gotAmount = 0;
+  form.txtAmount->onGotFocus = [&] { ++gotAmount; };
+  tk::Rect ok = form.cmdOK->screenRect();
+  s.click(ok.row + 1, ok.col + 3).key("Tab").run();
+  EXPECT_EQ(focused(), "txtName");
+  EXPECT_EQ(gotAmount, 0);
+  EXPECT_TRUE(std::find(form.log.begin(), form.log.end(), "ok") == form.log.end());
+}
+
+TEST_F(WindowTest, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+  s.type("abc").key("Enter").run();
+  EXPECT_EQ(form.log.back(), "ok");
+  EXPECT_EQ(form.txtName->text(), "abc");
+  // A text box that swallows Enter keeps it from the default button.
+  form.txtName->onKeyPress = [](int& ascii) {
+    if (ascii == 13) ascii = 0;
+  };
+  form.log.clear();
+  s.key("Enter").run();
+  EXPECT_TRUE(form.log.empty());
+  s.key("Esc").run();
+  EXPECT_EQ(form.log.back(), "cancel");
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(WindowTest, KeyPressHandlerReplacesTheCharacter) {
+  form.txtName->onKeyPress = [](int& ascii) {
+    if (ascii >= 'a' && ascii <= 'z') ascii -= 32;
+  };
+  s.type("loan 1").run();
+  EXPECT_EQ(form.txtName->text(), "LOAN 1");
+}
+
+TEST_F(WindowTest, TextBoxEditingKeysAndSelection) {
+  form.txtName->setText("10000");
+  form.txtName->select(0, 5);
+  s.type("25").run();  // typing replaces the selection
+  EXPECT_EQ(form.txtName->text(), "25");
+  s.keys({"Home", "Delete", "End", "Backspace"}).type("9").run();
+  EXPECT_EQ(form.txtName->text(), "9");
+  form.txtName->setText("abcdef");
+  form.txtName->setSelStart(1);
+  s.keys({"Shift+Right", "Shift+Right"}).run();
+  EXPECT_EQ(form.txtName->selStart(), 1);
+  EXPECT_EQ(form.txtName->selLength(), 2);
+  EXPECT_EQ(form.txtName->selText(), "bc");
+}
+
+TEST_F(WindowTest, ChangeFollowsEveryTextChangeIncludingTheProgramsOwn) {
+  int changes = 0;
+  form.txtAmount->onChange = [&] { ++changes; };
+  form.txtAmount->setText("1.00");
+  form.txtAmount->setText("1.00");  // the same text is no change
+  form.txtAmount->setFocus();
+  s.type("5").key("Backspace").run();
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(WindowTest, AccessKeysReachTheControlAfterALabelAndPressButtons) {
+  form.txtAmount->setFocus();
+  s.key("Alt+N").run();
+  EXPECT_EQ(focused(), "txtName");
+  s.key("Alt+F").run();  // a frame's caption leads into its group
+  EXPECT_EQ(focused(), "optFreq1");
+  s.key("Alt+I").run();
+  EXPECT_EQ(form.chkFix->value(), 1);
+  s.key("Alt+O").run();
+  EXPECT_EQ(form.log.back(), "ok");
+}
+
+TEST_F(WindowTest, MouseClickFocusesSelectsAndToggles) {
+  tk::Rect r = form.opt[2]->screenRect();
+  s.click(r.row, r.col + 5).run();
+  EXPECT_TRUE(form.opt[2]->value());
+  EXPECT_EQ(focused(), "optFreq3");
+  r = form.chkFix->screenRect();
+  s.click(r.row, r.col).click(r.row, r.col + 1).run();
+  EXPECT_EQ(form.chkFix->value(), 0);  // the second click on the box toggles it back
+}
+
+TEST_F(WindowTest, DrawsCaptionFrameAndAccessKeyColour) {
+  s.run();
+  tk::Rect o = form.outerRect();
+  EXPECT_EQ(o.row, 3);  // row 2 of the desktop, below the menu bar
+  EXPECT_NE(s.row(o.row).find(" FORM "), std::string::npos);
+  tk::Rect lbl = form.lblName->screenRect();
+  EXPECT_EQ(s.text(lbl.row, lbl.col, 5), "Name:");
+  EXPECT_EQ(s.cell(lbl.row, lbl.col).fg, 15);     // N, the access key
+  EXPECT_EQ(s.cell(lbl.row, lbl.col + 1).fg, 0);  // a
+}
+
+TEST_F(WindowTest, ModalWindowReturnsWhenHiddenAndBlocksTheOthers) {
+  Form dialog;
+  bool returned = false;
+  dialog.load();
+  dialog.move(16, 0, 8, 40);  // below and left of the form
+  // While the dialog is up a click on the form only beeps.
+  s.click(form.outerRect().row + 2, form.outerRect().col + 45).key("Esc");
+  dialog.showModal();
+  returned = true;
+  EXPECT_TRUE(returned);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(s.beeps(), 1);
+  EXPECT_EQ(dialog.log.back(), "cancel");
+}
+
+TEST_F(WindowTest, ModalLoopWithoutInputFailsTheTestInsteadOfHanging) {
+  Form dialog;
+  EXPECT_THROW(dialog.showModal(), tk::ScriptExhausted);
+}
+
+TEST_F(WindowTest, UnloadCanBeCancelledAndReloadStartsFromTheDesign) {
+  struct Guarded : Form {
+    bool refuse = true;
+    void onUnload(bool& cancel) override { cancel = refuse; }
+  } g;
+  g.show();
+  g.txtName->setText("typed");
+  EXPECT_FALSE(g.unload());
+  EXPECT_TRUE(g.isLoaded());
+  g.refuse = false;
+  EXPECT_TRUE(g.unload());
+  g.show();
+  EXPECT_EQ(g.txtName->text(), "");
+}
+
+// Message and input boxes -----------------------------------------------------
+
+TEST(MessageBox, ScriptedAnswersAreRecordedWithTitleTextAndButtons) {
+  Session s;
+  s.answer(tk::kNo);
+  int r = tk::MsgBox("Overwrite?" + tk::NL + "Really?", tk::kYesNo + tk::kDefaultButton2, "FILE EXISTS");
+  EXPECT_EQ(r, tk::kNo);
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "FILE EXISTS");
+  EXPECT_EQ(s.boxes()[0].request.text, "Overwrite?\r\nReally?");
+  EXPECT_EQ(s.boxes()[0].request.buttons, tk::kYesNo);
+  EXPECT_EQ(s.boxes()[0].request.defaultButton, 2);
+}
+
+TEST(MessageBox, KeysChooseButtonsAndReturnTheirCodes) {
+  struct Case {
+    int buttons;
+    std::vector<std::string_view> keys;
+    int expected;
+  } cases[] = {
+      {tk::kOkOnly, {"Enter"}, tk::kOk},
+      {tk::kOkOnly, {"Esc"}, tk::kOk},
+      {tk::kOkCancel, {"Esc"}, tk::kCancel},
+      {tk::kOkCancel, {"Right", "Enter"}, tk::kCancel},
+      {tk::kYesNoCancel, {"n"}, tk::kNo},
+      {tk::kYesNoCancel, {"Tab", "Tab", "Space"}, tk::kCancel},
+      {tk::kYesNo, {"Esc", "y"}, tk::kYes},  // no Cancel: Esc does nothing
+      {tk::kYesNo + tk::kDefaultButton2, {"Enter"}, tk::kNo},
+      {tk::kRetryCancel, {"Alt+R"}, tk::kRetry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << " keys " << c.keys.size());
+    Session s;
+    for (auto k : c.keys) s.key(k);
+    int got = 0;
+    EXPECT_NO_THROW(got = tk::MsgBox("Text", c.buttons, "T"));
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(s.boxes().back().answer.answer, c.expected);
+  }
+}
+
+TEST(MessageBox, ShowsEveryLineAndTheTitle) {
+  Session s;
+  std::vector<std::string> rows;
+  s.then([&] {
+     for (int r = 0; r < 25; ++r) rows.push_back(s.row(r));
+   }).key("Enter");
+  tk::MsgBox("first line" + tk::NL + "second & last", tk::kOkOnly, "ERROR");
+  std::string all;
+  for (auto& r : rows) all += r + "\n";
+  EXPECT_NE(all.find(" ERROR "), std::string::npos) << all;
+  EXPECT_NE(all.find("first line"), std::string::npos) << all;
+  EXPECT_NE(all.find("second & last"), std::string::npos) << all;
+  EXPECT_NE(all.find("[ OK ]"), std::string::npos) << all;
+}
+
+TEST(InputBox, EditsTheDefaultAnswerAndCancelGivesEmptyText) {
+  Session s;
+  s.type("3").key("Enter");
+  EXPECT_EQ(tk::InputBox("Select:" + tk::NL + "1.  1st && 16th", "PAYMENT DUE DATES", "1"), "3");
+  s.keys({"End"}).type("7").key("Enter");
+  EXPECT_EQ(tk::InputBox("Select:", "T", "1"), "17");
+  s.type("9").key("Esc");
+  EXPECT_EQ(tk::InputBox("Select:", "T", "1"), "");
+  s.answerInput("4");
+  EXPECT_EQ(tk::InputBox("Select:", "T", "1"), "4");
+  EXPECT_EQ(s.boxes().back().request.defaultText, "1");
+  EXPECT_TRUE(s.boxes().back().request.isInput);
+}
+
+// Menus ------------------------------------------------------------------------
+
+class MenuWindow : public tk::Window {
+ public:
+  MenuWindow() : tk::Window("Main") {}
+  std::vector<std::string> chosen;
+
+ protected:
+  void build() override {
+    row = 0;
+    height = 24;
+    width = 80;
+    alwaysAtBack = true;
+    menuBar = std::make_unique<tk::MenuItem>("", "");
+    auto& file = menuBar->add("mnuFile", " &File ");
+    file.add("mnuOpen", "&Open...").onClick = [this] { chosen.push_back("open"); };
+    file.add("mnuSave", "&Save").onClick = [this] { chosen.push_back("save"); };
+    file.add("mnuSep", "-");
+    auto& exit = file.add("mnuExit", "E&xit");
+    exit.add("mnuExitYes", "&Yes").onClick = [this] { chosen.push_back("yes"); };
+    exit.add("mnuExitNo", "&No");
+    menuBar->add("mnuAmort", " Amorti&zation ").onClick = [this] { chosen.push_back("amort"); };
+  }
+};
+
+TEST(Menu, KeyboardOpensChoosesAndSkipsDisabledItems) {
+  Session s;
+  MenuWindow w;
+  w.show();
+  w.menuBar->find("mnuSave")->enabled = false;
+  s.keys({"Alt+F", "s", "Esc", "Esc"}).run();  // a disabled item cannot be chosen
+  EXPECT_TRUE(w.chosen.empty());
+  s.keys({"Alt+F", "o"}).run();
+  s.keys({"F10", "Enter", "Down", "Down", "Enter"}).run();  // Down skips nothing: Save is greyed, still highlighted
+  s.keys({"Alt+F", "x", "y"}).run();  // a sub-menu of a sub-menu
+  s.keys({"Alt+Z"}).run();            // a command title without drop-down
+  EXPECT_EQ(w.chosen, (std::vector<std::string>{"open", "yes", "amort"}));
+  EXPECT_FALSE(s.app.menuOpen());
+}
+
+TEST(Menu, DrawsTheBarAndDropDownWithGreyedItems) {
+  Session s;
+  MenuWindow w;
+  w.show();
+  w.menuBar->find("mnuSave")->enabled = false;
+  s.key("Alt+F").run();
+  EXPECT_EQ(s.row(0), "  File  Amortization");
+  EXPECT_EQ(s.row(2).substr(0, 11), "│ Open...");
+  EXPECT_EQ(s.cell(3, 2).fg, 8);  // Save, disabled
+  EXPECT_EQ(s.cell(2, 2).fg, 15); // O, the access key of the highlighted item
+  s.click(0, 2).run();  // clicking the open title closes it
+  EXPECT_FALSE(s.app.menuOpen());
+  s.click(0, 2).click(2, 4).run();  // open and choose with the mouse
+  EXPECT_EQ(w.chosen, (std::vector<std::string>{"open"}));
+}
+
+}  // namespace
