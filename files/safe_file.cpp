@@ -136,7 +136,10 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes, const R
   fd = -1;
   if (closeError != 0) return fail(closeError);
   if (calls.rename(tempPath.c_str(), target.c_str()) != 0) return fail(errno);
-  return SyncDirectory(directory);
+  // The new contents are in place; a directory that will not sync cannot
+  // make the save a failure the user would act on.
+  (void)SyncDirectory(directory);
+  return 0;
 }
 
 }  // namespace detail

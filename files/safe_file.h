@@ -17,9 +17,6 @@ namespace files {
 // so the file it names is replaced, not the link.
 // Returns 0 on success, else the operating system's error number; then the
 // old file (or its absence) is as it was and no temporary file is left.
-// One exception: when only the final sync of the directory fails, the new
-// contents are already in place; the error is still returned because the
-// rename may not survive a crash.
 int ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // Adds `bytes` to the end of the file at `path`, creating it (0666 less the

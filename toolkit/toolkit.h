@@ -9,5 +9,6 @@
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/message_box.h"
+#include "toolkit/printer.h"
 #include "toolkit/runtime_error.h"
 #include "toolkit/window.h"

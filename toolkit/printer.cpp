@@ -1,0 +1,92 @@
+#include "toolkit/printer.h"
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tk {
+
+std::optional<int> PortOf(const std::string& destination) {
+  std::string d;
+  for (char c : destination)
+    if (c != ' ') d.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (!d.empty() && d.back() == ':') d.pop_back();
+  if (d.size() == 4 && d.rfind("LPT", 0) == 0 && d[3] >= '1' && d[3] <= '3') return d[3] - '0';
+  return std::nullopt;
+}
+
+std::string PortTarget(int port) {
+  std::string var = "QUARLO_LPT" + std::to_string(port);
+  if (const char* v = std::getenv(var.c_str()); v && *v) return v;
+  return "/dev/lp" + std::to_string(port - 1);
+}
+
+PrintJob::PrintJob(std::string destination) : destination_(std::move(destination)) {}
+
+PrintJob::~PrintJob() { (void)endDoc(); }
+
+std::optional<RuntimeError> PrintJob::open() {
+  if (isOpen()) return std::nullopt;
+  auto port = PortOf(destination_);
+  isPort_ = port.has_value();
+  std::string target = isPort_ ? PortTarget(*port) : destination_;
+  if (isPort_ && !target.empty() && target[0] == '|') {
+    // A closed spooler must not kill the program with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    pipe_ = ::popen(target.c_str() + 1, "w");
+    if (!pipe_) return RuntimeError::DeviceUnavailable;
+    return std::nullopt;
+  }
+  // A port is written from the start like a device; a file destination
+  // keeps what it holds and takes the job at its end.
+  int flags = O_WRONLY | O_CLOEXEC | O_CREAT | (isPort_ ? O_TRUNC : O_APPEND);
+  if (isPort_ && target.rfind("/dev/", 0) == 0) flags = O_WRONLY | O_CLOEXEC;
+  fd_ = ::open(target.c_str(), flags, 0666);
+  if (fd_ < 0) {
+    RuntimeError e = ErrorFromErrno(errno);
+    if (isPort_ && !IsDeviceNotReady(e)) e = RuntimeError::DeviceUnavailable;
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<RuntimeError> PrintJob::write(std::string_view bytes) {
+  if (auto e = open()) return e;
+  if (pipe_) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), pipe_) != bytes.size() || std::fflush(pipe_) != 0)
+      return RuntimeError::DeviceIOError;
+    return std::nullopt;
+  }
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RuntimeError e = ErrorFromErrno(errno);
+      return isPort_ && !IsDeviceNotReady(e) ? RuntimeError::DeviceFault : e;
+    }
+    if (n == 0) return isPort_ ? RuntimeError::DeviceFault : RuntimeError::DiskFull;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return std::nullopt;
+}
+
+std::optional<RuntimeError> PrintJob::endDoc() {
+  std::optional<RuntimeError> result;
+  if (pipe_) {
+    int status = ::pclose(pipe_);
+    pipe_ = nullptr;
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) result = RuntimeError::DeviceFault;
+  }
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) result = ErrorFromErrno(errno);
+    fd_ = -1;
+  }
+  return result;
+}
+
+}  // namespace tk
