@@ -229,24 +229,27 @@ void App::run(Window& main) {
 }
 
 void App::runUntil(const std::function<bool()>& done) {
-  struct Depth {
-    int& d;
-    explicit Depth(int& x) : d(x) { ++d; }
-    ~Depth() { --d; }
-  } depth(loopDepth_);
   while (!done()) {
     render();
     InputEvent e = backend_.nextEvent();
     dispatch(e);
-    if (loopDepth_ == 1) graveyard_.clear();
   }
 }
 
 void App::dispatch(const InputEvent& e) {
   if (textMode_) return;  // the text screen reads its keys itself
-  if (e.type == InputEvent::Type::Key) handleKey(e);
-  else handleMouse(e);
-  if (loopDepth_ == 0) graveyard_.clear();
+  struct Dispatching {
+    int& d;
+    explicit Dispatching(int& x) : d(x) { ++d; }
+    ~Dispatching() { --d; }
+  };
+  {
+    Dispatching guard(dispatching_);
+    if (e.type == InputEvent::Type::Key) handleKey(e);
+    else handleMouse(e);
+  }
+  // Retired controls go once no handler of theirs can be running.
+  if (dispatching_ == 0) graveyard_.clear();
 }
 
 // Drawing --------------------------------------------------------------------------

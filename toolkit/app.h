@@ -136,7 +136,7 @@ class App {
   ScreenBuffer screen_;
   Window* active_ = nullptr;
   Control* focusConfirmed_ = nullptr;  // the control that last had Got Focus
-  int loopDepth_ = 0;
+  int dispatching_ = 0;  // dispatches in progress, outermost first
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::array<int, kAppearanceCount> appearance_;
   std::vector<Window*> windows_;  // loaded windows, back to front
