@@ -1,0 +1,77 @@
+// The common dialog window: its file panel for choosing a file to open or
+// save, and its print panel for choosing where printed output goes. Each
+// call loads the window afresh and unloads it at the end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/file_lists.h"
+#include "toolkit/window.h"
+
+namespace quarlo {
+
+class CommonDialog : public tk::Window {
+ public:
+  CommonDialog() : tk::Window("frmCmnDlg") {}
+
+  // File panel.
+  tk::PictureBox* pctFileOpen{};
+  tk::Label* lblOpenFile{};
+  tk::TextBox* txtOpenFile{};
+  tk::Label* lblOpenPath{};
+  tk::FileList* filOpenList{};
+  tk::DriveList* drvOpenList{};
+  tk::DirList* dirOpenList{};
+  tk::CommandButton* cmdOpenOK{};
+  tk::CommandButton* cmdOpenCancel{};
+
+  // Print panel.
+  tk::PictureBox* pctFilePrint{};
+  tk::Frame* fraPrintTarget{};
+  std::array<tk::OptionButton*, 4> optPrintTarget{};
+  tk::TextBox* txtPrintFile{};
+  tk::PictureBox* pctPrintAppend{};
+  tk::Label* lblPrintAppend{};
+  std::array<tk::OptionButton*, 2> optPrintAppend{};
+  tk::CommandButton* cmdPrintOK{};
+  tk::CommandButton* cmdPrintCancel{};
+  tk::Label* lblPrintCopies{};
+  tk::TextBox* txtPrintCopies{};
+
+  // Sizes the window to a panel and places it above the screen's centre.
+  void FitTo(tk::PictureBox& panel);
+  // Reports a failure of the lists or the OK rules, titled with the caption.
+  void ReportFailure(int osError);
+  void Accept(tk::CommandButton& cancel);
+  bool Accepted(const tk::CommandButton& cancel) const { return cancel.tag == "FALSE"; }
+
+ protected:
+  void build() override;
+
+ private:
+  void buildFilePanel();
+  void buildPrintPanel();
+  void OpenOK_Click();
+  bool syncing_ = false;  // the lists follow each other without looping
+};
+
+CommonDialog& frmCmnDlg();
+
+// Both return with the chosen name and directory on acceptance; the text
+// arguments are written only then (FileSave removes a trailing "/" from
+// pathName on entry). Empty title: "Open" or "Save As"; empty pattern "*.*".
+void FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern,
+              const std::string& title, int textColour, int backColour, bool& cancelled);
+void FileSave(std::string& fileName, std::string& pathName, const std::string& pattern,
+              const std::string& title, int textColour, int backColour, bool& cancelled);
+
+// Chooses the printer destination (a port, or a file to append to or
+// replace) and a number of copies, 1 to 99.
+void FilePrint(std::int16_t& copies, int textColour, int backColour, bool& cancelled);
+
+// The number of copies typed in the copies box: 1 to 99, halves to even.
+std::int16_t CopiesFromText(const std::string& text);
+
+}  // namespace quarlo

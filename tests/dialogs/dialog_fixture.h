@@ -1,0 +1,48 @@
+// A headless screen and a fresh directory of loan files for the dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/program_state.h"
+#include "toolkit/headless_session.h"
+#include "toolkit/toolkit.h"
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quarlo::ResetProgramState();
+    old_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-dlg-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::filesystem::current_path(dir);
+    s.app.printerDestination = "LPT1";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  void Touch(const std::string& name, const std::string& bytes = "x") {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  // The rows of the file list, as shown.
+  std::vector<std::string> ListedFiles() {
+    std::vector<std::string> out;
+    for (int r = 0; r < 11; ++r) {
+      std::string t = s.text(8 + r, 16, 16);
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      if (!t.empty()) out.push_back(t);
+    }
+    return out;
+  }
+
+  tk::Session s;
+  std::filesystem::path dir, old_;
+};

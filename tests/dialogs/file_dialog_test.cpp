@@ -1,0 +1,198 @@
+// Choosing a file to open or save, on real directories.
+#include <filesystem>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "dialogs/common_dialog.h"
+
+namespace {
+
+using quarlo::FileOpen;
+using quarlo::FileSave;
+using Names = std::vector<std::string>;
+
+struct Call {
+  std::string name, path;
+  bool cancelled = false;
+};
+
+Call Open(tk::Session& s, std::string name, std::string path, const std::string& pattern = "*.qrl") {
+  Call c{std::move(name), std::move(path)};
+  (void)s;
+  FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
+  return c;
+}
+
+Call Save(std::string name, std::string path, const std::string& pattern = "*.qrl") {
+  Call c{std::move(name), std::move(path)};
+  FileSave(c.name, c.path, pattern, "Save As", 0, 7, c.cancelled);
+  return c;
+}
+
+TEST_F(DialogTest, ListsMatchingFilesWithoutRegardToCaseAndShowsThePatternInCapitals) {
+  Touch("loan.qrl");
+  Touch("LOAN2.QRL");
+  Touch("notes.txt");
+  Touch(".hidden.qrl");
+  Names listed;
+  std::string nameBox, caption;
+  s.then([&] {
+     listed = ListedFiles();
+     nameBox = s.text(5, 28, 21);
+     caption = s.row(2);
+   }).key("Esc");
+  Call c = Open(s, "", dir.string(), "*.qrl");
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_EQ(listed, (Names{"loan.qrl", "LOAN2.QRL"}));
+  EXPECT_EQ(nameBox, "*.QRL                ");
+  EXPECT_NE(caption.find(" Open File "), std::string::npos);
+  EXPECT_EQ(s.text(7, 17, static_cast<int>(dir.string().size())), dir.string());  // the path label
+}
+
+TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {
+  Touch("a.qrl");
+  Touch("b.txt");
+  Names listed;
+  std::string nameBox;
+  s.type("*.txt").key("Enter").then([&] {
+     listed = ListedFiles();
+     nameBox = s.text(5, 28, 5);
+   }).key("Esc");
+  Call c = Open(s, "", dir.string());
+  EXPECT_EQ(listed, Names{"b.txt"});
+  EXPECT_EQ(nameBox, "*.TXT");
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_EQ(c.name, "");  // the caller's texts are left alone
+  EXPECT_EQ(c.path, dir.string());
+}
+
+TEST_F(DialogTest, AListedNameAcceptsInBothAndSetsLastFileSpec) {
+  Touch("LOAN1.QRL");
+  s.type("LOAN1.QRL").key("Enter");
+  Call o = Open(s, "", dir.string());
+  EXPECT_FALSE(o.cancelled);
+  EXPECT_EQ(o.name, "LOAN1.QRL");
+  EXPECT_EQ(o.path, dir.string());
+  EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|LOAN1.QRL");
+  s.type("LOAN1.QRL").key("Enter");
+  Call v = Save("", dir.string());
+  EXPECT_FALSE(v.cancelled);
+  EXPECT_EQ(v.name, "LOAN1.QRL");
+}
+
+TEST_F(DialogTest, TypingAnExistingNameInAnotherCaseChoosesThatFile) {
+  Touch("Loan1.qrl");
+  s.type("LOAN1.QRL").key("Enter");
+  Call o = Open(s, "", dir.string());
+  EXPECT_FALSE(o.cancelled);
+  EXPECT_EQ(o.name, "Loan1.qrl");
+}
+
+TEST_F(DialogTest, AnUnknownNameIsNotFoundInOpenButIsANewFileInSave) {
+  s.answer(tk::kOk).type("MISSING.QRL").key("Enter").key("Esc");
+  Call o = Open(s, "", dir.string());
+  EXPECT_TRUE(o.cancelled);
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.text, "File not found");
+  EXPECT_EQ(s.boxes()[0].request.title, "Open File");
+  s.type("NEW.QRL").key("Enter");
+  Call v = Save("", dir.string());
+  EXPECT_FALSE(v.cancelled);
+  EXPECT_EQ(v.name, "NEW.QRL");
+}
+
+TEST_F(DialogTest, SaveAddsThePatternsExtensionToANameWithoutAFullStop) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  } cases[] = {{"LOAN", "LOAN.qrl"}, {"LOAN.DAT", "LOAN.DAT"}, {"LOAN.", "LOAN."}, {"loan", "loan.qrl"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    s.type(c.typed).key("Enter");
+    Call v = Save("", dir.string());
+    EXPECT_EQ(v.name, c.saved);
+    EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|" + c.saved);
+  }
+}
+
+TEST_F(DialogTest, SaveStartsInADirectoryGivenWithATrailingSlashAndDropsIt) {
+  std::filesystem::create_directory(dir / "DATA");
+  Touch("DATA/OLD.QRL");
+  std::string path = (dir / "DATA").string() + "/", name = "*.QRL";
+  bool cancelled = false;
+  Names listed;
+  s.then([&] { listed = ListedFiles(); }).key("Esc");
+  FileSave(name, path, "*.qrl", "Save As", 0, 7, cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(path, (dir / "DATA").string());
+  EXPECT_EQ(listed, Names{"OLD.QRL"});
+}
+
+TEST_F(DialogTest, CancelButtonAndDoubleClick) {
+  Touch("ONE.QRL");
+  Touch("TWO.QRL");
+  // Cancel, clicked: screen row 4 + 1 of the Cancel button at panel (4, 37).
+  s.click(8, 56);
+  Call c = Open(s, "ONE.QRL", dir.string());
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_EQ(c.name, "ONE.QRL");
+  s.doubleClick(9, 17);  // the second listed file
+  Call d = Open(s, "", dir.string());
+  EXPECT_FALSE(d.cancelled);
+  EXPECT_EQ(d.name, "TWO.QRL");
+}
+
+TEST_F(DialogTest, AnEmptyPatternListsEveryFile) {
+  Touch("a.qrl");
+  Touch("README");
+  Names listed;
+  s.then([&] { listed = ListedFiles(); }).key("Esc");
+  Open(s, "", dir.string(), "");
+  EXPECT_EQ(listed, (Names{"a.qrl", "README"}));
+}
+
+TEST_F(DialogTest, TypedDirectoriesMoveTheListsAndStayOpen) {
+  std::filesystem::create_directory(dir / "sub");
+  Touch("sub/IN.QRL");
+  s.type("sub").key("Enter").type("IN.QRL").key("Enter");
+  Call o = Open(s, "", dir.string());
+  EXPECT_FALSE(o.cancelled);
+  EXPECT_EQ(o.name, "IN.QRL");
+  EXPECT_EQ(o.path, (dir / "sub").string());
+  s.type("sub/NEW").key("Enter");
+  Call v = Save("", dir.string());
+  EXPECT_EQ(v.name, "NEW.qrl");
+  EXPECT_EQ(v.path, (dir / "sub").string());
+}
+
+TEST_F(DialogTest, ADirectoryThatCannotBeReadIsReportedAndTheListsStay) {
+  Touch("plain");  // a file where a directory is expected
+  s.answer(tk::kOk).type("plain/x.qrl").key("Enter").key("Esc");
+  Call o = Open(s, "", dir.string());
+  EXPECT_TRUE(o.cancelled);
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "Open File");
+  EXPECT_EQ(s.boxes()[0].request.text, "Path not found");
+
+  // A directory removed while it is highlighted in the directory list.
+  std::filesystem::create_directory(dir / "gone");
+  Touch("KEEP.QRL");
+  Names listed;
+  std::string focused;
+  s.answer(tk::kOk).keys({"Tab", "Tab", "Tab", "Down"})
+      .then([&] { std::filesystem::remove(dir / "gone"); })
+      .key("Enter")
+      .then([&] {
+        listed = ListedFiles();
+        focused = s.app.activeControl()->name();
+      })
+      .key("Esc");
+  Open(s, "", dir.string());
+  ASSERT_EQ(s.boxes().size(), 2u);
+  EXPECT_EQ(s.boxes().back().request.title, "Open File");
+  EXPECT_EQ(s.boxes().back().request.text, "Path not found");
+  EXPECT_EQ(listed, Names{"KEEP.QRL"});
+  EXPECT_EQ(focused, "txtOpenFile");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Choosing the printer destination and the number of copies.
+#include <filesystem>
+
+#include "dialog_fixture.h"
+#include "dialogs/common_dialog.h"
+#include "shell/print_destination.h"
+
+namespace {
+
+using quarlo::CopiesFromText;
+using quarlo::FilePrint;
+
+TEST(Copies, TypedCountsAreKeptBetweenOneAndNinetyNine) {
+  struct Case {
+    const char* typed;
+    int copies;
+  } cases[] = {{"150", 99}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"2.5", 2}, {"3.5", 4},
+               {" 7", 7},   {"99", 99}, {"99.4", 99}, {"1", 1}, {"", 1}};
+  for (const Case& c : cases) EXPECT_EQ(CopiesFromText(c.typed), c.copies) << c.typed;
+}
+
+struct PrintCall {
+  std::int16_t copies = 0;
+  bool cancelled = false;
+};
+
+PrintCall Print(std::int16_t copies = 0) {
+  PrintCall c{copies};
+  FilePrint(c.copies, 0, 7, c.cancelled);
+  return c;
+}
+
+// Screen places: the window at column 9, row 4 (screen row 5), inside from (6, 10).
+constexpr int kTargetRow = 6 + 1 + 1, kTargetCol = 10 + 1 + 1;
+
+TEST_F(DialogTest, PortsAndCopiesAreTakenOnOk) {
+  std::string copiesBox, caption;
+  s.then([&] {
+     copiesBox = s.text(6 + 8, 10 + 54, 5);
+     caption = s.row(5);
+   }).keys({"Down", "Alt+C"}).type("2.5").key("Enter");
+  PrintCall c = Print();
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.copies, 2);
+  EXPECT_EQ(copiesBox, "1    ");
+  EXPECT_NE(caption.find(" Print "), std::string::npos);
+  EXPECT_EQ(s.app.printerDestination, "LPT2");
+  s.key("Esc");
+  Print(3);
+  EXPECT_EQ(s.app.printerDestination, "LPT2");  // Cancel changes nothing
+}
+
+TEST_F(DialogTest, FileTargetReplacesOrAppends) {
+  Touch("OUT.TXT", "old");
+  // File:, its name, Replace (the design choice): the old file goes.
+  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").key("Enter");
+  PrintCall c = Print();
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(s.app.printerDestination, "OUT.TXT");
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUT.TXT"));
+
+  Touch("OUT.TXT", "old");
+  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").key("Alt+P").key("Enter");
+  Print();
+  EXPECT_TRUE(std::filesystem::exists(dir / "OUT.TXT"));
+}
+
+TEST_F(DialogTest, AnEmptyFileNameBeepsAndStays) {
+  s.click(kTargetRow + 3, kTargetCol + 1).key("Enter").key("Esc");
+  PrintCall c = Print();
+  EXPECT_TRUE(c.cancelled);
+  EXPECT_EQ(s.beeps(), 1);
+  EXPECT_EQ(s.app.printerDestination, "LPT1");
+}
+
+TEST_F(DialogTest, APortAfterATypedNameDisablesTheNameBox) {
+  bool boxEnabled = true;
+  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").click(kTargetRow + 2, kTargetCol + 1)
+      .then([&] { boxEnabled = quarlo::frmCmnDlg().txtPrintFile->enabled; })
+      .key("Enter");
+  Print();
+  EXPECT_FALSE(boxEnabled);
+  EXPECT_EQ(quarlo::frmCmnDlg().isLoaded(), false);
+  EXPECT_EQ(s.app.printerDestination, "LPT3");
+}
+
+// The print destination dialog -------------------------------------------------------
+
+struct PrtwhereTest : DialogTest {
+  quarlo::PrintDestination& w = quarlo::Prtwhere();
+  void SetUp() override {
+    DialogTest::SetUp();
+    w.unload();
+    w.load();
+  }
+};
+
+TEST_F(PrtwhereTest, ScreenAnswersZeroWithoutThePrintDialog) {
+  s.keys({"Down", "Enter"});
+  w.showModal();
+  EXPECT_EQ(w.tag, "0");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(w.isLoaded());
+  EXPECT_TRUE(s.boxes().empty());
+  // The choice stays for the next schedule.
+  EXPECT_TRUE(w.optScreen->value());
+}
+
+TEST_F(PrtwhereTest, ACancelledPrintDialogKeepsItOpenWithTheFocusOnCancel) {
+  std::string focusAfterPrintCancel;
+  bool stillShown = false;
+  s.key("Enter")  // Printer is selected at design: the print dialog comes
+      .key("Esc")  // cancel the print dialog
+      .then([&] {
+        focusAfterPrintCancel = s.app.activeControl()->name();
+        stillShown = w.isVisible();
+      })
+      .key("Enter");  // Cancel has the focus
+  w.showModal();
+  EXPECT_EQ(focusAfterPrintCancel, "cmdCancel");
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(w.tag, "-1");
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PrtwhereTest, ThePrintDialogStartsFromTheFirstPortEachTime) {
+  bool firstPortSelected[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    w.optPrinter->setValue(true);
+    w.cmdOK->setFocus();
+    s.key("Enter")
+        .then([&, i] { firstPortSelected[i] = quarlo::frmCmnDlg().optPrintTarget[0]->value(); })
+        .keys({"Down", "Down", "Enter"});
+    w.showModal();
+    EXPECT_EQ(w.tag, "1");
+    EXPECT_EQ(s.app.printerDestination, "LPT3");
+  }
+  EXPECT_TRUE(firstPortSelected[0]);
+  EXPECT_TRUE(firstPortSelected[1]);
+}
+
+TEST_F(PrtwhereTest, LcdColours) {
+  quarlo::State().commandLine = "lcd";
+  w.unload();
+  w.load();
+  EXPECT_EQ(w.bg, tk::kBlue);
+  EXPECT_EQ(w.fg, tk::kBrown);
+  EXPECT_EQ(w.fraPrtTo->fg, tk::kBrown);
+  EXPECT_EQ(w.optPrinter->fg, tk::kLightGrey);
+  EXPECT_EQ(w.cmdOK->bg, tk::kBlue);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+#include "toolkit/file_lists.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "toolkit/app.h"
+#include "toolkit/keys.h"
+
+namespace tk {
+namespace {
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool GlobNoCase(const char* p, const char* n) {
+  // Iterative match of "*" and "?" with one backtrack point.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*p == '?' || (*p && *p != '*' && Lower(*p) == Lower(*n))) {
+      ++p;
+      ++n;
+    } else if (*p == '*') {
+      star = p++;
+      resume = n;
+    } else if (star) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  return *p == 0;
+}
+
+
+// Reads a directory's entries, or the error that stops it.
+std::optional<int> ReadDirectory(const std::string& path, std::vector<std::string>& dirs,
+                                 std::vector<std::string>& files) {
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return errno;
+  errno = 0;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    std::string full = JoinPath(path, name);
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
+    if (S_ISDIR(st.st_mode)) dirs.push_back(name);
+    else files.push_back(name);
+    errno = 0;
+  }
+  int err = errno;
+  ::closedir(d);
+  if (err) return err;
+  auto noCase = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Lower(x) < Lower(y); });
+  };
+  std::sort(dirs.begin(), dirs.end(), noCase);
+  std::sort(files.begin(), files.end(), noCase);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsDirectoryPath(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string NormalPath(const std::string& path) {
+  std::string p = path;
+  if (p.empty() || p[0] != '/') {
+    char buf[4096];
+    std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
+    p = JoinPath(cwd, p);
+  }
+  std::vector<std::string> parts;
+  std::stringstream ss(p);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out;
+  for (auto& x : parts) out += "/" + x;
+  return out.empty() ? "/" : out;
+}
+
+bool PatternMatches(const std::string& pattern, const std::string& name) {
+  std::stringstream ss(pattern);
+  std::string one;
+  while (std::getline(ss, one, ';')) {
+    one.erase(0, one.find_first_not_of(' '));
+    while (!one.empty() && one.back() == ' ') one.pop_back();
+    if (one.empty()) continue;
+    if (one == "*.*" || one == "*") return true;
+    if (GlobNoCase(one.c_str(), name.c_str())) return true;
+    // "NAME.*" also matches a name without any full stop, as it always has.
+    if (one.size() > 2 && one.compare(one.size() - 2, 2, ".*") == 0 &&
+        name.find('.') == std::string::npos &&
+        GlobNoCase(one.substr(0, one.size() - 2).c_str(), name.c_str()))
+      return true;
+  }
+  return false;
+}
+
+// Drive list ------------------------------------------------------------------
+
+DriveList::DriveList(Window& w, Control* c, std::string name, int index)
+    : Control(ControlKind::DriveList, w, c, std::move(name), index) {
+  drives_.push_back("/");
+  std::ifstream mounts("/proc/mounts");
+  std::string device, point, type, rest;
+  while (mounts >> device >> point >> type && std::getline(mounts, rest)) {
+    bool media = point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
+                 point.rfind("/run/media/", 0) == 0;
+    if (media && std::find(drives_.begin(), drives_.end(), point) == drives_.end())
+      drives_.push_back(point);
+  }
+}
+
+void DriveList::setDrive(const std::string& path) {
+  std::string p = NormalPath(path);
+  // The longest mount point that holds the path.
+  std::string best = "/";
+  for (const auto& d : drives_)
+    if (d != "/" && (p == d || p.rfind(d + "/", 0) == 0) && d.size() > best.size()) best = d;
+  if (best == drive_) return;
+  drive_ = best;
+  fireChange();
+}
+
+void DriveList::choose(int i) {
+  if (drives_.empty()) return;
+  int n = static_cast<int>(drives_.size());
+  i = ((i % n) + n) % n;
+  if (drives_[i] == drive_) return;
+  drive_ = drives_[i];
+  fireChange();
+}
+
+bool DriveList::defaultKeyDown(int keyCode, int /*shift*/) {
+  auto it = std::find(drives_.begin(), drives_.end(), drive_);
+  int cur = it == drives_.end() ? 0 : static_cast<int>(it - drives_.begin());
+  if (keyCode == key::Down) { choose(cur + 1); return true; }
+  if (keyCode == key::Up) { choose(cur - 1); return true; }
+  return false;
+}
+
+void DriveList::userClick() {
+  auto it = std::find(drives_.begin(), drives_.end(), drive_);
+  int cur = it == drives_.end() ? 0 : static_cast<int>(it - drives_.begin());
+  choose(cur + 1);
+  fireClick();
+}
+
+void DriveList::draw(Painter& p) const {
+  int f = foreColour(), b = backColour();
+  bool focused = hasFocus();
+  p.fill(0, 0, 1, width, ' ', focused ? b : f, focused ? f : b);
+  std::string shown = drive_.substr(0, static_cast<std::size_t>(std::max(0, width - 2)));
+  p.write(0, 0, shown, focused ? b : f, focused ? f : b);
+  p.put(0, width - 1, 25, f, b);  // the arrow that says "more drives"
+}
+
+// Directory list ------------------------------------------------------------------
+
+DirList::DirList(Window& w, Control* c, std::string name, int index)
+    : ListBox(w, c, std::move(name), index, ControlKind::DirList) {
+  char buf[4096];
+  std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
+  (void)setPath(cwd);
+  onDblClick = [this] {
+    if (auto e = openHighlighted(); e && onPathError) onPathError(*e);
+  };
+}
+
+std::optional<int> DirList::setPath(const std::string& path) {
+  std::string p = NormalPath(path);
+  std::vector<std::string> dirs, files;
+  if (!IsDirectoryPath(p)) return ENOTDIR;
+  if (auto e = ReadDirectory(p, dirs, files)) return e;
+  items_.clear();
+  paths_.clear();
+  // The tree down to the open directory, each level one blank further in.
+  std::vector<std::string> chain;
+  for (std::string q = p; q != "/"; q = q.substr(0, std::max<std::size_t>(1, q.rfind('/'))))
+    chain.insert(chain.begin(), q);
+  chain.insert(chain.begin(), "/");
+  int depth = 0;
+  for (const auto& q : chain) {
+    std::string label = q == "/" ? "/" : q.substr(q.rfind('/') + 1);
+    items_.push_back(std::string(depth, ' ') + label);
+    paths_.push_back(q);
+    ++depth;
+  }
+  int open = static_cast<int>(items_.size()) - 1;
+  for (const auto& d : dirs) {
+    items_.push_back(std::string(depth, ' ') + d);
+    paths_.push_back(JoinPath(p, d));
+  }
+  bool changed = p != path_;
+  path_ = p;
+  listIndex_ = open;
+  top_ = 0;
+  keepSelectionVisible();
+  if (changed) fireChange();
+  return std::nullopt;
+}
+
+std::optional<int> DirList::openHighlighted() {
+  if (listIndex_ < 0 || listIndex_ >= static_cast<int>(paths_.size())) return std::nullopt;
+  if (paths_[listIndex_] == path_) return std::nullopt;
+  return setPath(paths_[listIndex_]);
+}
+
+// File list --------------------------------------------------------------------------
+
+FileList::FileList(Window& w, Control* c, std::string name, int index)
+    : ListBox(w, c, std::move(name), index, ControlKind::FileList) {
+  char buf[4096];
+  path_ = ::getcwd(buf, sizeof buf) ? buf : "/";
+  (void)refresh();
+}
+
+std::optional<int> FileList::refresh() {
+  std::vector<std::string> dirs, files;
+  if (auto e = ReadDirectory(path_, dirs, files)) return e;
+  std::string keep = text();
+  items_.clear();
+  for (const auto& f : files)
+    if (PatternMatches(pattern_, f)) items_.push_back(f);
+  listIndex_ = -1;
+  top_ = 0;
+  if (!keep.empty()) {
+    auto it = std::find(items_.begin(), items_.end(), keep);
+    if (it != items_.end()) listIndex_ = static_cast<int>(it - items_.begin());
+  }
+  return std::nullopt;
+}
+
+std::optional<int> FileList::setPath(const std::string& path) {
+  std::string p = NormalPath(path);
+  if (!IsDirectoryPath(p)) return ENOTDIR;
+  std::vector<std::string> dirs, files;
+  if (auto e = ReadDirectory(p, dirs, files)) return e;
+  bool changed = p != path_;
+  path_ = p;
+  listIndex_ = -1;
+  (void)refresh();
+  if (changed && onPathChange) onPathChange();
+  return std::nullopt;
+}
+
+void FileList::setPattern(const std::string& pattern) {
+  std::string p = pattern.empty() ? "*.*" : pattern;
+  if (p == pattern_) return;
+  pattern_ = p;
+  (void)refresh();
+  if (onPatternChange) onPatternChange();
+}
+
+bool FileList::selectFile(const std::string& name) {
+  int found = -1;
+  for (int i = 0; i < listCount(); ++i) {
+    if (items_[i] == name) {
+      found = i;
+      break;
+    }
+    if (found < 0 && items_[i].size() == name.size() &&
+        std::equal(name.begin(), name.end(), items_[i].begin(),
+                   [](char a, char b) { return Lower(a) == Lower(b); }))
+      found = i;
+  }
+  if (found < 0) return false;
+  setListIndex(found);
+  return true;
+}
+
+}  // namespace tk

@@ -1,0 +1,86 @@
+// The drive, directory and file lists of the file dialogs, on the real file
+// system. Directories are joined with "/" and the root is "/". A directory
+// that cannot be read leaves a list where it was and reports the operating
+// system's error to the caller (or to onPathError for the user's own moves).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+
+namespace tk {
+
+// "dir" + "/" + "name" without doubling the separator.
+std::string JoinPath(const std::string& dir, const std::string& name);
+// The absolute, normalised form of a path ("." and ".." removed).
+std::string NormalPath(const std::string& path);
+bool IsDirectoryPath(const std::string& path);
+// A file pattern ("*.QRL", "LOAN?.*", several joined by ";") matched without
+// regard to case; "*.*" matches every name, with or without a full stop.
+bool PatternMatches(const std::string& pattern, const std::string& name);
+
+// The file systems to choose from: the root, then mounted media.
+class DriveList : public Control {
+ public:
+  DriveList(Window& w, Control* c, std::string name, int index);
+  const std::string& drive() const { return drive_; }
+  // Chooses the drive holding the path; raises Change when it differs.
+  void setDrive(const std::string& path);
+  const std::vector<std::string>& drives() const { return drives_; }
+
+  bool canFocus() const override { return true; }
+  void draw(Painter& p) const override;
+  bool defaultKeyDown(int keyCode, int shift) override;
+  void userClick() override;
+
+ private:
+  void choose(int i);
+  std::vector<std::string> drives_;
+  std::string drive_ = "/";
+};
+
+// The directory tree down to the open directory, then its subdirectories.
+// Moving the highlight does not open a directory; Enter in the dialog,
+// a double click or openHighlighted() does.
+class DirList : public ListBox {
+ public:
+  DirList(Window& w, Control* c, std::string name, int index);
+  const std::string& path() const { return path_; }
+  // Opens a directory; returns the operating system's error and stays put
+  // when it cannot be read. Raises Change when the path changes.
+  std::optional<int> setPath(const std::string& path);
+  std::optional<int> openHighlighted();
+  std::string entryPath(int i) const { return paths_.at(i); }
+  std::function<void(int osError)> onPathError;
+
+ private:
+  std::string path_;
+  std::vector<std::string> paths_;
+};
+
+// The files of a directory that match the pattern, sorted without regard
+// to case. Hidden names (a leading full stop) are not listed.
+class FileList : public ListBox {
+ public:
+  FileList(Window& w, Control* c, std::string name, int index);
+  const std::string& path() const { return path_; }
+  const std::string& pattern() const { return pattern_; }
+  std::optional<int> setPath(const std::string& path);  // raises onPathChange
+  void setPattern(const std::string& pattern);          // raises onPatternChange
+  std::optional<int> refresh();
+  std::string fileName() const { return text(); }
+  // Selects a listed file: the exact name first, else one that differs only
+  // in case. False when there is none.
+  bool selectFile(const std::string& name);
+  std::function<void()> onPathChange;
+  std::function<void()> onPatternChange;
+
+ private:
+  std::string path_;
+  std::string pattern_ = "*.*";
+};
+
+}  // namespace tk
