@@ -482,6 +482,8 @@ void ListBox::draw(Painter& p) const {
   App& app = App::current();
   int f = foreColour(), b = backColour();
   p.fill(0, 0, height, width, ' ', f, b);
+  // No blank rows below the last item while items are scrolled off the top.
+  top_ = std::max(0, std::min(top_, listCount() - height));
   bool scroll = listCount() > height;
   int textWidth = scroll ? width - 1 : width;
   bool focused = hasFocus();

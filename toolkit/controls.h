@@ -292,7 +292,7 @@ class ListBox : public Control {
   void keepSelectionVisible();
   std::vector<std::string> items_;
   int listIndex_ = -1;
-  int top_ = 0;
+  mutable int top_ = 0;  // the first row shown; kept in range when drawn
 };
 
 }  // namespace tk
