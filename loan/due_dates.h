@@ -1,0 +1,57 @@
+// How one payment due date follows from another. The entry window, the Okay
+// step and schedule generation all walk with these steps, on one shared
+// DueDateWalk, so that they agree on every month end.
+//
+// The steps ask for "the frequency selected on the entry window" (during the
+// Okay step and the schedule, the frequency of the loan); callers pass it.
+// A step whose due date would fall outside the calendar throws CalendarError.
+#pragma once
+
+#include <cstdint>
+
+#include "loan/calendar.h"
+#include "loan/loan_terms.h"
+
+namespace quarlo {
+
+struct DueDateWalk {
+  std::int32_t month = 0;       // of the due date being produced
+  std::int32_t day = 0;
+  std::int32_t year = 0;        // on entry the year to start from
+  std::int32_t serial = 0;      // DayNumber of the produced due date
+  std::int32_t baseMonth = 0;   // of the date the step starts from
+  std::int32_t baseDay = 0;
+  std::int32_t nominalDay = 0;  // the day month-based due dates aim at
+};
+
+// Month-end rule, once month, year and perhaps day are set: month-based
+// frequencies aim at nominalDay; a day past the end of February becomes its
+// last day; a 31st becomes the 30th in 30-day months. Sets day and serial.
+void SetMonthlyDueDate(DueDateWalk& walk, PaymentFrequency selected);
+
+// Day step from baseMonth/baseDay/year: semi-monthly goes to the other day of
+// the pair (moving lastHalf), anything else `count` days on.
+void AdvanceDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, int count,
+                    PaymentFrequency selected);
+
+// Month step: intervalCount months on, aiming at nominalDay.
+void AdvanceDueMonth(DueDateWalk& walk, int intervalCount, PaymentFrequency selected);
+
+// One payment period forward from baseMonth, baseDay and year: the month
+// step for an intervalCount below 13, the day step otherwise.
+void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, PaymentFrequency selected,
+                 int intervalCount);
+void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, const LoanTerms& terms);
+
+// Starts the walk at `base` aiming at `nominalDay` and takes one step: the
+// first due date one period after the start of the loan. Returns walk.serial.
+DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber base,
+                             int nominalDay, PaymentFrequency selected, int intervalCount);
+
+// The first semi-monthly due date more than six days after funding, from the
+// normal first due date. Leaves it in the walk (serial, month, day, year) and
+// sets lastHalf to the half it falls on. Returns walk.serial.
+DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays,
+                                  DayNumber funded, DayNumber normalFirst);
+
+}  // namespace quarlo

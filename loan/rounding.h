@@ -1,0 +1,30 @@
+// Cents and stored values. Loan formulas are worked in extended precision
+// (long double) and rounded to the 64-bit amount or 32-bit count they are
+// kept in only where a value is kept; amounts go to cents only at fixed
+// points, always from the stored 64-bit amount.
+#pragma once
+
+#include <stdexcept>
+
+namespace quarlo {
+
+// A calculation that cannot give a number: its text is the description the
+// user sees ("Overflow", "Division by zero", "Illegal function call").
+class ArithmeticFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// floor(x * 100 + 0.5) / 100 with x * 100 + 0.5 formed in extended precision.
+// Halves go up; 12.345, stored just below the half cent, gives 12.34.
+double RoundToCents(double x);
+
+// floor(x * 100) / 100, extended precision as above.
+double TruncateToCents(double x);
+
+// Round an extended result to the type it is kept in. A value that does not
+// fit (or is no number at all) throws ArithmeticFailure("Overflow").
+double StoreDouble(long double x);
+float StoreFloat(long double x);
+
+}  // namespace quarlo

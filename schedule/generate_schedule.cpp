@@ -1,0 +1,154 @@
+#include "schedule/generate_schedule.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "loan/rounding.h"
+
+namespace quarlo {
+namespace {
+
+// The schedule aims its month steps at the loan's nominal due day; the
+// walk's own nominal day belongs to the entry window and is given back.
+class NominalDayLoan {
+ public:
+  NominalDayLoan(DueDateWalk& walk, std::int32_t nominalDay)
+      : walk_(walk), saved_(walk.nominalDay) {
+    walk_.nominalDay = nominalDay;
+  }
+  ~NominalDayLoan() { walk_.nominalDay = saved_; }
+  NominalDayLoan(const NominalDayLoan&) = delete;
+  NominalDayLoan& operator=(const NominalDayLoan&) = delete;
+
+ private:
+  DueDateWalk& walk_;
+  std::int32_t saved_;
+};
+
+std::int16_t PaymentCountOf(const LoanTerms& terms) {
+  const long double count = std::floor(
+      (static_cast<long double>(terms.termMonths) * terms.periodsPerYear * 100 / 12 + 0.5L) / 100);
+  if (!(count >= INT16_MIN && count <= INT16_MAX)) throw ArithmeticFailure("Overflow");
+  return static_cast<std::int16_t>(count);
+}
+
+}  // namespace
+
+void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
+                      std::string_view fundedDateText, DueDateWalk& walk,
+                      SemiMonthlyDueDays& dueDays, ScheduleWriter& writer) {
+  const std::int16_t paymentCount = PaymentCountOf(terms);
+  const bool exactDays = terms.interestMethod == InterestMethod::ExactDays;
+
+  ScheduleHeading heading;
+  heading.name = terms.name;
+  heading.amountText = amountText;
+  heading.rateText = terms.rateText;
+  heading.paymentCount = paymentCount;
+  heading.frequencyName = terms.frequencyName;
+  heading.interestMethod = terms.interestMethod;
+  heading.fundedDateText = fundedDateText;
+  heading.oddDays = terms.oddDays;
+  heading.openingBalance = terms.principal;
+  if (!writer.WriteHeading(heading)) return;
+
+  NominalDayLoan nominal(walk, terms.nominalDueDay);
+  double yearInterest = 0;
+  double balance = terms.principal;
+  double currentPayment = terms.payment;
+  const double principalPerPayment = terms.fixedPrincipalAmount;
+  double savedPayment = 0;
+  DayNumber dueDate = terms.firstDueDate;
+  DayNumber previousDate = terms.fundedDate;
+  float yearLabel = terms.firstDueYear;
+  ScheduleTotals totals;
+
+  for (float period = 1; period <= paymentCount; period = StoreFloat(period + 1.0L)) {
+    const bool lastScheduled = period == paymentCount;
+    bool endsHere = false;
+
+    double interest =
+        exactDays ? StoreDouble(static_cast<long double>(dueDate - previousDate) * balance *
+                                terms.annualRate / 365)
+                  : StoreDouble(static_cast<long double>(balance) * terms.periodicRate);
+    interest = RoundToCents(interest);
+    previousDate = dueDate;
+    yearInterest = StoreDouble(static_cast<long double>(yearInterest) + interest);
+
+    if (!exactDays && period == 1 && terms.oddDays != 0) {
+      // Odd days are charged on the first payment, truncated, so that its
+      // principal part stays that of a regular payment.
+      const double oddInterest = TruncateToCents(StoreDouble(
+          static_cast<long double>(balance) * terms.annualRate * terms.oddDays / 365));
+      interest = StoreDouble(static_cast<long double>(interest) + oddInterest);
+      yearInterest = interest;
+      savedPayment = currentPayment;
+      currentPayment = StoreDouble(static_cast<long double>(currentPayment) + oddInterest);
+    }
+
+    double principalPart = 0;
+    if (terms.fixedPrincipal) {
+      currentPayment = StoreDouble(static_cast<long double>(interest) + principalPerPayment);
+      principalPart = principalPerPayment;
+    } else {
+      principalPart = StoreDouble(static_cast<long double>(currentPayment) - interest);
+    }
+
+    if (principalPart > balance) {
+      principalPart = balance;
+      currentPayment = StoreDouble(static_cast<long double>(principalPart) + interest);
+      if (period < paymentCount) {
+        endsHere = true;
+        totals.liquidatedEarly = true;
+      }
+    }
+    balance = StoreDouble(static_cast<long double>(balance) - principalPart);
+
+    if (terms.fullPayout && lastScheduled && balance != 0) {
+      currentPayment = StoreDouble(static_cast<long double>(currentPayment) + balance);
+      principalPart = StoreDouble(static_cast<long double>(currentPayment) - interest);
+      balance = 0;
+    }
+
+    if (!writer.WritePaymentLine({dueDate, currentPayment, interest, principalPart, balance}))
+      return;
+    totals.totalPayments = StoreDouble(static_cast<long double>(totals.totalPayments) + currentPayment);
+    totals.totalInterest = StoreDouble(static_cast<long double>(totals.totalInterest) + interest);
+    totals.totalPrincipal = StoreDouble(static_cast<long double>(totals.totalPrincipal) + principalPart);
+
+    if (savedPayment != 0) {
+      currentPayment = savedPayment;
+      savedPayment = 0;
+    }
+    if (balance == 0 && !lastScheduled) endsHere = true;
+
+    const DayNumber previousDue = dueDate;
+    walk.baseMonth = MonthOf(previousDue);
+    walk.baseDay = DayOf(previousDue);
+    walk.year = YearOf(previousDue);
+    bool newYear = false;
+    try {
+      StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
+      dueDate = MakeDate(walk.year, walk.month, walk.day);
+      newYear = YearOf(previousDue) < YearOf(dueDate);
+    } catch (const CalendarError&) {
+      // After the final payment the step only tells whether the year ends:
+      // a date past the calendar lies in a later year. Earlier it is a due
+      // date of the schedule, which cannot be shown.
+      if (!lastScheduled && !endsHere) throw;
+      newYear = true;
+    }
+    if (newYear) {
+      if (!writer.WriteYearInterest({yearLabel, yearInterest})) return;
+      yearInterest = 0;
+      yearLabel = StoreFloat(yearLabel + 1.0L);
+    }
+    if (endsHere) break;
+  }
+
+  if (yearInterest != 0 && !writer.WriteYearInterest({yearLabel, yearInterest})) return;
+  totals.balance = balance;
+  writer.WriteTotals(totals);
+}
+
+}  // namespace quarlo

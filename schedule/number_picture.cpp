@@ -1,0 +1,245 @@
+#include "schedule/number_picture.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+namespace quarlo {
+namespace {
+
+// A value rounded to a number of decimals, as its digits without a point.
+struct RoundedDigits {
+  bool negative = false;
+  std::string whole;     // at least "0"
+  std::string fraction;  // exactly `decimals` digits
+};
+
+// Adds 1 to a string of decimal digits.
+void Increment(std::string& digits) {
+  for (std::size_t k = digits.size(); k-- > 0;) {
+    if (digits[k] != '9') {
+      ++digits[k];
+      return;
+    }
+    digits[k] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+RoundedDigits RoundDigits(double value, int decimals) {
+  if (!std::isfinite(value)) throw std::invalid_argument("a number picture needs a finite value");
+  // Fifteen significant digits are what a 64-bit float holds for certain, so
+  // a typed 2.675 rounds as typed, to 2.68.
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                 std::chars_format::scientific, 14).ptr;
+  const std::string_view text(buffer, end);
+  std::string significant;
+  for (char c : text.substr(0, text.find('e')))
+    if (c != '.') significant += c;
+  int exponent = 0;
+  const std::size_t e = text.find('e');
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), end, exponent);
+
+  // The digits of value * 10^decimals, rounded half away from 0.
+  const long kept = static_cast<long>(exponent) + 1 + decimals;
+  std::string digits;
+  if (kept >= static_cast<long>(significant.size())) {
+    digits = significant;
+    digits.append(kept - significant.size(), '0');
+  } else if (kept >= 0) {
+    digits = significant.substr(0, kept);
+    if (significant[kept] >= '5') Increment(digits);
+  }
+  if (digits.empty()) digits.push_back('0');
+  if (digits.size() < static_cast<std::size_t>(decimals) + 1)
+    digits.insert(0, decimals + 1 - digits.size(), '0');
+
+  RoundedDigits out;
+  out.whole = digits.substr(0, digits.size() - decimals);
+  out.fraction = digits.substr(digits.size() - decimals);
+  out.negative = value < 0 && digits.find_first_not_of('0') != std::string::npos;
+  return out;
+}
+
+std::string Grouped(const std::string& whole) {
+  std::string out;
+  const std::size_t n = whole.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  return out;
+}
+
+struct ColumnField {
+  bool text = false;
+  int width = 0;
+  int wholePositions = 0;  // "#" before the point
+  bool comma = false;
+  int decimals = 0;
+};
+
+// Reads the field that starts at picture[pos], if one does; moves pos past it.
+bool ReadColumnField(std::string_view picture, std::size_t& pos, ColumnField& field) {
+  const std::size_t start = pos;
+  field = ColumnField{};
+  if (picture[pos] == '\\') {
+    std::size_t end = pos + 1;
+    while (end < picture.size() && picture[end] == ' ') ++end;
+    if (end >= picture.size() || picture[end] != '\\') return false;
+    field.text = true;
+    pos = end + 1;
+    field.width = static_cast<int>(pos - start);
+    return true;
+  }
+  const auto isHash = [&](std::size_t at) { return at < picture.size() && picture[at] == '#'; };
+  if (!isHash(pos) && !(picture[pos] == '.' && isHash(pos + 1))) return false;
+  while (pos < picture.size()) {
+    if (picture[pos] == '#') {
+      ++field.wholePositions;
+    } else if (picture[pos] == ',' && (isHash(pos + 1) || (pos + 1 < picture.size() && picture[pos + 1] == '.'))) {
+      field.comma = true;
+    } else {
+      break;
+    }
+    ++pos;
+  }
+  if (pos < picture.size() && picture[pos] == '.' && isHash(pos + 1)) {
+    ++pos;
+    while (isHash(pos)) {
+      ++field.decimals;
+      ++pos;
+    }
+  }
+  field.width = static_cast<int>(pos - start);
+  return true;
+}
+
+std::string FillNumberField(const ColumnField& field, double value) {
+  const RoundedDigits digits = RoundDigits(value, field.decimals);
+  std::string text = digits.negative ? "-" : "";
+  // A field without whole positions has no room for the 0 before the point.
+  if (!(field.wholePositions == 0 && digits.whole == "0"))
+    text += field.comma ? Grouped(digits.whole) : digits.whole;
+  if (field.decimals > 0) text += "." + digits.fraction;
+  if (static_cast<int>(text.size()) > field.width) return "%" + text;
+  return std::string(field.width - text.size(), ' ') + text;
+}
+
+std::string FillTextField(const ColumnField& field, std::string_view value) {
+  std::string text(value.substr(0, field.width));
+  text.resize(field.width, ' ');
+  return text;
+}
+
+// "1.2345e+02" (or "-1.2345e+02") as a plain decimal without trailing zeros.
+std::string PlainFromScientific(std::string_view scientific) {
+  std::string sign;
+  if (!scientific.empty() && scientific.front() == '-') {
+    sign = "-";
+    scientific.remove_prefix(1);
+  }
+  const std::size_t e = scientific.find('e');
+  std::string digits;
+  for (char c : scientific.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
+                  scientific.data() + scientific.size(), exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int pointAfter = exponent + 1;  // digits before the point
+  std::string out;
+  if (pointAfter <= 0) {
+    out = "0." + std::string(-pointAfter, '0') + digits;
+  } else if (pointAfter >= static_cast<int>(digits.size())) {
+    out = digits + std::string(pointAfter - digits.size(), '0');
+  } else {
+    out = digits.substr(0, pointAfter) + "." + digits.substr(pointAfter);
+  }
+  return sign + out;
+}
+
+}  // namespace
+
+std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values) {
+  std::string out;
+  auto next = values.begin();
+  std::size_t pos = 0;
+  while (pos < picture.size()) {
+    ColumnField field;
+    if (!ReadColumnField(picture, pos, field)) {
+      out += picture[pos++];
+      continue;
+    }
+    if (next == values.end()) throw std::invalid_argument("too few values for the picture");
+    const PictureValue& value = *next++;
+    if (field.text) {
+      const auto* text = std::get_if<std::string_view>(&value);
+      if (!text) throw std::invalid_argument("a text field needs a text");
+      out += FillTextField(field, *text);
+    } else {
+      const auto* number = std::get_if<double>(&value);
+      if (!number) throw std::invalid_argument("a number field needs a number");
+      out += FillNumberField(field, *number);
+    }
+  }
+  if (next != values.end()) throw std::invalid_argument("too many values for the picture");
+  return out;
+}
+
+std::string FormatNumber(double value, std::string_view picture) {
+  int minimumWhole = 0;
+  int decimals = 0;
+  bool comma = false;
+  std::size_t pos = 0;
+  for (; pos < picture.size() && picture[pos] != '.'; ++pos) {
+    if (picture[pos] == '0') {
+      ++minimumWhole;
+    } else if (picture[pos] == ',') {
+      comma = true;
+    } else if (picture[pos] != '#') {
+      throw std::invalid_argument("unknown text picture " + std::string(picture));
+    }
+  }
+  if (pos < picture.size()) {
+    for (++pos; pos < picture.size(); ++pos) {
+      if (picture[pos] != '0') throw std::invalid_argument("unknown text picture " + std::string(picture));
+      ++decimals;
+    }
+  }
+  const RoundedDigits digits = RoundDigits(value, decimals);
+  std::string whole = digits.whole == "0" ? "" : digits.whole;
+  if (static_cast<int>(whole.size()) < minimumWhole) whole.insert(0, minimumWhole - whole.size(), '0');
+  std::string out = digits.negative ? "-" : "";
+  out += comma ? Grouped(whole) : whole;
+  if (decimals > 0) out += "." + digits.fraction;
+  return out;
+}
+
+std::string FormatGeneral(float value) {
+  if (!std::isfinite(value)) throw std::invalid_argument("the general form needs a finite value");
+  if (value == 0) return "0";
+  char buffer[64];
+  // The shortest form that reads back as the same float, if it has at most
+  // seven digits; otherwise seven digits.
+  auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string_view text(buffer, shortest.ptr);
+  const std::size_t e = text.find('e');
+  std::size_t significant = 0;
+  for (char c : text.substr(0, e))
+    if (c >= '0' && c <= '9') ++significant;
+  if (significant > 7) {
+    auto seven = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
+    text = std::string_view(buffer, seven.ptr);
+  }
+  return PlainFromScientific(text);
+}
+
+std::string FormatPrintedNumber(float value) {
+  const std::string general = FormatGeneral(value);
+  return (general.front() == '-' ? "" : " ") + general + " ";
+}
+
+}  // namespace quarlo

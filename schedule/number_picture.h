@@ -1,0 +1,47 @@
+// Number pictures: the one way numbers are written, on the screen, on paper
+// and back into the number fields.
+//
+// Column pictures (report rows such as "   #########.##       #######.##"):
+// every field is exactly as wide as its picture. "#" is a digit position,
+// "." the decimal point, the "#"s after it the decimals to round to. The
+// value is right-aligned; a value below 1 shows a 0 before the point; a
+// minus sign takes one position; a "," before the point groups the digits in
+// threes and counts as one position. A value wider than its field is written
+// in full after a "%". Two backslashes (blanks between them widen it) are a
+// text field, left-aligned and padded. Other characters stand as written.
+//
+// Text pictures (numbers built into texts and fields: "##0", "#0.00",
+// "##,######.00"): no padding. "#" is a digit or nothing, "0" a digit
+// always, "," asks for thousands separators, the "0"s after the point give
+// the decimals; the whole part is never cut. 0 with "##" is empty.
+//
+// Rounding works on the value's 15 significant decimal digits, halves away
+// from 0: a typed 2.675 shows as 2.68. (Amounts of the schedule are already
+// cents, rounded by RoundToCents on their binary value.)
+// Pictures are the program's own texts: a malformed one, or values that do
+// not match its fields, throws std::invalid_argument.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quarlo {
+
+using PictureValue = std::variant<double, std::string_view>;
+
+std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values);
+
+std::string FormatNumber(double value, std::string_view picture);
+
+// The general form of a 32-bit float: the shortest plain decimal that reads
+// back as the same float, at most 7 significant digits, no blank, no
+// trailing zeros, no point for a whole number ("360.01", "12", "0.5").
+std::string FormatGeneral(float value);
+
+// A number printed as a value of its own: the sign position (a blank for a
+// positive number), the general form and a trailing blank (" 1996 ").
+std::string FormatPrintedNumber(float value);
+
+}  // namespace quarlo

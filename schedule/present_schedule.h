@@ -1,0 +1,40 @@
+// A schedule presentation from start to end on the screen or the printer:
+// the device-level part of showing or printing a completed loan.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "loan/due_dates.h"
+#include "loan/loan_terms.h"
+#include "schedule/report_devices.h"
+
+namespace quarlo {
+
+// The entry window's texts the presentation needs, exactly as shown.
+struct ScheduleFieldTexts {
+  std::string_view amount;        // txtAmount, for the heading
+  std::string_view fundedDate;    // txtStartDt, for the heading
+  std::string_view firstDueDate;  // txtPymt1, read back into the walk at the end
+};
+
+// The device for printDestination 0 (screen) or 1 (printer); the other may
+// be null.
+struct ScheduleDevices {
+  TextScreen* screen = nullptr;
+  PrinterStream* printer = nullptr;
+};
+
+// Presents the schedule of `terms` on the device `printDestination` names
+// (0 screen, 1 printer; any other value presents nothing and changes
+// nothing). Every path ends the same way: the printer is closed, the desktop
+// given back, the printing notice closed, printDestination set to 0 (the
+// next schedule goes to the screen unless chosen otherwise) and walk.serial
+// set to the date in the first due date field (left alone if that text is
+// no date). Failures are shown in message boxes through `hooks`; nothing is
+// thrown for them.
+void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
+                     SemiMonthlyDueDays& dueDays, std::int16_t& printDestination,
+                     const ScheduleDevices& devices, const PresentationHooks& hooks);
+
+}  // namespace quarlo

@@ -1,0 +1,265 @@
+#include "schedule/schedule_report.h"
+
+#include <cmath>
+
+#include "schedule/number_picture.h"
+
+namespace quarlo {
+namespace {
+
+constexpr std::string_view kAssumptionLine =
+    "   >>> This schedule assumes that all payments are made ON the due date <<<";
+constexpr std::string_view kExactDaysLine =
+    "   >>>    Interest is computed using exact days between payment dates   <<<";
+constexpr std::string_view kThirtyDayLine =
+    "   >>>         Interest is computed using equal 30.42 day months        <<<";
+constexpr std::string_view kColumnHeads =
+    "Pymt Due        Payment         Interest         Principal             Balance";
+constexpr std::string_view kRowPicture =
+    "   #########.##       #######.##      #########.##        #########.##";
+constexpr std::string_view kYearPicture = "#######.##\\\\";
+constexpr std::string_view kTotalsPicture =
+    "  ###,######.##     ##,######.##     ###,######.##";
+constexpr std::string_view kMorePrompt =
+    "[MORE] .....  Press ESC to abort, any other key to continue ..... ";
+constexpr std::string_view kCompletePrompt =
+    "PRINTOUT COMPLETE  .....  Press any key to continue ... ";
+constexpr std::string_view kLiquidatedNote =
+    "        Note: Payment schedule liquidated loan prior to specified term!";
+constexpr std::string_view kNotReady = "The Printer is not ready!";
+constexpr std::string_view kReturning = "Returning to program ...";
+constexpr std::string_view kNL = "\r\n";
+constexpr int kPromptRow = 24;
+constexpr int kLastBodyRow = 23;
+constexpr int kBlankWidth = 78;
+
+const std::string kStarLine(79, '*');
+const std::string kHyphenLine(79, '-');
+
+std::string Blanks(long count) { return std::string(count > 0 ? count : 0, ' '); }
+
+// 40 - L / 2 blanks, a half going to the even count: a name of 11 or of 13
+// characters both start after 34 blanks.
+std::string Centred(std::string_view text) {
+  const long length = static_cast<long>(text.size());
+  long blanks = 40 - length / 2;
+  if (length % 2 != 0) {
+    blanks -= 1;  // the lower of the two neighbours of 40 - L / 2
+    if (blanks % 2 != 0) blanks += 1;
+  }
+  return Blanks(blanks) + std::string(text);
+}
+
+}  // namespace
+
+ScheduleReport::ScheduleReport(TextScreen& screen, const PresentationHooks& hooks)
+    : screen_(&screen), hooks_(hooks), pageLength_(23) {}
+
+ScheduleReport::ScheduleReport(PrinterStream& printer, const PresentationHooks& hooks)
+    : printer_(&printer), hooks_(hooks), pageLength_(56) {}
+
+template <typename Layout>
+bool ScheduleReport::Guarded(Layout&& layout) {
+  if (ended_) return false;
+  try {
+    layout();
+    return true;
+  } catch (const Ended&) {
+    ended_ = true;
+    return false;
+  }
+}
+
+bool ScheduleReport::Start() {
+  return Guarded([&] {
+    linesUsed_ = 0;
+    if (screen_) {
+      screen_->Clear();
+      row_ = 1;
+      screen_->SetCursor(row_, 1);
+      return;
+    }
+    while (const auto failure = printer_->Open()) OfferRetry(*failure);
+    Line("");
+    linesUsed_ = 2;
+  });
+}
+
+bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
+  return Guarded([&] {
+    name_ = heading.name;
+    const bool exactDays = heading.interestMethod == InterestMethod::ExactDays;
+    Line(kAssumptionLine);
+    Line(exactDays ? kExactDaysLine : kThirtyDayLine);
+    Line(kStarLine);
+    Line(Centred(heading.name));
+    Line("");
+    Line(Centred("AMORTIZATION OF A $" + heading.amountText + " LOAN AT " + heading.rateText +
+                 "% WITH " + FormatNumber(heading.paymentCount, "##0") + " " +
+                 heading.frequencyName + " PAYMENTS"));
+    Line("");
+    if (exactDays)
+      Line(Blanks(21) + "Loan proceeds disbursed on " + heading.fundedDateText);
+    else if (heading.oddDays != 0)
+      Line("Odd days to 1st payment = " + FormatNumber(heading.oddDays, "##0"));
+    else
+      Line(" ");
+    linesUsed_ += 9;
+    headingEnd_ = linesUsed_ + 1;
+    ColumnHeads();
+    Line(Blanks(66) + FormatColumns("#########.##", {heading.openingBalance}));
+    linesUsed_ += 1;
+  });
+}
+
+bool ScheduleReport::WritePaymentLine(const PaymentLine& line) {
+  return Guarded([&] {
+    Line(FormatDate(line.dueDate, "mm/dd/yy") +
+         FormatColumns(kRowPicture, {line.payment, line.interest, line.principal, line.balance}));
+    Count();
+  });
+}
+
+bool ScheduleReport::WriteYearInterest(const YearInterestLine& line) {
+  return Guarded([&] {
+    Line("");
+    Count();
+    Line("Interest for year" + FormatPrintedNumber(line.yearLabel) + Blanks(7) +
+         FormatColumns(kYearPicture, {line.interest, std::string_view("*")}));
+    Count();
+    // A year line that filled the screen leaves the new screen without the
+    // empty line below it.
+    if (linesUsed_ + 1 == headingEnd_) return;
+    Line("");
+    Count();
+  });
+}
+
+bool ScheduleReport::WriteTotals(const ScheduleTotals& totals) {
+  return Guarded([&] {
+    // Turn the page first when the totals block would not fit.
+    const float remembered = linesUsed_;
+    for (int k = 0; k < 7; ++k) {
+      linesUsed_ += 1;
+      PageCheck();
+    }
+    linesUsed_ = remembered;
+
+    Line("");
+    Line(kHyphenLine);
+    Line("");
+    Line("  TOTALS" + FormatColumns(kTotalsPicture, {totals.totalPayments, totals.totalInterest,
+                                                     totals.totalPrincipal}));
+    if (totals.balance > 0) {
+      const std::string remaining = "Principal balance remaining at end of term = $" +
+                                    FormatNumber(totals.balance, "##,######.00");
+      Line("");
+      Line(Blanks(38 - static_cast<long>(remaining.size()) / 2) + remaining);
+    }
+    Line(kStarLine);
+    if (totals.liquidatedEarly) Line(kLiquidatedNote);
+    if (screen_) {
+      screen_->SetCursor(kPromptRow, 1);
+      screen_->Write(kCompletePrompt);
+      screen_->WaitKey();
+    } else {
+      Line("\f");
+    }
+  });
+}
+
+void ScheduleReport::ReportFailure(std::string_view description) {
+  Ring();
+  Ask(std::string(description) + std::string(kNL) + std::string(kReturning), MessageButtons::Ok);
+  ended_ = true;
+}
+
+void ScheduleReport::Finish() {
+  if (printer_) printer_->Close();
+}
+
+void ScheduleReport::Line(std::string_view text) {
+  if (screen_) {
+    // Nothing below the prompt row is ever reached by a counted page.
+    if (row_ <= kPromptRow) {
+      screen_->SetCursor(row_, 1);
+      screen_->Write(text);
+    }
+    ++row_;
+    return;
+  }
+  std::string bytes(text);
+  bytes += kNL;
+  Send(bytes);
+}
+
+void ScheduleReport::Count() {
+  linesUsed_ += 1;
+  PageCheck();
+}
+
+void ScheduleReport::PageCheck() {
+  if (std::fmod(linesUsed_, pageLength_) == 0) TurnPage();
+}
+
+void ScheduleReport::TurnPage() {
+  if (screen_)
+    PauseScreen();
+  else
+    PrinterPageHeading();
+}
+
+void ScheduleReport::PauseScreen() {
+  screen_->SetCursor(kPromptRow, 1);
+  screen_->Write(kMorePrompt);
+  if (screen_->WaitKey() == kEscapeKey) throw Ended{};
+  const std::string blank = Blanks(kBlankWidth);
+  screen_->SetCursor(kPromptRow, 1);
+  screen_->Write(blank);
+  const int firstBodyRow = static_cast<int>(headingEnd_);
+  for (int row = firstBodyRow; row <= kLastBodyRow; ++row) {
+    screen_->SetCursor(row, 1);
+    screen_->Write(blank);
+  }
+  linesUsed_ = headingEnd_ - 1;
+  row_ = firstBodyRow;
+  screen_->SetCursor(row_, 1);
+}
+
+void ScheduleReport::PrinterPageHeading() {
+  Line("\f");
+  Line("");
+  Line(name_ + Blanks(72 - static_cast<long>(name_.size())) + "Page " +
+       FormatNumber(pageNumber_, "##"));
+  ColumnHeads();
+  linesUsed_ = 4;
+  ++pageNumber_;
+}
+
+void ScheduleReport::ColumnHeads() { Line(kColumnHeads); }
+
+void ScheduleReport::Send(std::string_view bytes) {
+  while (const auto failure = printer_->Write(bytes)) OfferRetry(*failure);
+}
+
+void ScheduleReport::OfferRetry(const PrinterFailure& failure) {
+  Ring();
+  if (failure.kind == PrinterFailureKind::NotReady) {
+    if (Ask(kNotReady, MessageButtons::RetryCancel) == MessageAnswer::Retry) return;
+  } else {
+    Ask(failure.description + std::string(kNL) + std::string(kReturning), MessageButtons::Ok);
+  }
+  throw Ended{};
+}
+
+void ScheduleReport::Ring() {
+  if (hooks_.bell) hooks_.bell();
+}
+
+MessageAnswer ScheduleReport::Ask(std::string_view text, MessageButtons buttons) {
+  if (!hooks_.messageBox)
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  return hooks_.messageBox(text, "ERROR", buttons);
+}
+
+}  // namespace quarlo

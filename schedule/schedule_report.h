@@ -1,0 +1,69 @@
+// The schedule as a report of fixed layout on the screen (a pause after every
+// screenful) or on the printer (a page heading on every continuation page).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "schedule/report_devices.h"
+#include "schedule/schedule_items.h"
+
+namespace quarlo {
+
+class ScheduleReport final : public ScheduleWriter {
+ public:
+  ScheduleReport(TextScreen& screen, const PresentationHooks& hooks);
+  ScheduleReport(PrinterStream& printer, const PresentationHooks& hooks);
+
+  // Clears the screen, or opens the printer and feeds its first line.
+  // False when the presentation has ended (the printer was not opened).
+  bool Start();
+
+  bool WriteHeading(const ScheduleHeading& heading) override;
+  bool WritePaymentLine(const PaymentLine& line) override;
+  bool WriteYearInterest(const YearInterestLine& line) override;
+  bool WriteTotals(const ScheduleTotals& totals) override;
+
+  // A failure the report did not catch itself (from generation): the bell,
+  // then the description and "Returning to program ..." in an "ERROR" box.
+  void ReportFailure(std::string_view description);
+
+  // Closes the printer. The report is over.
+  void Finish();
+
+  // Esc at a pause, Cancel at the printer message, or a failure shown.
+  bool ended() const { return ended_; }
+
+ private:
+  struct Ended {};
+
+  template <typename Layout>
+  bool Guarded(Layout&& layout);
+
+  void Line(std::string_view text);
+  void Count();
+  void PageCheck();
+  void TurnPage();
+  void PauseScreen();
+  void PrinterPageHeading();
+  void ColumnHeads();
+  void Send(std::string_view bytes);
+  // Returns to try the same output again; throws Ended otherwise.
+  void OfferRetry(const PrinterFailure& failure);
+  void Ring();
+  MessageAnswer Ask(std::string_view text, MessageButtons buttons);
+
+  TextScreen* screen_ = nullptr;
+  PrinterStream* printer_ = nullptr;
+  const PresentationHooks& hooks_;
+  float pageLength_ = 0;
+  float linesUsed_ = 0;
+  float headingEnd_ = 0;
+  std::int16_t pageNumber_ = 2;
+  int row_ = 1;  // the screen row the next line goes to
+  std::string name_;
+  bool ended_ = false;
+};
+
+}  // namespace quarlo

@@ -1,0 +1,238 @@
+#include "schedule/generate_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "test_loans.h"
+
+namespace quarlo {
+namespace {
+
+using testing::TestLoan;
+using testing::MakeLoan;
+using Items = std::vector<std::string>;
+
+std::string Cents(double x) { return FormatNumber(x, "#0.00"); }
+
+// Keeps every item as a line of text; can ask to stop after a given item.
+class RecordingWriter : public ScheduleWriter {
+ public:
+  explicit RecordingWriter(std::size_t stopAfter = 0) : stopAfter_(stopAfter) {}
+
+  bool WriteHeading(const ScheduleHeading& h) override {
+    return Keep("heading " + std::to_string(h.paymentCount));
+  }
+  bool WritePaymentLine(const PaymentLine& l) override {
+    return Keep(FormatDate(l.dueDate) + " " + Cents(l.payment) + " " + Cents(l.interest) + " " +
+                Cents(l.principal) + " " + Cents(l.balance));
+  }
+  bool WriteYearInterest(const YearInterestLine& y) override {
+    return Keep("year " + FormatGeneral(y.yearLabel) + " " + Cents(y.interest));
+  }
+  bool WriteTotals(const ScheduleTotals& t) override {
+    return Keep("totals " + Cents(t.totalPayments) + " " + Cents(t.totalInterest) + " " +
+                Cents(t.totalPrincipal) + " " + Cents(t.balance) +
+                (t.liquidatedEarly ? " liquidated" : ""));
+  }
+
+  Items items;
+
+ private:
+  bool Keep(std::string item) {
+    items.push_back(std::move(item));
+    return stopAfter_ == 0 || items.size() < stopAfter_;
+  }
+  std::size_t stopAfter_;
+};
+
+Items Generate(const LoanTerms& terms, std::size_t stopAfter = 0) {
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays = terms.dueDays;
+  RecordingWriter writer(stopAfter);
+  GenerateSchedule(terms, testing::AmountText(terms), testing::FundedText(terms), walk, dueDays,
+                   writer);
+  return writer.items;
+}
+
+struct ScheduleCase {
+  const char* title;
+  TestLoan loan;
+  Items expected;
+};
+
+const ScheduleCase kSchedules[] = {
+    {"full payout absorbs the rounded-down remainder",
+     {},
+     {"heading 3", "02/01/1996 340.02 10.00 330.02 669.98", "03/01/1996 340.02 6.70 333.32 336.66",
+      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 20.07",
+      "totals 1020.07 20.07 1000.00 0.00"}},
+    {"odd days ride on the first payment only",
+     {.oddDays = 15},
+     {"heading 3", "02/01/1996 344.95 14.93 330.02 669.98", "03/01/1996 340.02 6.70 333.32 336.66",
+      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 25.00",
+      "totals 1025.00 25.00 1000.00 0.00"}},
+    {"without full payout the remainder is reported",
+     {.payment = 300, .fullPayout = false},
+     {"heading 3", "02/01/1996 300.00 10.00 290.00 710.00", "03/01/1996 300.00 7.10 292.90 417.10",
+      "04/01/1996 300.00 4.17 295.83 121.27", "year 1996 21.27",
+      "totals 900.00 21.27 878.73 121.27"}},
+    {"a payment larger than the balance liquidates early",
+     {.payment = 600},
+     {"heading 3", "02/01/1996 600.00 10.00 590.00 410.00", "03/01/1996 414.10 4.10 410.00 0.00",
+      "year 1996 14.10", "totals 1014.10 14.10 1000.00 0.00 liquidated"}},
+    {"a balance of exactly 0 ends the schedule without the note",
+     {.payment = 500, .fixedPrincipal = true},
+     {"heading 3", "02/01/1996 510.00 10.00 500.00 500.00", "03/01/1996 505.00 5.00 500.00 0.00",
+      "year 1996 15.00", "totals 1015.00 15.00 1000.00 0.00"}},
+    {"quarterly fixed principal, month ends kept",
+     {.principal = 1200, .ratePercent = 10, .termMonths = 12, .payment = 300,
+      .frequency = PaymentFrequency::Quarterly, .firstDue = "03/31/1996", .fixedPrincipal = true},
+     {"heading 4", "03/31/1996 330.00 30.00 300.00 900.00", "06/30/1996 322.50 22.50 300.00 600.00",
+      "09/30/1996 315.00 15.00 300.00 300.00", "12/31/1996 307.50 7.50 300.00 0.00",
+      "year 1996 75.00", "totals 1275.00 75.00 1200.00 0.00"}},
+    {"a term below one payment has no lines",
+     {.termMonths = 0.5f},
+     {"heading 0", "totals 0.00 0.00 0.00 1000.00"}},
+    {"a November start closes the year after the December payment",
+     {.firstDue = "11/15/1995"},
+     {"heading 3", "11/15/1995 340.02 10.00 330.02 669.98", "12/15/1995 340.02 6.70 333.32 336.66",
+      "year 1995 16.70", "01/15/1996 340.03 3.37 336.66 0.00", "year 1996 3.37",
+      "totals 1020.07 20.07 1000.00 0.00"}},
+    {"bi-weekly across a year end",
+     {.termMonths = 1, .payment = 500, .frequency = PaymentFrequency::BiWeekly,
+      .method = InterestMethod::ExactDays, .firstDue = "12/24/1999", .funded = "12/10/1999"},
+     {"heading 2", "12/24/1999 500.00 4.60 495.40 504.60", "year 1999 4.60",
+      "01/07/2000 506.92 2.32 504.60 0.00", "year 2000 2.32", "totals 1006.92 6.92 1000.00 0.00"}},
+    {"semi-monthly 15th and 30th through a leap February",
+     {.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
+      .method = InterestMethod::ExactDays, .firstDue = "02/15/1996", .funded = "02/01/1996",
+      .pairIndex = 4},
+     {"heading 4", "02/15/1996 250.00 4.60 245.40 754.60", "02/29/1996 250.00 3.47 246.53 508.07",
+      "03/15/1996 250.00 2.51 247.49 260.58", "03/30/1996 261.87 1.29 260.58 0.00",
+      "year 1996 11.87", "totals 1011.87 11.87 1000.00 0.00"}},
+    {"a first due year typed in two digits is labelled in the 2000s",
+     {.firstDue = "12/01/05", .funded = "11/01/05"},
+     {"heading 3", "12/01/1905 340.02 10.00 330.02 669.98", "year 2005 10.00",
+      "01/01/1906 340.02 6.70 333.32 336.66", "02/01/1906 340.03 3.37 336.66 0.00",
+      "year 2006 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
+    {"the last payment in December 2078 still gets its year line",
+     {.firstDue = "10/15/2078"},
+     {"heading 3", "10/15/2078 340.02 10.00 330.02 669.98", "11/15/2078 340.02 6.70 333.32 336.66",
+      "12/15/2078 340.03 3.37 336.66 0.00", "year 2078 20.07",
+      "totals 1020.07 20.07 1000.00 0.00"}},
+};
+
+TEST(GenerateSchedule, WalksTheLoanPeriodByPeriod) {
+  for (const ScheduleCase& c : kSchedules) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(Generate(MakeLoan(c.loan)), c.expected);
+  }
+}
+
+TEST(GenerateSchedule, InterestOfThePeriodIsWorkedInExtendedPrecision) {
+  struct Case {
+    const char* title;
+    TestLoan loan;
+    const char* interest;
+    const char* plainDouble;  // what 64-bit arithmetic throughout would give
+  };
+  using M = InterestMethod;
+  const Case cases[] = {
+      {"45 exact days", {.principal = 10000, .ratePercent = 9, .method = M::ExactDays,
+                         .firstDue = "02/15/1996", .funded = "01/01/1996"}, "110.96", nullptr},
+      {"31 exact days", {.principal = 10000, .ratePercent = 9, .method = M::ExactDays,
+                         .firstDue = "02/01/1996", .funded = "01/01/1996"}, "76.44", nullptr},
+      // 31 * 1790 * 0.1825 / 365 is exactly 27.745: extended precision keeps
+      // the half cent, 64-bit arithmetic lands just below it.
+      {"a half cent kept", {.principal = 1790, .ratePercent = 18.25, .method = M::ExactDays,
+                            .firstDue = "02/01/1996", .funded = "01/01/1996"}, "27.75", "27.74"},
+      // 1646 * 0.0075 is 12.345, stored just below the half cent.
+      {"a half cent stored below", {.principal = 1646, .ratePercent = 9}, "12.34", "12.35"},
+      {"30-day month", {}, "10.00", nullptr},
+      {"odd days truncated", {.oddDays = 15}, "14.93", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const LoanTerms terms = MakeLoan(c.loan);
+    const Items items = Generate(terms);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[1].substr(0, 10), c.loan.firstDue);
+    // "date payment interest ..."
+    const std::size_t from = items[1].find(' ', 11) + 1;
+    EXPECT_EQ(items[1].substr(from, items[1].find(' ', from) - from), c.interest);
+    if (c.plainDouble) {
+      volatile double interest =
+          terms.interestMethod == M::ExactDays
+              ? (terms.firstDueDate - terms.fundedDate) * terms.principal * terms.annualRate / 365
+              : terms.principal * terms.periodicRate;
+      volatile double scaled = interest * 100;
+      EXPECT_EQ(Cents(std::floor(scaled + 0.5) / 100), c.plainDouble);
+    }
+  }
+}
+
+TEST(GenerateSchedule, AWriterCanStopAfterAnyItem) {
+  const LoanTerms terms = MakeLoan({.firstDue = "11/15/1995"});
+  const Items all = Generate(terms);
+  for (std::size_t stop = 1; stop <= all.size(); ++stop) {
+    SCOPED_TRACE(stop);
+    EXPECT_EQ(Generate(terms, stop), Items(all.begin(), all.begin() + stop));
+  }
+}
+
+TEST(GenerateSchedule, ADueDatePastTheCalendarStopsBeforeTheTotals) {
+  const LoanTerms terms = MakeLoan({.firstDue = "11/15/2078"});
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays = terms.dueDays;
+  RecordingWriter writer;
+  EXPECT_THROW(GenerateSchedule(terms, "1000.00", "", walk, dueDays, writer), CalendarError);
+  EXPECT_EQ(writer.items, (Items{"heading 3", "11/15/2078 340.02 10.00 330.02 669.98",
+                                 "12/15/2078 340.02 6.70 333.32 336.66"}));
+}
+
+TEST(GenerateSchedule, AnAmountThatOverflowsIsAFailure) {
+  const LoanTerms terms = MakeLoan({.principal = 1e308, .ratePercent = 1200, .payment = 0});
+  EXPECT_THROW(Generate(terms), ArithmeticFailure);
+}
+
+TEST(GenerateSchedule, MovesTheWalkButGivesBackItsNominalDay) {
+  const LoanTerms terms =
+      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
+                .method = InterestMethod::ExactDays, .firstDue = "02/15/1996",
+                .funded = "02/01/1996", .pairIndex = 4});
+  DueDateWalk walk;
+  walk.nominalDay = 7;
+  SemiMonthlyDueDays dueDays = terms.dueDays;
+  RecordingWriter writer;
+  GenerateSchedule(terms, "1000.00", "02/01/1996", walk, dueDays, writer);
+  EXPECT_EQ(walk.nominalDay, 7);
+  EXPECT_EQ(FormatDate(walk.serial), "04/15/1996");  // the step after the last payment
+  EXPECT_EQ(dueDays.lastHalf, 1);
+  EXPECT_EQ(terms.dueDays.lastHalf, 1);  // the record itself is never written
+}
+
+TEST(GenerateSchedule, PaymentCountRoundsFractionalPaymentsDown) {
+  struct Case {
+    float termMonths;
+    PaymentFrequency frequency;
+    int count;
+  };
+  const Case cases[] = {{360, PaymentFrequency::Monthly, 360},
+                        {60, PaymentFrequency::BiWeekly, 130},
+                        {5, PaymentFrequency::BiWeekly, 10},
+                        {12, PaymentFrequency::SemiMonthly, 24},
+                        {7, PaymentFrequency::Quarterly, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.termMonths);
+    const LoanTerms terms = MakeLoan({.termMonths = c.termMonths, .payment = 1,
+                                      .frequency = c.frequency, .method = InterestMethod::ExactDays,
+                                      .fullPayout = false});
+    EXPECT_EQ(Generate(terms, 1).front(), "heading " + std::to_string(c.count));
+  }
+}
+
+}  // namespace
+}  // namespace quarlo

@@ -1,0 +1,447 @@
+// The schedule report on the fake screen and printer.
+//
+// Golden texts: tests/schedule/golden/printed_schedule.txt is the whole byte
+// stream of a printed schedule (CR LF line ends and form feeds included);
+// screen_session.txt is a screen presentation, the 25 rows at every wait for
+// a key. After a deliberate change of layout refresh them by running
+//   QUARLO_UPDATE_GOLDEN=1 ./schedule_tests --gtest_filter='*Golden*'
+// in the build folder, and read the diff before committing. A failed
+// comparison leaves the actual text as <name>.actual in the working folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "loan/derived_terms.h"
+#include "report_fakes.h"
+#include "schedule/present_schedule.h"
+#include "schedule/schedule_report.h"
+#include "test_loans.h"
+
+namespace quarlo {
+namespace {
+
+using testing::FakeHooks;
+using testing::FakePrinter;
+using testing::FakeTextScreen;
+using testing::TestLoan;
+using testing::MakeLoan;
+using Lines = std::vector<std::string>;
+
+constexpr int kSpace = ' ';
+constexpr int kFunctionKey = 0;
+
+void ExpectGolden(const std::string& name, const std::string& actual) {
+  const std::filesystem::path path = std::filesystem::path(QUARLO_GOLDEN_DIR) / name;
+  if (std::getenv("QUARLO_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path << " is missing; run with QUARLO_UPDATE_GOLDEN=1 to write it";
+  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (expected != actual) {
+    std::ofstream(name + ".actual", std::ios::binary) << actual;
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    const std::size_t line = std::count(actual.begin(), actual.begin() + at, '\n') + 1;
+    ADD_FAILURE() << name << " differs from line " << line << "; see " << name << ".actual";
+  }
+}
+
+Lines SplitLines(const std::string& bytes) {
+  Lines lines;
+  std::size_t from = 0;
+  for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
+    lines.push_back(bytes.substr(from, at - from));
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+// One presentation with fakes for everything.
+struct Presentation {
+  explicit Presentation(std::vector<int> keys = {}, std::vector<MessageAnswer> answers = {})
+      : screen(std::move(keys)), hooks(std::move(answers)) {}
+
+  void Show(const LoanTerms& terms, std::int16_t destination) {
+    printDestination = destination;
+    dueDays = terms.dueDays;
+    const std::string amount = testing::AmountText(terms);
+    const std::string funded = testing::FundedText(terms);
+    const std::string firstDue = FormatDate(terms.firstDueDate);
+    PresentSchedule(terms, {amount, funded, firstDue}, walk, dueDays, printDestination,
+                    {&screen, &printer}, hooks.hooks);
+  }
+  Lines PrintedLines() const { return SplitLines(printer.bytes); }
+
+  FakeTextScreen screen;
+  FakePrinter printer;
+  FakeHooks hooks;
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays;
+  std::int16_t printDestination = 0;
+};
+
+double LevelPayment(double principal, double ratePercent, float months, PaymentFrequency f) {
+  const float periods = LookupFrequency(f).periodsPerYear;
+  return DerivedPayment(principal, static_cast<double>(ratePercent / 100.0L / periods), months,
+                        periods, false);
+}
+
+LoanTerms PrintedLoan() {
+  return MakeLoan({.principal = 25000, .ratePercent = 9.75, .termMonths = 60, .payment = 528.00,
+                   .firstDue = "03/15/1996", .oddDays = 12, .fullPayout = false});
+}
+
+LoanTerms ScreenLoan() {
+  return MakeLoan({.name = "FIRST STATE SAVINGS", .principal = 5000, .ratePercent = 8.5,
+                   .termMonths = 30,
+                   .payment = LevelPayment(5000, 8.5, 30, PaymentFrequency::Monthly),
+                   .method = InterestMethod::ExactDays, .firstDue = "02/20/1996",
+                   .funded = "01/20/1996"});
+}
+
+TEST(ScheduleReportGolden, PrintedScheduleOverTwoPages) {
+  Presentation run;
+  run.printer.bytes = "EARLIER OUTPUT\r\n";  // a file destination is appended to
+  run.Show(PrintedLoan(), 1);
+  EXPECT_EQ(run.printer.bytes.rfind("EARLIER OUTPUT\r\n", 0), 0u);
+  EXPECT_NE(run.printer.bytes.find("Page 2\r\n"), std::string::npos);
+  EXPECT_EQ(run.printer.bytes.find("Page 3"), std::string::npos);
+  EXPECT_EQ(run.hooks.events, (Lines{"printing notice shown", "desktop aside", "desktop back",
+                                     "printing notice closed"}));
+  ExpectGolden("printed_schedule.txt", run.printer.bytes);
+}
+
+TEST(ScheduleReportGolden, ScreenWithPausesEscAndTheFinalPrompt) {
+  std::string session = "== 30 monthly payments; keys Space, a function key, Space, Space ==\n";
+  {
+    Presentation run({kSpace, kFunctionKey, kSpace, kSpace});
+    run.Show(ScreenLoan(), 0);
+    EXPECT_FALSE(run.screen.keysLeft());
+    EXPECT_EQ(run.screen.clears(), 1);
+    session += run.screen.log();
+    EXPECT_EQ(run.screen.Row(24).rfind("PRINTOUT COMPLETE", 0), 0u);
+  }
+  session += "== the same loan; Esc at the first pause ==\n";
+  {
+    Presentation run({kEscapeKey});
+    run.Show(ScreenLoan(), 0);
+    EXPECT_EQ(run.screen.waits(), 1);
+    EXPECT_EQ(run.hooks.events, (Lines{"desktop aside", "desktop back"}));
+    session += run.screen.log() + "--- at the end ---\n" + run.screen.Dump();
+  }
+  ExpectGolden("screen_session.txt", session);
+}
+
+TEST(ScheduleReport, HeadingLinesAndCentring) {
+  struct Case {
+    TestLoan loan;
+    const char* nameLine;
+    const char* lastLine;
+  };
+  const Case cases[] = {
+      {{.name = "ABCDEFGHIJK"}, "                                  ABCDEFGHIJK", " "},
+      {{.name = "ABCDEFGHIJKLM", .oddDays = 13},
+       "                                  ABCDEFGHIJKLM", "Odd days to 1st payment = 13"},
+      {{.name = "", .method = InterestMethod::ExactDays},
+       "                                        ",
+       "                     Loan proceeds disbursed on 01/01/1996"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nameLine);
+    Presentation run;
+    run.Show(MakeLoan(c.loan), 1);
+    const Lines lines = run.PrintedLines();
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "   >>> This schedule assumes that all payments are made ON the due date <<<");
+    EXPECT_EQ(lines[2], c.loan.method == InterestMethod::ExactDays
+                            ? "   >>>    Interest is computed using exact days between payment dates   <<<"
+                            : "   >>>         Interest is computed using equal 30.42 day months        <<<");
+    EXPECT_EQ(lines[3], std::string(79, '*'));
+    EXPECT_EQ(lines[4], c.nameLine);
+    EXPECT_EQ(lines[5], "");
+    // 65 characters: 40 - 32.5 blanks, the half going to the even 8.
+    EXPECT_EQ(lines[6], "        AMORTIZATION OF A $1000.00 LOAN AT 12.00% WITH 3 MONTHLY PAYMENTS");
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[8], c.lastLine);
+    EXPECT_EQ(lines[9], "Pymt Due        Payment         Interest         Principal             Balance");
+    EXPECT_EQ(lines[10], std::string(66, ' ') + "     1000.00");
+  }
+  // The amount line is centred by the same rule.
+  Presentation run;
+  run.Show(MakeLoan({.principal = 100000, .ratePercent = 8.5, .termMonths = 360, .payment = 768.91}), 1);
+  EXPECT_EQ(run.PrintedLines()[6],
+            "      AMORTIZATION OF A $100000.00 LOAN AT 8.50% WITH 360 MONTHLY PAYMENTS");
+}
+
+TEST(ScheduleReport, PaymentRowsAndTheTotalsBlock) {
+  Presentation run;
+  run.Show(MakeLoan({.payment = 300, .fullPayout = false}), 1);
+  const Lines lines = run.PrintedLines();
+  const Lines tail(lines.begin() + 11, lines.end());
+  EXPECT_EQ(tail, (Lines{
+      "02/01/96         300.00            10.00            290.00              710.00",
+      "03/01/96         300.00             7.10            292.90              417.10",
+      "04/01/96         300.00             4.17            295.83              121.27",
+      "",
+      "Interest for year 1996             21.27* ",
+      "",
+      "",
+      std::string(79, '-'),
+      "",
+      "  TOTALS         900.00            21.27            878.73",
+      "",
+      "            Principal balance remaining at end of term = $121.27",
+      std::string(79, '*'),
+      "\f",
+  }));
+}
+
+TEST(ScheduleReport, LiquidatedEarlyNoteAndNoRemainderWithFullPayout) {
+  Presentation run;
+  run.Show(MakeLoan({.payment = 600}), 1);
+  const Lines lines = run.PrintedLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], std::string(79, '*'));
+  EXPECT_EQ(lines[lines.size() - 2],
+            "        Note: Payment schedule liquidated loan prior to specified term!");
+  EXPECT_EQ(run.printer.bytes.find("Principal balance remaining"), std::string::npos);
+}
+
+TEST(ScheduleReport, TotalsTooWideForTheirColumnsGetAPercentSign) {
+  FakePrinter printer;
+  FakeHooks hooks;
+  ScheduleReport report(printer, hooks.hooks);
+  ASSERT_TRUE(report.Start());
+  ASSERT_TRUE(report.WriteHeading({}));
+  ASSERT_TRUE(report.WriteTotals({12345678.5, 12345678.90, 1234567.25, 0, false}));
+  const Lines lines = SplitLines(printer.bytes);
+  // Columns 11-23, 29-40 and 46-58; the interest needs ten places before the point.
+  EXPECT_EQ(lines[lines.size() - 3],
+            "  TOTALS  12,345,678.50     %12,345,678.90      1,234,567.25");
+}
+
+TEST(ScheduleReport, ShortScheduleFitsTheFirstScreen) {
+  Presentation run({kSpace});
+  run.Show(MakeLoan({.termMonths = 2, .payment = 507.51}), 0);
+  EXPECT_EQ(run.screen.waits(), 1);
+  EXPECT_EQ(run.screen.Row(11).substr(0, 8), "02/01/96");
+  EXPECT_EQ(run.screen.Row(24),
+            "PRINTOUT COMPLETE  .....  Press any key to continue ...");
+}
+
+TEST(ScheduleReport, TotalsThatWouldNotFitTurnTheScreenFirst) {
+  // Ten rows, the year block and the totals are more than rows 11 to 23 hold.
+  Presentation run({kSpace, kSpace});
+  run.Show(MakeLoan({.termMonths = 10, .payment = 105.58}), 0);
+  ASSERT_EQ(run.screen.waits(), 2);
+  EXPECT_EQ(run.screen.Row(10), "");
+  EXPECT_EQ(run.screen.Row(11), std::string(79, '-'));
+  EXPECT_EQ(run.screen.Row(13).substr(0, 8), "  TOTALS");
+  EXPECT_EQ(run.screen.Row(9).substr(0, 8), "Pymt Due");  // the heading stays
+}
+
+TEST(ScheduleReport, ThirteenthRowFillsTheScreenAndTheFourteenthStartsTheNext) {
+  Presentation run({kSpace, kSpace, kSpace, kSpace});
+  const LoanTerms terms = MakeLoan(
+      {.termMonths = 10, .payment = 50, .frequency = PaymentFrequency::BiWeekly,
+       .method = InterestMethod::ExactDays, .firstDue = "01/05/1996", .funded = "12/22/1995"});
+  run.Show(terms, 0);
+  const std::string& log = run.screen.log();
+  const std::size_t second = log.find("--- wait 2");
+  ASSERT_NE(second, std::string::npos);
+  const std::string firstScreen = log.substr(0, second);
+  const std::string secondScreen = log.substr(second, log.find("--- wait 3") - second);
+  // Rows are 81 characters with the edge mark and the line end.
+  auto row = [](const std::string& screen, int r) {
+    return screen.substr(screen.find('\n') + 1 + (r - 1) * 82, 80);
+  };
+  EXPECT_EQ(row(firstScreen, 10).substr(66, 12), "     1000.00");
+  EXPECT_EQ(row(firstScreen, 11).substr(0, 8), "01/05/96");
+  EXPECT_EQ(row(firstScreen, 23).substr(0, 8), "06/21/96");  // the 13th payment
+  EXPECT_EQ(row(firstScreen, 24),
+            "[MORE] .....  Press ESC to abort, any other key to continue ..... " +
+                std::string(14, ' '));
+  EXPECT_EQ(row(secondScreen, 10).substr(0, 8), "07/05/96");  // the 14th
+  EXPECT_EQ(row(secondScreen, 9).substr(0, 8), "Pymt Due");
+  // The second screen ends with the year block; the rows below it that held
+  // the first screen's payments are blank.
+  EXPECT_EQ(row(secondScreen, 19).substr(0, 22), "Interest for year 1996");
+  for (int r = 20; r <= 23; ++r) EXPECT_EQ(row(secondScreen, r), std::string(80, ' ')) << r;
+}
+
+TEST(ScheduleReport, AYearLineOnTheLastRowLeavesNoEmptyLineAfterThePause) {
+  Presentation run({kSpace, kSpace, kSpace, kSpace});
+  run.Show(MakeLoan({.termMonths = 24, .payment = 47.08, .firstDue = "02/15/1996"}), 0);
+  const std::string& log = run.screen.log();
+  const std::size_t second = log.find("--- wait 2");
+  ASSERT_NE(second, std::string::npos);
+  auto row = [&](std::size_t from, int r) {
+    return log.substr(log.find('\n', from) + 1 + (r - 1) * 82, 80);
+  };
+  EXPECT_EQ(row(0, 21).substr(0, 8), "12/15/96");
+  EXPECT_EQ(row(0, 22), std::string(80, ' '));
+  EXPECT_EQ(row(0, 23).substr(0, 22), "Interest for year 1996");
+  EXPECT_EQ(row(second, 10).substr(0, 8), "01/15/97");
+  EXPECT_EQ(row(second, 11).substr(0, 8), "02/15/97");
+}
+
+TEST(ScheduleReport, EscAtAPauseEndsAtOnce) {
+  Presentation run({kEscapeKey});
+  LoanTerms terms = MakeLoan({.termMonths = 24, .payment = 47.08});
+  run.walk.serial = 123;
+  run.Show(terms, 0);
+  EXPECT_EQ(run.screen.waits(), 1);
+  EXPECT_EQ(run.screen.Row(24).rfind("[MORE]", 0), 0u);
+  EXPECT_EQ(run.screen.log().find("TOTALS"), std::string::npos);
+  EXPECT_EQ(run.printDestination, 0);
+  EXPECT_EQ(run.walk.serial, terms.firstDueDate);
+}
+
+TEST(ScheduleReport, PrinterPagesCarry44RowsThen52) {
+  Presentation run;
+  const LoanTerms terms = MakeLoan({.principal = 100000, .ratePercent = 8.5, .termMonths = 360,
+                                    .payment = 768.91, .firstDue = "01/15/1996"});
+  run.Show(terms, 1);
+  std::vector<Lines> pages;
+  for (std::size_t from = 0;;) {
+    const std::size_t feed = run.printer.bytes.find('\f', from);
+    pages.push_back(SplitLines(run.printer.bytes.substr(from, feed - from)));
+    if (feed == std::string::npos || feed + 3 >= run.printer.bytes.size()) break;
+    from = feed + 1;
+  }
+  ASSERT_GE(pages.size(), 8u);
+  // Page 1: the feed line, eight heading lines, the column heads and the
+  // opening balance, then 44 counted lines.
+  EXPECT_EQ(pages[0].size(), 11u + 44u);
+  for (std::size_t p = 1; p + 1 < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    const Lines& page = pages[p];
+    ASSERT_EQ(page.size(), 4u + 52u);
+    EXPECT_EQ(page[0], "");  // the rest of the form feed line
+    EXPECT_EQ(page[1], "");
+    const std::string number = std::to_string(p + 1);
+    EXPECT_EQ(page[2], terms.name + std::string(72 - terms.name.size(), ' ') + "Page " + number);
+    EXPECT_EQ(page[3].substr(0, 8), "Pymt Due");
+  }
+}
+
+TEST(ScheduleReport, ASeventyCharacterNameLeavesTwoBlanksBeforePage) {
+  Presentation run;
+  const std::string name(70, 'N');
+  run.Show(MakeLoan({.name = name.c_str(), .termMonths = 60, .payment = 22.25}), 1);
+  const std::size_t at = run.printer.bytes.find("Page 2");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t lineStart = run.printer.bytes.rfind("\r\n", at) + 2;
+  EXPECT_EQ(run.printer.bytes.substr(lineStart, at + 6 - lineStart), name + "  Page 2");
+  EXPECT_EQ(at - lineStart, 72u);  // "Page" in column 73
+}
+
+TEST(ScheduleReport, PrinterNotReadyRetryWritesTheFailedOutputAgain) {
+  const LoanTerms terms = MakeLoan({});
+  Presentation clean;
+  clean.Show(terms, 1);
+
+  Presentation run({}, {MessageAnswer::Retry, MessageAnswer::Retry});
+  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout"};
+  run.printer.writeFailures[6] = {PrinterFailureKind::NotReady, "Out of paper"};
+  run.Show(terms, 1);
+  EXPECT_EQ(run.printer.bytes, clean.printer.bytes);
+  EXPECT_EQ(run.hooks.events,
+            (Lines{"printing notice shown", "desktop aside", "bell",
+                   "box ERROR [Retry/Cancel] The Printer is not ready!", "bell",
+                   "box ERROR [Retry/Cancel] The Printer is not ready!", "desktop back",
+                   "printing notice closed"}));
+}
+
+TEST(ScheduleReport, PrinterNotReadyCancelKeepsWhatWasPrinted) {
+  Presentation run({}, {MessageAnswer::Cancel});
+  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout"};
+  run.walk.serial = 0;
+  const LoanTerms terms = MakeLoan({});
+  run.Show(terms, 1);
+  EXPECT_EQ(SplitLines(run.printer.bytes).size(), 4u);
+  EXPECT_EQ(run.printer.closes, 1);
+  EXPECT_EQ(run.printDestination, 0);
+  EXPECT_EQ(run.walk.serial, terms.firstDueDate);
+  EXPECT_EQ(run.hooks.events.back(), "printing notice closed");
+}
+
+TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
+  struct Case {
+    const char* title;
+    int failedOpen;   // attempt that fails, 0 none
+    int failedWrite;
+    TestLoan loan;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a write", 0, 3, {}, "Disk full\r\nReturning to program ..."},
+      {"the opening", 1, 0, {}, "Disk full\r\nReturning to program ..."},
+      {"generation", 0, 0, {.firstDue = "11/15/2078"},
+       "A due date falls after 12/31/2078, past the end of the calendar\r\n"
+       "Returning to program ..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Presentation run;
+    const PrinterFailure diskFull{PrinterFailureKind::Other, "Disk full"};
+    if (c.failedOpen) run.printer.openFailures[c.failedOpen] = diskFull;
+    if (c.failedWrite) run.printer.writeFailures[c.failedWrite] = diskFull;
+    run.Show(MakeLoan(c.loan), 1);
+    EXPECT_EQ(run.hooks.events,
+              (Lines{"printing notice shown", "desktop aside", "bell", "box ERROR [OK] " + c.message,
+                     "desktop back", "printing notice closed"}));
+    EXPECT_EQ(run.printer.bytes.find("TOTALS"), std::string::npos);
+    EXPECT_EQ(run.printer.closes, 1);
+    EXPECT_EQ(run.printDestination, 0);
+  }
+}
+
+TEST(ScheduleReport, APrinterThatIsNotReadyToOpenCanBeRetried) {
+  Presentation run({}, {MessageAnswer::Retry});
+  run.printer.openFailures[1] = {PrinterFailureKind::NotReady, "Device unavailable"};
+  run.Show(MakeLoan({}), 1);
+  EXPECT_EQ(run.printer.opens, 2);
+  EXPECT_NE(run.printer.bytes.find("TOTALS"), std::string::npos);
+}
+
+TEST(PresentSchedule, OnlyScreenOrPrinterPresentAnything) {
+  Presentation run;
+  run.walk.serial = 5;
+  run.Show(MakeLoan({}), -1);
+  EXPECT_EQ(run.printDestination, -1);
+  EXPECT_TRUE(run.hooks.events.empty());
+  EXPECT_EQ(run.walk.serial, 5);
+}
+
+TEST(PresentSchedule, TheWalkTakesTheFirstDueDateFieldBack) {
+  const LoanTerms terms = MakeLoan({});
+  FakePrinter printer;
+  FakeHooks hooks;
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays;
+  std::int16_t destination = 1;
+  PresentSchedule(terms, {"1000.00", "", "03/17/1997"}, walk, dueDays, destination,
+                  {nullptr, &printer}, hooks.hooks);
+  EXPECT_EQ(FormatDate(walk.serial), "03/17/1997");
+  EXPECT_EQ(destination, 0);
+
+  destination = 1;
+  PresentSchedule(terms, {"1000.00", "", "not a date"}, walk, dueDays, destination,
+                  {nullptr, &printer}, hooks.hooks);
+  // An unreadable field leaves the walk where the schedule left it.
+  EXPECT_EQ(FormatDate(walk.serial), "05/01/1996");
+  EXPECT_THROW(PresentSchedule(terms, {}, walk, dueDays, destination, {}, hooks.hooks),
+               std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace quarlo
