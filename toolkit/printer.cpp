@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -49,6 +50,11 @@ std::optional<RuntimeError> PrintJob::open() {
   fd_ = ::open(target.c_str(), flags, 0666);
   if (fd_ < 0) {
     RuntimeError e = ErrorFromErrno(errno);
+    // A file in a directory that is not there: the path is what is wrong.
+    if (errno == ENOENT && target.find('/') != std::string::npos) {
+      std::string dir = target.substr(0, std::max<std::size_t>(1, target.rfind('/')));
+      if (::access(dir.c_str(), F_OK) != 0) e = RuntimeError::PathNotFound;
+    }
     if (isPort_ && !IsDeviceNotReady(e)) e = RuntimeError::DeviceUnavailable;
     return e;
   }

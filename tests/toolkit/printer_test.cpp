@@ -74,7 +74,7 @@ TEST_F(PrinterTest, AMissingPortIsNotReadyAndABadFileGivesItsError) {
   tk::PrintJob file((dir / "no-such-dir" / "f.txt").string());
   e = file.line("x");
   ASSERT_TRUE(e);
-  EXPECT_EQ(*e, tk::RuntimeError::FileNotFound);
+  EXPECT_EQ(*e, tk::RuntimeError::PathNotFound);
 }
 
 }  // namespace
