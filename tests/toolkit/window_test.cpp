@@ -365,3 +365,30 @@ TEST(Menu, DrawsTheBarAndDropDownWithGreyedItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TextScreenTakesTheWholeScreenWhileWindowsAreHidden) {
+  s.app.hideAll();
+  tk::TextScreen& t = s.app.beginTextScreen();
+  t.colour(7, 1);
+  t.clear();
+  t.locate(24, 1);
+  t.write("[MORE] press a key");
+  int key = 0, arrow = 0;
+  s.type("x").key("Down");
+  key = t.waitKey();
+  arrow = t.waitKey();
+  EXPECT_EQ(key, 'x');
+  EXPECT_EQ(arrow, 256 + tk::key::Down);
+  EXPECT_EQ(s.row(23), "[MORE] press a key");
+  EXPECT_EQ(s.cell(0, 0).bg, tk::kBlue);
+  EXPECT_FALSE(form.isVisible());
+  s.app.endTextScreen();
+  s.app.showAll();
+  s.run();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_NE(s.row(form.outerRect().row).find(" FORM "), std::string::npos);
+}
+
+}  // namespace
