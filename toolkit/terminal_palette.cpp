@@ -109,9 +109,19 @@ Palette::Look Palette::look(std::uint8_t fg, std::uint8_t bg) {
       break;
     case Mode::Mono: {
       // Light backgrounds (menus, buttons, selections) as reverse video.
+      // Dark grey text is a disabled item: dim where the terminal can, else
+      // out of the reverse video, so it still stands apart. Bright white on
+      // a light background is an access letter: underlined.
       const bool lightBackground = bg == 7 || bg >= 8;
-      if (lightBackground) l.attr |= A_REVERSE;
-      else if (fg >= 8) l.attr |= A_BOLD;
+      const bool canDim = (termattrs() & A_DIM) != 0;
+      if (fg == 8) {
+        if (canDim) l.attr |= A_DIM | (lightBackground ? A_REVERSE : 0);
+      } else if (lightBackground) {
+        l.attr |= A_REVERSE;
+        if (fg == 15) l.attr |= A_UNDERLINE | A_BOLD;
+      } else if (fg >= 8) {
+        l.attr |= A_BOLD;
+      }
       break;
     }
   }
