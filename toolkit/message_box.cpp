@@ -49,6 +49,28 @@ std::vector<ButtonSpec> ButtonsOf(int set) {
   }
 }
 
+// A box's text is shown as it stands: a "&" is not an access mark there.
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch == '&') out += "&&";
+    else out.push_back(ch);
+  }
+  return out;
+}
+
+// Message and input boxes: grey, centred below the menu bar, no close box.
+void PlaceBox(Window& w, const std::string& title, int height, int width) {
+  w.caption = title;
+  w.height = height;
+  w.width = width;
+  w.row = std::max(0, (App::current().desktopHeight() - height) / 2);
+  w.col = (ScreenBuffer::kCols - width) / 2;
+  w.fg = kBlack;
+  w.bg = kLightGrey;
+  w.controlBox = false;
+}
+
 constexpr int kButtonWidth = 10;
 constexpr int kMaxText = 74;
 
@@ -67,14 +89,7 @@ class MessageWindow : public Window {
     for (auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
     int buttonsWidth = n * kButtonWidth + (n - 1) * 2;
     int inner = std::max({textWidth + 4, buttonsWidth + 4, static_cast<int>(req_.title.size()) + 12, 24});
-    caption = req_.title;
-    width = std::min(inner + 2, ScreenBuffer::kCols);
-    height = static_cast<int>(lines.size()) + 6;
-    row = std::max(0, (App::current().desktopHeight() - height) / 2);
-    col = (ScreenBuffer::kCols - width) / 2;
-    fg = kBlack;
-    bg = kLightGrey;
-    controlBox = false;
+    PlaceBox(*this, req_.title, static_cast<int>(lines.size()) + 6, std::min(inner + 2, ScreenBuffer::kCols));
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
       auto& l = add<Label>("lblText", 1 + i, 2, 1, width - 4, nullptr, i);
       l.setCaption(Escape(lines[i]));
@@ -112,15 +127,6 @@ class MessageWindow : public Window {
   }
 
  private:
-  // The message is shown as it stands: a "&" is not an access mark here.
-  static std::string Escape(const std::string& s) {
-    std::string out;
-    for (char ch : s) {
-      if (ch == '&') out += "&&";
-      else out.push_back(ch);
-    }
-    return out;
-  }
   BoxRequest req_;
   std::vector<CommandButton*> buttons_;
 };
@@ -134,19 +140,9 @@ class InputWindow : public Window {
  protected:
   void build() override {
     auto lines = SplitLines(req_.text, 56);
-    caption = req_.title;
-    width = 62;
-    height = static_cast<int>(lines.size()) + 8;
-    row = std::max(0, (App::current().desktopHeight() - height) / 2);
-    col = (ScreenBuffer::kCols - width) / 2;
-    fg = kBlack;
-    bg = kLightGrey;
-    controlBox = false;
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-      std::string esc;
-      for (char ch : lines[i]) esc += ch == '&' ? std::string("&&") : std::string(1, ch);
-      add<Label>("lblPrompt", 1 + i, 2, 1, width - 4, nullptr, i).setCaption(esc);
-    }
+    PlaceBox(*this, req_.title, static_cast<int>(lines.size()) + 8, 62);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+      add<Label>("lblPrompt", 1 + i, 2, 1, width - 4, nullptr, i).setCaption(Escape(lines[i]));
     int r = static_cast<int>(lines.size()) + 2;
     auto& txt = add<TextBox>("txtAnswer", r, 2, 1, width - 6);
     txt.bg = kWhite;
