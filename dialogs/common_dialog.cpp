@@ -206,7 +206,7 @@ void CommonDialog::OpenOK_Click() {
     return;
   }
   const std::string oldPattern = filOpenList->pattern();
-  // Apply the text as a file specification: a directory part moves the
+  // Apply the text as a path and name: a directory part moves the
   // lists, a wildcard name becomes the pattern, an existing name is chosen.
   std::string dirPart, name = typed;
   if (auto slash = typed.rfind('/'); slash != std::string::npos) {
