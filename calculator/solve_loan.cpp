@@ -103,12 +103,14 @@ SolveOutcome SolveLoan(const LoanCalculatorFields& fields, int frequencyIndex) {
     const float termMonths = StoreFloat(Divide(n, P) * 12);
     const float termShown =
         StoreFloat(std::floor(static_cast<long double>(termMonths) * 100.0f + 0.5f) / 100.0f);
-    const double annualPercent = StoreDouble(static_cast<long double>(P) * i * 100);
 
     LoanCalculatorFields results;
     results.amount = FormatNumber(RoundToCents(A), "######0.00");
     results.term = FormatGeneral(termShown);
     results.payment = FormatNumber(RoundToCents(PMT), "######0.00");
+    // The annual rate goes to hundredths straight from the extended value.
+    const long double annualPercent = static_cast<long double>(P) * i * 100;
+    (void)StoreDouble(annualPercent);  // only to fail on an overflow
     results.rate = FormatNumber(RoundToCents(annualPercent), "######0.00");
     outcome.fields = results;
     outcome.failureMessage.clear();

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <new>
 
+#include <unistd.h>
+
 #include "schedule/number_reader.h"
 #include "shell/program_state.h"
+#include "toolkit/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -167,7 +170,10 @@ void CommonDialog::buildPrintPanel() {
       // The destination changes only with an accepted dialog, so Cancel
       // after a refused empty name leaves it as it was.
       app.printerDestination = name;
-      if (optPrintAppend[1]->value()) (void)std::remove(name.c_str());
+      // Replace deletes a plain file of that name; a directory, a device
+      // or a link is passed over, as a file that is not there is.
+      if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name))
+        (void)::unlink(tk::cp437::OsName(name).c_str());
     } else {
       for (int i = 0; i < 3; ++i)
         if (optPrintTarget[i]->value()) app.printerDestination = "LPT" + std::to_string(i + 1);
@@ -200,7 +206,10 @@ void CommonDialog::OpenOK_Click() {
     txtOpenFile->setFocus();
     return;
   }
-  const std::string typed = txtOpenFile->text();
+  // Blanks around a typed name are never meant as part of it.
+  std::string typed = txtOpenFile->text();
+  typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
+  while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   if (!typed.empty() && typed == filOpenList->fileName()) {
     Accept(*cmdOpenCancel);
     return;
@@ -213,7 +222,6 @@ void CommonDialog::OpenOK_Click() {
     dirPart = slash == 0 ? "/" : typed.substr(0, slash);
     name = typed.substr(slash + 1);
   }
-  const std::string base = filOpenList->path();
   auto moveTo = [this](const std::string& dir) {
     if (auto e = filOpenList->setPath(dir)) {
       ReportFailure(*e);
@@ -226,30 +234,29 @@ void CommonDialog::OpenOK_Click() {
     txtOpenFile->setText(filOpenList->pattern());
     txtOpenFile->setFocus();
   };
-  if (!dirPart.empty()) {
-    if (!moveTo(dirPart[0] == '/' ? dirPart : tk::JoinPath(base, dirPart))) return;
-    if (name.empty()) {
-      showPattern();
-      return;
-    }
-  } else if (!name.empty() && !HasWildcard(name) && tk::IsDirectoryPath(tk::JoinPath(base, name))) {
-    // The name of a directory opens it.
-    if (moveTo(tk::JoinPath(base, name))) showPattern();
+  if (!dirPart.empty() &&
+      !moveTo(dirPart[0] == '/' ? dirPart : tk::JoinPath(filOpenList->path(), dirPart)))
+    return;
+  const std::string named = tk::JoinPath(filOpenList->path(), name);
+  if (name.empty() || (!HasWildcard(name) && tk::IsDirectoryPath(named))) {
+    // Only a directory was named: open it and show its files.
+    if (name.empty() || moveTo(named)) showPattern();
     return;
   }
   if (HasWildcard(name)) {
     filOpenList->setPattern(name);
-    txtOpenFile->setText(filOpenList->pattern());
-    txtOpenFile->setFocus();
+    showPattern();
     return;
   }
-  if (!name.empty() && filOpenList->selectFile(name)) {
+  if (filOpenList->selectFile(name)) {
     txtOpenFile->setText(filOpenList->fileName());
     Accept(*cmdOpenCancel);
     return;
   }
-  if (tag.find("SAVE") != std::string::npos && !name.empty()) {
-    txtOpenFile->setText(name);  // a new file in the list's directory
+  // An existing file the list does not show (a hidden one), or in
+  // FileSave the name of a new file.
+  if (tk::IsRegularFilePath(named) || tag.find("SAVE") != std::string::npos) {
+    txtOpenFile->setText(name);
     Accept(*cmdOpenCancel);
     return;
   }

@@ -1,5 +1,7 @@
 #include "files/safe_file.h"
 
+#include "toolkit/cp437.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,9 +101,9 @@ const ReplaceCalls& SystemReplaceCalls() {
   return calls;
 }
 
-int ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceCalls& calls) {
-  if (path.empty()) return ENOENT;
-  const std::string target = ResolveTarget(path);
+int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const ReplaceCalls& calls) {
+  if (pcPath.empty()) return ENOENT;
+  const std::string target = ResolveTarget(tk::cp437::OsName(pcPath));
 
   bool replacing = false;
   mode_t oldMode = 0;
@@ -149,7 +151,7 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 int AppendToFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = ::open(tk::cp437::OsName(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   const int writeError = WriteAll(fd, bytes, ::write);
   const int closeError = CloseChecked(fd, ::close);

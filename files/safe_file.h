@@ -10,6 +10,8 @@
 
 namespace files {
 
+// Paths are in the PC character set, like all of the program's text.
+
 // Replaces the whole contents of the file at `path` with `bytes`: the bytes
 // go to a fresh file beside it, which is flushed to the disk and then renamed
 // over the old one. The file keeps the permission bits of the file it

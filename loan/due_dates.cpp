@@ -1,16 +1,16 @@
 #include "loan/due_dates.h"
 
 namespace quarlo {
-namespace {
 
-bool HasThirtyDays(int month) { return month == 4 || month == 6 || month == 9 || month == 11; }
-
-// February has no 29th (outside leap years) or 30th: such a due day falls on
-// its last day.
 int ClampToFebruary(int year, int month, int day) {
   if (month == 2 && day > 28) return IsLeapYear(year) ? 29 : 28;
   return day;
 }
+
+namespace {
+
+bool HasThirtyDays(int month) { return month == 4 || month == 6 || month == 9 || month == 11; }
+
 
 void TakeDate(DueDateWalk& walk, DayNumber date) {
   walk.serial = date;

@@ -14,6 +14,11 @@
 
 namespace quarlo {
 
+// February has no 29th (outside leap years) or 30th: such a due day falls on
+// its last day there. Semi-monthly days follow the same rule, so the 30th of
+// the fourth pair is February's last day.
+int ClampToFebruary(int year, int month, int day);
+
 struct DueDateWalk {
   std::int32_t month = 0;       // of the due date being produced
   std::int32_t day = 0;

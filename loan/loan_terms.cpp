@@ -1,5 +1,7 @@
 #include "loan/loan_terms.h"
 
+#include "loan/due_dates.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -84,8 +86,9 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
     const SemiMonthlyDueDays& pair = terms.dueDays;
     if (pair.pairIndex < 1 || pair.pairIndex > 4) return "pairIndex is not 1 to 4";
     const int day = DayOf(terms.firstDueDate);
+    const int year = YearOf(terms.firstDueDate), month = MonthOf(terms.firstDueDate);
     const bool onFirst = day == pair.firstDay && pair.lastHalf == 1;
-    const bool onSecond = day == pair.secondDay && pair.lastHalf == 2;
+    const bool onSecond = day == ClampToFebruary(year, month, pair.secondDay) && pair.lastHalf == 2;
     if (!onFirst && !onSecond) return "firstDueDate is not on the day lastHalf names";
   }
   const int year = YearOf(terms.firstDueDate);

@@ -5,13 +5,13 @@
 
 namespace quarlo {
 
-double RoundToCents(double x) {
-  const long double scaled = static_cast<long double>(x) * 100 + 0.5L;
+double RoundToCents(long double x) {
+  const long double scaled = x * 100 + 0.5L;
   return static_cast<double>(std::floor(scaled) / 100);
 }
 
-double TruncateToCents(double x) {
-  const long double scaled = static_cast<long double>(x) * 100;
+double TruncateToCents(long double x) {
+  const long double scaled = x * 100;
   return static_cast<double>(std::floor(scaled) / 100);
 }
 

@@ -16,11 +16,12 @@ class ArithmeticFailure : public std::runtime_error {
 };
 
 // floor(x * 100 + 0.5) / 100 with x * 100 + 0.5 formed in extended precision.
-// Halves go up; 12.345, stored just below the half cent, gives 12.34.
-double RoundToCents(double x);
+// Halves go up; a value stored just below the half cent goes down. x is a
+// stored amount, or an extended result the rule rounds before any store.
+double RoundToCents(long double x);
 
 // floor(x * 100) / 100, extended precision as above.
-double TruncateToCents(double x);
+double TruncateToCents(long double x);
 
 // Round an extended result to the type it is kept in. A value that does not
 // fit (or is no number at all) throws ArithmeticFailure("Overflow").

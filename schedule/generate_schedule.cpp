@@ -78,8 +78,10 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
     if (!exactDays && period == 1 && terms.oddDays != 0) {
       // Odd days are charged on the first payment, truncated, so that its
       // principal part stays that of a regular payment.
-      const double oddInterest = TruncateToCents(StoreDouble(
-          static_cast<long double>(balance) * terms.annualRate * terms.oddDays / 365));
+      // Truncated straight from the extended product: nothing is stored
+      // before T, so an exact-looking half cent may lie just below.
+      const double oddInterest = TruncateToCents(static_cast<long double>(balance) * terms.annualRate *
+                                                 terms.oddDays / 365);
       interest = StoreDouble(static_cast<long double>(interest) + oddInterest);
       yearInterest = interest;
       savedPayment = currentPayment;

@@ -47,12 +47,20 @@ void PrintingNotice::build() {
 
 PlsWaitWindow& PLSWAIT() {
   static PlsWaitWindow w;
+  if (!w.isLoaded()) w.load();
   return w;
 }
 
 PrintingNotice& Frmprntg() {
   static PrintingNotice w;
+  if (!w.isLoaded()) w.load();
   return w;
+}
+
+void ShowPleaseWait(const std::string& message) {
+  PLSWAIT().lblMsgline->setCaption(kPlsWaitLead + message);
+  PLSWAIT().show();
+  PLSWAIT().refresh();
 }
 
 }  // namespace quarlo

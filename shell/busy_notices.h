@@ -2,6 +2,8 @@
 // printing notice shown while a schedule prints.
 #pragma once
 
+#include <string>
+
 #include "toolkit/window.h"
 
 namespace quarlo {
@@ -26,8 +28,14 @@ class PrintingNotice : public tk::Window {
   void build() override;
 };
 
+// The notices, loaded when first asked for (as a window is when one of its
+// controls is used). Ask each time: unloading frees the controls.
 PlsWaitWindow& PLSWAIT();
 PrintingNotice& Frmprntg();
+
+// Shows the please-wait window with a one-line message and draws it at once,
+// before the work that keeps the program busy.
+void ShowPleaseWait(const std::string& message);
 
 // Five carriage returns put a one-line message on the sixth line of the
 // please-wait label.

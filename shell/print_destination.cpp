@@ -8,6 +8,7 @@ namespace quarlo {
 
 PrintDestination& Prtwhere() {
   static PrintDestination w;
+  if (!w.isLoaded()) w.load();
   return w;
 }
 

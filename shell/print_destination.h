@@ -25,6 +25,7 @@ class PrintDestination : public tk::Window {
   void onLoad() override;
 };
 
+// Loaded when first asked for; it stays loaded, only hidden, afterwards.
 PrintDestination& Prtwhere();
 
 }  // namespace quarlo

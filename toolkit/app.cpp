@@ -77,7 +77,7 @@ void App::windowUnloaded(Window& w) {
                          hiddenByHideAll_.end());
   if (pressed_ && &pressed_->window() == &w) pressed_ = nullptr;
   if (lastClicked_ && &lastClicked_->window() == &w) lastClicked_ = nullptr;
-  if (focusConfirmed_ && &focusConfirmed_->window() == &w) focusConfirmed_ = nullptr;
+  if (pending_ && &pending_->window() == &w) pending_ = nullptr;
   if (pressedWindow_ == &w) pressedWindow_ = nullptr;
   if (main_ == &w) main_ = nullptr;
   if (active_ == &w) {
@@ -118,6 +118,13 @@ void App::activate(Window& w) {
     auto order = w.tabOrder();
     if (!order.empty()) target = order.front();
   }
+  // Coming back to a window (a modal box closed, the desktop shown again)
+  // raises nothing on the control that held its focus, nor on one whose
+  // gaining is still waiting for a focus-lost handler to finish.
+  if (target && (target == w.confirmed_ || target == pending_)) {
+    active_ = &w;
+    return;
+  }
   if (target) {
     setFocus(target);
   } else {
@@ -143,21 +150,31 @@ void App::setFocus(Control* c) {
   if (!w.isVisible() || !c->focusable()) return;
   if (!modal_.empty() && &w != modal_.back()) return;
   Control* old = activeControl();
-  if (old == c && focusConfirmed_ == c) return;
   if (!w.alwaysAtBack) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), &w), windows_.end());
     windows_.push_back(&w);
   }
+  if (old == c && w.confirmed_ == c) {
+    active_ = &w;
+    return;
+  }
   active_ = &w;
   w.focus_ = c;
-  // The losing control's handler sees the new one as the active control and
-  // may send the focus elsewhere; the new one then never gains it.
-  if (old && old != c && old == focusConfirmed_) {
-    focusConfirmed_ = nullptr;
+  // The losing control: one in the same window, or in a window the user
+  // left for another modeless one. A modal window coming up only puts the
+  // focus beneath it aside. The losing control's handler sees the new one
+  // as the active control and may send the focus elsewhere (a message box
+  // first, even); the new one then never gains it.
+  const bool sameWindow = old && &old->window() == &w;
+  if (old && old != c && old->window().confirmed_ == old && (sameWindow || !w.modal())) {
+    old->window().confirmed_ = nullptr;
+    Control* outer = pending_;
+    pending_ = c;
     if (old->onLostFocus) old->onLostFocus();
+    pending_ = outer;
   }
-  if (activeControl() == c && focusConfirmed_ != c) {
-    focusConfirmed_ = c;
+  if (activeControl() == c && w.confirmed_ != c) {
+    w.confirmed_ = c;
     if (c->onGotFocus) c->onGotFocus();
   }
 }
@@ -211,6 +228,11 @@ void App::showAll() {
     if (w->isVisible()) w->raisePaint();
 }
 
+void App::forgetHiddenByHideAll(Window& w) {
+  hiddenByHideAll_.erase(std::remove(hiddenByHideAll_.begin(), hiddenByHideAll_.end(), &w),
+                         hiddenByHideAll_.end());
+}
+
 TextScreen& App::beginTextScreen() {
   textMode_ = true;
   text_.buffer_.clear(text_.fg_, text_.bg_);
@@ -237,7 +259,8 @@ void App::runUntil(const std::function<bool()>& done) {
 }
 
 void App::dispatch(const InputEvent& e) {
-  if (textMode_) return;  // the text screen reads its keys itself
+  // The text screen reads its own keys; a box shown over it takes them.
+  if (textMode_ && modal_.empty()) return;
   struct Dispatching {
     int& d;
     explicit Dispatching(int& x) : d(x) { ++d; }
@@ -263,15 +286,15 @@ void App::drawDesktop(ScreenBuffer& screen) const {
 
 void App::render() {
   if (textMode_) {
-    Caret hidden;
-    backend_.present(text_.buffer_, hidden);
-    return;
+    // The report's page, with any box it asked for drawn over it.
+    screen_ = text_.buffer_;
+  } else {
+    drawDesktop(screen_);
   }
-  drawDesktop(screen_);
   Window* active = activeWindow();
   for (Window* w : windows_)
     if (w->isVisible()) w->draw(screen_, w == active);
-  if (main_ && main_->isVisible() && main_->menuBar) drawMenus(screen_);
+  if (!textMode_ && main_ && main_->isVisible() && main_->menuBar) drawMenus(screen_);
   Caret caret;
   Control* c = activeControl();
   if (c && !menuActive_ && c->effectivelyVisible()) caret.visible = c->caretAt(caret.row, caret.col);

@@ -78,6 +78,8 @@ class App {
   // windows hidden that way. Calls nest.
   void hideAll();
   void showAll();
+  // A window hidden while all are hidden stays hidden at show-all.
+  void forgetHiddenByHideAll(Window& w);
   // Direct text output; only meaningful while all windows are hidden.
   TextScreen& beginTextScreen();
   void endTextScreen();
@@ -135,7 +137,7 @@ class App {
   Backend& backend_;
   ScreenBuffer screen_;
   Window* active_ = nullptr;
-  Control* focusConfirmed_ = nullptr;  // the control that last had Got Focus
+  Control* pending_ = nullptr;  // gaining the focus once a focus-lost handler ends
   int dispatching_ = 0;  // dispatches in progress, outermost first
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::array<int, kAppearanceCount> appearance_;

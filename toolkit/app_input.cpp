@@ -30,6 +30,12 @@ void App::handleKey(const InputEvent& e) {
   }
   Control* c = w->focus_;
   if (c && !c->focusable()) {
+    // The focus stood on a control since disabled or hidden: Tab itself
+    // moves on from there, any other key goes to the next control.
+    if (e.keyCode == key::Tab) {
+      moveFocusInOrder(*w, (e.shift & ShiftMask) == 0);
+      return;
+    }
     moveFocusInOrder(*w, true);
     c = w->focus_;
     if (c && !c->focusable()) c = nullptr;
@@ -128,8 +134,7 @@ Control* App::controlAt(Window& w, int row, int col) const {
   for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
     Control* c = it->get();
     if (!c->effectivelyVisible()) continue;
-    Rect area = c->container() ? c->container()->innerRect() : w.innerRect();
-    if (c->screenRect().intersect(area).contains(row, col)) return c;
+    if (c->visibleRect().contains(row, col)) return c;
   }
   return nullptr;
 }

@@ -71,6 +71,12 @@ Rect Control::screenRect() const {
   return Rect{base.row + row, base.col + col, height, width};
 }
 
+Rect Control::visibleRect() const {
+  Rect r = screenRect();
+  for (const Control* c = container_; c; c = c->container_) r = r.intersect(c->innerRect());
+  return r.intersect(window_.innerRect());
+}
+
 void Control::drawCaption(Painter& p, int r, int c, int w, const std::string& caption,
                           int fgc, int bgc, Align align) const {
   AccessText at = ParseAccess(caption);

@@ -74,6 +74,8 @@ class Control {
   int backColour() const;
   // Where the control stands on the screen.
   Rect screenRect() const;
+  // The part of the control left visible by every container up to the window.
+  Rect visibleRect() const;
   // The inner area children are placed in (a frame's inside its border).
   virtual Rect innerRect() const { return screenRect(); }
   virtual bool isContainer() const { return false; }
@@ -203,7 +205,7 @@ class TextBox : public Control {
   int selStart_ = 0, selLength_ = 0;
   int anchor_ = 0;  // the fixed end of a selection made with Shift
   int caret_ = 0;
-  mutable int scroll_ = 0;
+  int scroll_ = 0;  // the first character shown while focused
 };
 
 class CommandButton : public Control {

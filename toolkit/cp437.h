@@ -22,4 +22,9 @@ std::string FromUtf8(std::string_view utf8);
 
 void AppendUtf8(std::string& out, char32_t cp);
 
+// File names cross to the operating system as UTF-8 and come back as PC
+// characters; a name with characters the code page lacks reads with "?".
+inline std::string OsName(std::string_view pcName) { return ToUtf8(pcName); }
+inline std::string FromOsName(std::string_view osName) { return FromUtf8(osName); }
+
 }  // namespace tk::cp437

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "toolkit/app.h"
+#include "toolkit/cp437.h"
 #include "toolkit/keys.h"
 
 namespace tk {
@@ -44,17 +45,18 @@ bool GlobNoCase(const char* p, const char* n) {
 // Reads a directory's entries, or the error that stops it.
 std::optional<int> ReadDirectory(const std::string& path, std::vector<std::string>& dirs,
                                  std::vector<std::string>& files) {
-  DIR* d = ::opendir(path.c_str());
+  DIR* d = ::opendir(cp437::OsName(path).c_str());
   if (!d) return errno;
   errno = 0;
   while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name.empty() || name[0] == '.') continue;
-    std::string full = JoinPath(path, name);
+    std::string osName = e->d_name;
+    if (osName.empty() || osName[0] == '.') continue;
+    std::string full = JoinPath(cp437::OsName(path), osName);
     struct stat st {};
     if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
+    std::string name = cp437::FromOsName(osName);
     if (S_ISDIR(st.st_mode)) dirs.push_back(name);
-    else files.push_back(name);
+    else if (S_ISREG(st.st_mode)) files.push_back(name);
     errno = 0;
   }
   int err = errno;
@@ -73,7 +75,17 @@ std::optional<int> ReadDirectory(const std::string& path, std::vector<std::strin
 
 bool IsDirectoryPath(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(cp437::OsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFilePath(const std::string& path) {
+  struct stat st {};
+  return ::lstat(cp437::OsName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string CurrentDirectory() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) ? cp437::FromOsName(buf) : std::string("/");
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
@@ -85,9 +97,7 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 std::string NormalPath(const std::string& path) {
   std::string p = path;
   if (p.empty() || p[0] != '/') {
-    char buf[4096];
-    std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-    p = JoinPath(cwd, p);
+    p = JoinPath(CurrentDirectory(), p);
   }
   std::vector<std::string> parts;
   std::stringstream ss(p);
@@ -186,9 +196,7 @@ void DriveList::draw(Painter& p) const {
 
 DirList::DirList(Window& w, Control* c, std::string name, int index)
     : ListBox(w, c, std::move(name), index, ControlKind::DirList) {
-  char buf[4096];
-  std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "/";
-  (void)setPath(cwd);
+  (void)setPath(CurrentDirectory());
   onDblClick = [this] {
     if (auto e = openHighlighted(); e && onPathError) onPathError(*e);
   };
@@ -230,15 +238,21 @@ std::optional<int> DirList::setPath(const std::string& path) {
 std::optional<int> DirList::openHighlighted() {
   if (listIndex_ < 0 || listIndex_ >= static_cast<int>(paths_.size())) return std::nullopt;
   if (paths_[listIndex_] == path_) return std::nullopt;
-  return setPath(paths_[listIndex_]);
+  auto e = setPath(paths_[listIndex_]);
+  if (e) {
+    // The highlight goes back to the open directory, so the next OK does
+    // not try the same directory again.
+    for (int i = 0; i < static_cast<int>(paths_.size()); ++i)
+      if (paths_[i] == path_) listIndex_ = i;
+  }
+  return e;
 }
 
 // File list --------------------------------------------------------------------------
 
 FileList::FileList(Window& w, Control* c, std::string name, int index)
     : ListBox(w, c, std::move(name), index, ControlKind::FileList) {
-  char buf[4096];
-  path_ = ::getcwd(buf, sizeof buf) ? buf : "/";
+  path_ = CurrentDirectory();
   (void)refresh();
 }
 

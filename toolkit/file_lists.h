@@ -17,7 +17,10 @@ namespace tk {
 std::string JoinPath(const std::string& dir, const std::string& name);
 // The absolute, normalised form of a path ("." and ".." removed).
 std::string NormalPath(const std::string& path);
+// Names and paths are in the PC character set; the file system sees UTF-8.
 bool IsDirectoryPath(const std::string& path);
+bool IsRegularFilePath(const std::string& path);  // not following a link
+std::string CurrentDirectory();
 // A file pattern ("*.QRL", "LOAN?.*", several joined by ";") matched without
 // regard to case; "*.*" matches every name, with or without a full stop.
 bool PatternMatches(const std::string& pattern, const std::string& name);

@@ -1,5 +1,7 @@
 #include "toolkit/printer.h"
 
+#include "toolkit/cp437.h"
+
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -35,7 +37,9 @@ std::optional<RuntimeError> PrintJob::open() {
   if (isOpen()) return std::nullopt;
   auto port = PortOf(destination_);
   isPort_ = port.has_value();
-  std::string target = isPort_ ? PortTarget(*port) : destination_;
+  // A file destination is named in the PC character set; a port's target
+  // comes from the environment as it stands.
+  std::string target = isPort_ ? PortTarget(*port) : cp437::OsName(destination_);
   if (isPort_ && !target.empty() && target[0] == '|') {
     // A closed spooler must not kill the program with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);

@@ -13,6 +13,7 @@ void TextBox::setText(const std::string& text) {
   selStart_ = std::min(selStart_, n);
   selLength_ = 0;
   caret_ = anchor_ = selStart_;
+  keepCaretVisible();
   fireChange();
 }
 
@@ -21,6 +22,7 @@ void TextBox::setSelStart(int start) {
   selStart_ = std::clamp(start, 0, n);
   selLength_ = 0;
   caret_ = anchor_ = selStart_;
+  keepCaretVisible();
 }
 
 void TextBox::setSelLength(int length) {
@@ -28,6 +30,7 @@ void TextBox::setSelLength(int length) {
   selLength_ = std::clamp(length, 0, n - selStart_);
   anchor_ = selStart_;
   caret_ = selStart_ + selLength_;
+  keepCaretVisible();
 }
 
 void TextBox::select(int start, int length) {
@@ -42,7 +45,8 @@ void TextBox::keepCaretVisible() {
   int w = textWidth();
   if (caret_ < scroll_) scroll_ = caret_;
   if (caret_ >= scroll_ + w) scroll_ = caret_ - w + 1;
-  scroll_ = std::max(0, scroll_);
+  // Never more scrolled than the text needs (with room for the caret).
+  scroll_ = std::clamp(scroll_, 0, std::max(0, static_cast<int>(text_.size()) + 1 - w));
 }
 
 void TextBox::replaceSelection(const std::string& s) {
@@ -132,12 +136,8 @@ void TextBox::mousePress(int r, int c) {
 
 bool TextBox::caretAt(int& r, int& c) const {
   Rect s = screenRect();
-  int w = textWidth();
-  int pos = caret_;
-  if (pos < scroll_) scroll_ = pos;
-  if (pos >= scroll_ + w) scroll_ = pos - w + 1;
   r = s.row + textRow();
-  c = s.col + (border ? 1 : 0) + (pos - scroll_);
+  c = s.col + (border ? 1 : 0) + (caret_ - scroll_);
   return true;
 }
 
@@ -150,9 +150,10 @@ void TextBox::draw(Painter& p) const {
   int x0 = border ? 1 : 0;
   int w = textWidth();
   bool focused = hasFocus();
-  if (!focused) scroll_ = 0;
+  // A box without the focus shows its text from the start.
+  const int first = focused ? scroll_ : 0;
   for (int i = 0; i < w; ++i) {
-    int k = scroll_ + i;
+    int k = first + i;
     if (k >= static_cast<int>(text_.size())) break;
     bool sel = focused && k >= selStart_ && k < selStart_ + selLength_;
     p.put(r, x0 + i, static_cast<std::uint8_t>(text_[k]), sel ? b : f, sel ? f : b);

@@ -17,7 +17,7 @@ void Window::load() {
   App& app = App::current();
   app.retire(std::move(controls_));
   controls_.clear();
-  focus_ = nullptr;
+  focus_ = confirmed_ = nullptr;
   defaultButton = cancelButton = nullptr;
   build();
   Rect in = innerRect();
@@ -37,8 +37,6 @@ void Window::show() {
 }
 
 void Window::showModal() {
-  show();
-  if (!isVisible()) return;
   App& app = App::current();
   app.closeMenu();
   struct ModalGuard {
@@ -53,10 +51,14 @@ void Window::showModal() {
       app.popModal(w);
     }
   } guard(app, *this);
+  // Modal before it shows, so it takes the keyboard from the first moment.
+  show();
+  if (!isVisible()) return;
   app.runUntil([this] { return !isVisible(); });
 }
 
 void Window::hide() {
+  if (loaded_) App::current().forgetHiddenByHideAll(*this);
   if (!visible_) return;
   visible_ = false;
   if (loaded_) App::current().windowHidden(*this);
@@ -64,17 +66,22 @@ void Window::hide() {
 
 bool Window::unload() {
   if (!loaded_ || unloading_) return true;
-  unloading_ = true;
   bool cancel = false;
-  onUnload(cancel);
-  unloading_ = false;
+  {
+    struct Flag {
+      bool& f;
+      explicit Flag(bool& x) : f(x) { f = true; }
+      ~Flag() { f = false; }
+    } unloading(unloading_);
+    onUnload(cancel);
+  }
   if (cancel) return false;
   if (!loaded_) return true;  // the handler unloaded it already
   visible_ = false;
   loaded_ = false;
   App& app = App::current();
   app.windowUnloaded(*this);
-  focus_ = nullptr;
+  focus_ = confirmed_ = nullptr;
   defaultButton = cancelButton = nullptr;
   // Handlers of these controls may still be running further up the stack.
   app.retire(std::move(controls_));
@@ -194,10 +201,10 @@ void Window::draw(ScreenBuffer& screen, bool active) const {
   surface.drawOnto(inner);
   for (const auto& c : controls_) {
     if (!c->effectivelyVisible()) continue;
-    Rect area = c->container() ? c->container()->innerRect() : in;
-    Painter base(screen, area.intersect(in));
+    // Drawn in its own place, clipped by every container that holds it.
+    Painter clip(screen, c->visibleRect());
     Rect cr = c->screenRect();
-    Painter cp = base.sub(cr.row - base.origin().row, cr.col - base.origin().col, cr.height, cr.width);
+    Painter cp = clip.sub(cr.row - clip.origin().row, cr.col - clip.origin().col, cr.height, cr.width);
     c->draw(cp);
   }
 }

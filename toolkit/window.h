@@ -98,6 +98,7 @@ class Window {
   std::string name_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
+  Control* confirmed_ = nullptr;  // focus_ once its Got Focus has run
   bool loaded_ = false;
   bool visible_ = false;
   bool modal_ = false;

@@ -93,5 +93,15 @@ TEST(SolveLoan, EveryFrequencyHasItsPeriods) {
   }
 }
 
+
+// The annual rate result goes to hundredths from the extended value: here
+// P * i * 100 is 16.02500000000000035527...; stored as a double it would
+// become the double just below 16.025 and round down to 16.02.
+TEST(SolveLoan, TheRateResultIsRoundedFromTheExtendedValue) {
+  const SolveOutcome out = SolveLoan({"10000", "16.025", "12", "0"}, 3);
+  ASSERT_TRUE(out.solved);
+  EXPECT_EQ(out.fields.rate, "16.03");
+}
+
 }  // namespace
 }  // namespace quarlo

@@ -1,4 +1,5 @@
 #include "loan/loan_terms.h"
+#include "loan/due_dates.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,31 @@ TEST(LoanTerms, AFilledRecordKeepsItsInvariants) {
   broken.fixedPrincipal = true;
   broken.payment = 100;
   EXPECT_NE(FindBrokenInvariant(broken), std::nullopt);
+}
+
+
+TEST(LoanTerms, FebruarysLastDayCountsAsTheThirtiethOfPairFour) {
+  // The window's own proposal for a loan funded 02/20/1997 on the 15th and 30th.
+  SemiMonthlyDueDays days;
+  ApplyDayPair(days, 4);
+  days.lastHalf = 1;  // left by an earlier walk
+  DueDateWalk walk;
+  const DayNumber funded = *ParseDate("02/20/1997");
+  const DayNumber normal = NormalFirstDueDate(walk, days, funded, 20, PaymentFrequency::SemiMonthly, 15);
+  const DayNumber first = FirstSemiMonthlyDueDate(walk, days, funded, normal);
+  ASSERT_EQ(FormatDate(first), "02/28/1997");
+  LoanTerms t;
+  t.annualRate = 0.12;
+  t.termMonths = 12;
+  SetFrequency(t, PaymentFrequency::SemiMonthly);
+  t.interestMethod = InterestMethod::ExactDays;
+  t.firstDueDate = first;
+  t.firstDueMonth = 2;
+  t.firstDueYear = 1997;
+  t.nominalDueDay = 28;
+  t.fundedDate = funded;
+  t.dueDays = days;
+  EXPECT_EQ(FindBrokenInvariant(t), std::nullopt);
 }
 
 }  // namespace

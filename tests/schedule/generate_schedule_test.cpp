@@ -234,5 +234,47 @@ TEST(GenerateSchedule, PaymentCountRoundsFractionalPaymentsDown) {
   }
 }
 
+
+// Odd-days interest is truncated from the extended product, with no stored
+// value before T: a product that is a whole cent in decimals lies just below
+// it in binary and loses that cent, as the stored-double reading would not.
+TEST(GenerateSchedule, OddDaysInterestTruncatesTheExtendedProduct) {
+  struct Case {
+    double principal, rate, oddDays;
+    double interest;
+  } cases[] = {
+      {1000, 0.1825, 1, 15.70},   // 15.21 + T(0.4999...) = 0.49
+      {1000, 0.1825, 10, 20.20},  // 15.21 + 4.99
+      {36500, 0.12, 1, 376.99},   // 365.00 + 11.99
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.principal);
+    LoanTerms t;
+    t.name = "X";
+    t.principal = c.principal;
+    t.annualRate = c.rate;
+    t.termMonths = 3;
+    SetFrequency(t, PaymentFrequency::Monthly);
+    t.payment = c.principal / 2;
+    t.firstDueDate = *ParseDate("02/01/1996");
+    t.firstDueYear = 1996;
+    t.nominalDueDay = 1;
+    t.fundedDate = *ParseDate("01/01/1996");
+    t.oddDays = c.oddDays;
+    DueDateWalk walk;
+    SemiMonthlyDueDays days;
+    struct Lines : ScheduleWriter {
+      std::vector<PaymentLine> lines;
+      bool WriteHeading(const ScheduleHeading&) override { return true; }
+      bool WritePaymentLine(const PaymentLine& l) override { lines.push_back(l); return true; }
+      bool WriteYearInterest(const YearInterestLine&) override { return true; }
+      bool WriteTotals(const ScheduleTotals&) override { return true; }
+    } rec;
+    GenerateSchedule(t, "", "", walk, days, rec);
+    ASSERT_FALSE(rec.lines.empty());
+    EXPECT_DOUBLE_EQ(rec.lines[0].interest, c.interest);
+  }
+}
+
 }  // namespace
 }  // namespace quarlo

@@ -237,8 +237,9 @@ TEST(ScheduleReport, ShortScheduleFitsTheFirstScreen) {
             "PRINTOUT COMPLETE  .....  Press any key to continue ...");
 }
 
-TEST(ScheduleReport, TotalsThatWouldNotFitTurnTheScreenFirst) {
-  // Ten rows, the year block and the totals are more than rows 11 to 23 hold.
+TEST(ScheduleReport, TenPaymentsAndTheYearBlockFillTheFirstScreen) {
+  // Ten rows (lines 11 to 20) and the year block's three lines reach line 23:
+  // the page check pauses there, and the totals start the next screen.
   Presentation run({kSpace, kSpace});
   run.Show(MakeLoan({.termMonths = 10, .payment = 105.58}), 0);
   ASSERT_EQ(run.screen.waits(), 2);

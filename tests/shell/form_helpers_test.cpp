@@ -48,22 +48,23 @@ TEST_F(ShellTest, SelectActiveTextSelectsAFocusedTextBoxOnly) {
 
 TEST_F(ShellTest, PleaseWaitShowsItsMessageOnTheSixthLineCentred) {
   Start();
-  auto& w = quarlo::PLSWAIT();
-  w.load();
-  w.lblMsgline->setCaption(std::string(quarlo::kPlsWaitLead) + "Saving current data ...");
-  w.show();
-  s.run();
-  // Window row 4 is screen row 5; the label starts at its row 2, line 6 is row 5 of it.
-  const int row = 5 + 2 + 5;
-  const std::string msg = "Saving current data ...";
-  int col = 6 + 2 + (63 - static_cast<int>(msg.size())) / 2;
-  EXPECT_EQ(s.text(row, col, static_cast<int>(msg.size())), msg);
-  EXPECT_EQ(s.cell(row, col).fg, tk::kWhite);
-  EXPECT_EQ(s.cell(row, col).bg, tk::kRed);
-  EXPECT_EQ(s.text(5, 6 + 28, 11), "PLEASE WAIT");
-  EXPECT_EQ(s.cell(5, 6).bg, tk::kLightGrey);
-  w.unload();
-  w.unload();  // unloading a notice that is gone is harmless
+  // Twice, events apart, as two file operations of one run would.
+  for (const std::string msg : {"Loading data from file ...", "Saving current data ..."}) {
+    SCOPED_TRACE(msg);
+    quarlo::ShowPleaseWait(msg);
+    s.key("x").run();
+    // Window row 4 is screen row 5; the label starts at its row 2, line 6 is row 5 of it.
+    const int row = 5 + 2 + 5;
+    int col = 6 + 2 + (63 - static_cast<int>(msg.size())) / 2;
+    EXPECT_EQ(s.text(row, col, static_cast<int>(msg.size())), msg);
+    EXPECT_EQ(s.cell(row, col).fg, tk::kWhite);
+    EXPECT_EQ(s.cell(row, col).bg, tk::kRed);
+    EXPECT_EQ(s.text(5, 6 + 28, 11), "PLEASE WAIT");
+    EXPECT_EQ(s.cell(5, 6).bg, tk::kLightGrey);
+    quarlo::PLSWAIT().unload();
+    quarlo::PLSWAIT().unload();  // unloading a notice that is gone is harmless
+    s.key("x").run();
+  }
   EXPECT_TRUE(main.isVisible());
 }
 

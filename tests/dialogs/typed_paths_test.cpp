@@ -1,0 +1,146 @@
+// Typed paths, failed directories, Replace and names beyond plain ASCII.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "dialogs/common_dialog.h"
+#include "shell/form_helpers.h"
+
+namespace {
+
+using quarlo::FileOpen;
+using quarlo::FilePrint;
+using quarlo::FileSave;
+
+struct Call {
+  std::string name, path;
+  bool cancelled = false;
+};
+
+Call Open(std::string name, std::string path, const std::string& pattern = "*.qrl") {
+  Call c{std::move(name), std::move(path)};
+  FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
+  return c;
+}
+
+// A directory highlighted in the directory list that cannot be opened: the
+// error is shown once; then a listed file typed in the name box is accepted.
+TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {
+  std::filesystem::create_directory(dir / "gone");
+  Touch("KEEP.QRL");
+  s.keys({"Tab", "Tab", "Tab", "Down"})  // highlight "gone" in the directory list
+      .then([&] { std::filesystem::remove(dir / "gone"); })
+      .key("Enter")  // OK: opening it fails, "Path not found"
+      .key("Enter")  // answers the message box
+      .type("KEEP.QRL")
+      .key("Enter")   // a listed file: accept
+      ;
+  Call c = Open("", dir.string());
+  std::vector<std::string> texts;
+  for (auto& b : s.boxes()) texts.push_back(b.request.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Path not found"});
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.name, "KEEP.QRL");
+}
+
+// "Replace" deletes the file named; a directory of that name is not a file.
+TEST_F(DialogTest, ReplaceNeverRemovesADirectory) {
+  std::filesystem::create_directory(dir / "REPORTS");
+  constexpr int kTargetRow = 6 + 1 + 1, kTargetCol = 10 + 1 + 1;
+  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("REPORTS").key("Enter");
+  std::int16_t copies = 0;
+  bool cancelled = true;
+  FilePrint(copies, 0, 7, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "REPORTS")) << "the directory REPORTS was deleted";
+}
+
+// File names on disk are UTF-8; the program's text is the PC character set.
+TEST_F(DialogTest, ANonAsciiFileNameIsShownAsItIsNamed) {
+  Touch("caf\xC3\xA9.qrl");  // café.qrl
+  std::string shown;
+  s.then([&] { shown = s.text(8, 16, 16); }).key("Esc");
+  Open("", dir.string());
+  EXPECT_EQ(shown.substr(0, shown.find(" ")), "café.qrl") << "listed as \"" << shown << "\"";
+  // Typed in the PC character set (130 is é), it names the file on disk.
+  s.type("caf\x82.qrl").key("Enter");
+  Call c = Open("", dir.string());
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.name, "caf\x82.qrl");
+  EXPECT_TRUE(quarlo::FileExists(tk::JoinPath(c.path, c.name)));
+}
+
+TEST_F(DialogTest, TheRootDirectoryIsUsableAndNotDoubled) {
+  Touch("ROOT.QRL");
+  std::string label;
+  s.then([&] { label = s.text(7, 17, 5); }).type(dir.string() + "/ROOT.QRL").key("Enter");
+  Call c = Open("", "/");
+  EXPECT_EQ(label, "/    ");
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.path, dir.string());
+  std::string name = "x", path = "/";
+  bool cancelled = false;
+  s.type("NEW").key("Enter");
+  FileSave(name, path, "*.qrl", "", 0, 7, cancelled);
+  EXPECT_EQ(path, "/");
+  EXPECT_EQ(name, "NEW.qrl");
+  EXPECT_EQ(quarlo::State().lastFileSpec, "/|NEW.qrl");
+}
+
+// A typed path to a directory opens it, as a typed directory name does.
+TEST_F(DialogTest, ATypedPathToADirectoryOpensIt) {
+  std::filesystem::create_directories(dir / "DATA" / "2024");
+  Touch("DATA/2024/IN.QRL");
+  s.type("DATA/2024").key("Enter").type("IN.QRL").key("Enter");
+  Call c = Open("", dir.string());
+  std::vector<std::string> texts;
+  for (auto& b : s.boxes()) texts.push_back(b.request.text);
+  EXPECT_TRUE(texts.empty()) << "first box: " << (texts.empty() ? "" : texts[0]);
+  EXPECT_EQ(c.path, (dir / "DATA" / "2024").string());
+  EXPECT_EQ(c.name, "IN.QRL");
+}
+
+// The same directory, unreadable (run as a user other than root).
+TEST_F(DialogTest, AfterAnUnreadableDirectoryTheUserCanStillAcceptAListedFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  std::filesystem::create_directory(dir / "secret");
+  ::chmod((dir / "secret").c_str(), 0);
+  Touch("KEEP.QRL");
+  s.keys({"Tab", "Tab", "Tab", "Down", "Enter", "Enter"}).type("KEEP.QRL").keys({"Enter", "Enter", "Esc"});
+  Call c = Open("", dir.string());
+  std::vector<std::string> texts;
+  for (auto& b : s.boxes()) texts.push_back(b.request.text);
+  ::chmod((dir / "secret").c_str(), 0700);
+  EXPECT_EQ(texts, std::vector<std::string>{"Path/File access error"});
+  EXPECT_EQ(c.name, "KEEP.QRL");
+}
+
+// A name the list does not show (a hidden file), typed exactly, opens.
+TEST_F(DialogTest, AHiddenFileTypedByNameOpensAndBlanksAroundANameAreDropped) {
+  Touch(".draft.qrl");
+  s.type("  .draft.qrl  ").key("Enter");
+  Call c = Open("", dir.string());
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.name, ".draft.qrl");
+  std::string name, path = dir.string();
+  bool cancelled = true;
+  s.type(" LOAN ").key("Enter");
+  FileSave(name, path, "*.qrl", "Save As", 0, 7, cancelled);
+  EXPECT_EQ(name, "LOAN.qrl");
+}
+
+// An empty name in the save dialog is no name: the dialog stays.
+TEST_F(DialogTest, AnEmptyNameIsNotSaved) {
+  std::string name, path = dir.string(), box;
+  bool cancelled = false;
+  s.key("Delete").key("Enter").then([&] { box = s.text(5, 28, 5); }).key("Esc");
+  FileSave(name, path, "*.qrl", "Save As", 0, 7, cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(s.boxes().empty());
+  EXPECT_EQ(box, "*.QRL");
+}
+
+}  // namespace
