@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "dialogs/common_dialog.h"
 #include "shell/program_state.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
@@ -46,3 +47,21 @@ class DialogTest : public ::testing::Test {
   tk::Session s;
   std::filesystem::path dir, old_;
 };
+
+// One call of a file dialog: the caller's texts before and after.
+struct DialogCall {
+  std::string name, path;
+  bool cancelled = false;
+};
+
+inline DialogCall Open(std::string name, std::string path, const std::string& pattern = "*.qrl") {
+  DialogCall c{std::move(name), std::move(path)};
+  quarlo::FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
+  return c;
+}
+
+inline DialogCall Save(std::string name, std::string path, const std::string& pattern = "*.qrl") {
+  DialogCall c{std::move(name), std::move(path)};
+  quarlo::FileSave(c.name, c.path, pattern, "Save As", 0, 7, c.cancelled);
+  return c;
+}

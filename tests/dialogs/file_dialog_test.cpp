@@ -11,24 +11,6 @@ using quarlo::FileOpen;
 using quarlo::FileSave;
 using Names = std::vector<std::string>;
 
-struct Call {
-  std::string name, path;
-  bool cancelled = false;
-};
-
-Call Open(tk::Session& s, std::string name, std::string path, const std::string& pattern = "*.qrl") {
-  Call c{std::move(name), std::move(path)};
-  (void)s;
-  FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
-  return c;
-}
-
-Call Save(std::string name, std::string path, const std::string& pattern = "*.qrl") {
-  Call c{std::move(name), std::move(path)};
-  FileSave(c.name, c.path, pattern, "Save As", 0, 7, c.cancelled);
-  return c;
-}
-
 TEST_F(DialogTest, ListsMatchingFilesWithoutRegardToCaseAndShowsThePatternInCapitals) {
   Touch("loan.qrl");
   Touch("LOAN2.QRL");
@@ -41,7 +23,7 @@ TEST_F(DialogTest, ListsMatchingFilesWithoutRegardToCaseAndShowsThePatternInCapi
      nameBox = s.text(5, 28, 21);
      caption = s.row(2);
    }).key("Esc");
-  Call c = Open(s, "", dir.string(), "*.qrl");
+  DialogCall c = Open("", dir.string(), "*.qrl");
   EXPECT_TRUE(c.cancelled);
   EXPECT_EQ(listed, (Names{"loan.qrl", "LOAN2.QRL"}));
   EXPECT_EQ(nameBox, "*.QRL                ");
@@ -58,7 +40,7 @@ TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {
      listed = ListedFiles();
      nameBox = s.text(5, 28, 5);
    }).key("Esc");
-  Call c = Open(s, "", dir.string());
+  DialogCall c = Open("", dir.string());
   EXPECT_EQ(listed, Names{"b.txt"});
   EXPECT_EQ(nameBox, "*.TXT");
   EXPECT_TRUE(c.cancelled);
@@ -69,13 +51,13 @@ TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {
 TEST_F(DialogTest, AListedNameAcceptsInBothAndSetsLastFileSpec) {
   Touch("LOAN1.QRL");
   s.type("LOAN1.QRL").key("Enter");
-  Call o = Open(s, "", dir.string());
+  DialogCall o = Open("", dir.string());
   EXPECT_FALSE(o.cancelled);
   EXPECT_EQ(o.name, "LOAN1.QRL");
   EXPECT_EQ(o.path, dir.string());
   EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|LOAN1.QRL");
   s.type("LOAN1.QRL").key("Enter");
-  Call v = Save("", dir.string());
+  DialogCall v = Save("", dir.string());
   EXPECT_FALSE(v.cancelled);
   EXPECT_EQ(v.name, "LOAN1.QRL");
 }
@@ -83,20 +65,20 @@ TEST_F(DialogTest, AListedNameAcceptsInBothAndSetsLastFileSpec) {
 TEST_F(DialogTest, TypingAnExistingNameInAnotherCaseChoosesThatFile) {
   Touch("Loan1.qrl");
   s.type("LOAN1.QRL").key("Enter");
-  Call o = Open(s, "", dir.string());
+  DialogCall o = Open("", dir.string());
   EXPECT_FALSE(o.cancelled);
   EXPECT_EQ(o.name, "Loan1.qrl");
 }
 
 TEST_F(DialogTest, AnUnknownNameIsNotFoundInOpenButIsANewFileInSave) {
   s.answer(tk::kOk).type("MISSING.QRL").key("Enter").key("Esc");
-  Call o = Open(s, "", dir.string());
+  DialogCall o = Open("", dir.string());
   EXPECT_TRUE(o.cancelled);
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.text, "File not found");
   EXPECT_EQ(s.boxes()[0].request.title, "Open File");
   s.type("NEW.QRL").key("Enter");
-  Call v = Save("", dir.string());
+  DialogCall v = Save("", dir.string());
   EXPECT_FALSE(v.cancelled);
   EXPECT_EQ(v.name, "NEW.QRL");
 }
@@ -109,7 +91,7 @@ TEST_F(DialogTest, SaveAddsThePatternsExtensionToANameWithoutAFullStop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     s.type(c.typed).key("Enter");
-    Call v = Save("", dir.string());
+    DialogCall v = Save("", dir.string());
     EXPECT_EQ(v.name, c.saved);
     EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|" + c.saved);
   }
@@ -133,11 +115,11 @@ TEST_F(DialogTest, CancelButtonAndDoubleClick) {
   Touch("TWO.QRL");
   // Cancel, clicked: screen row 4 + 1 of the Cancel button at panel (4, 37).
   s.click(8, 56);
-  Call c = Open(s, "ONE.QRL", dir.string());
+  DialogCall c = Open("ONE.QRL", dir.string());
   EXPECT_TRUE(c.cancelled);
   EXPECT_EQ(c.name, "ONE.QRL");
   s.doubleClick(9, 17);  // the second listed file
-  Call d = Open(s, "", dir.string());
+  DialogCall d = Open("", dir.string());
   EXPECT_FALSE(d.cancelled);
   EXPECT_EQ(d.name, "TWO.QRL");
 }
@@ -147,7 +129,7 @@ TEST_F(DialogTest, AnEmptyPatternListsEveryFile) {
   Touch("README");
   Names listed;
   s.then([&] { listed = ListedFiles(); }).key("Esc");
-  Open(s, "", dir.string(), "");
+  Open("", dir.string(), "");
   EXPECT_EQ(listed, (Names{"a.qrl", "README"}));
 }
 
@@ -155,12 +137,12 @@ TEST_F(DialogTest, TypedDirectoriesMoveTheListsAndStayOpen) {
   std::filesystem::create_directory(dir / "sub");
   Touch("sub/IN.QRL");
   s.type("sub").key("Enter").type("IN.QRL").key("Enter");
-  Call o = Open(s, "", dir.string());
+  DialogCall o = Open("", dir.string());
   EXPECT_FALSE(o.cancelled);
   EXPECT_EQ(o.name, "IN.QRL");
   EXPECT_EQ(o.path, (dir / "sub").string());
   s.type("sub/NEW").key("Enter");
-  Call v = Save("", dir.string());
+  DialogCall v = Save("", dir.string());
   EXPECT_EQ(v.name, "NEW.qrl");
   EXPECT_EQ(v.path, (dir / "sub").string());
 }
@@ -168,7 +150,7 @@ TEST_F(DialogTest, TypedDirectoriesMoveTheListsAndStayOpen) {
 TEST_F(DialogTest, ADirectoryThatCannotBeReadIsReportedAndTheListsStay) {
   Touch("plain");  // a file where a directory is expected
   s.answer(tk::kOk).type("plain/x.qrl").key("Enter").key("Esc");
-  Call o = Open(s, "", dir.string());
+  DialogCall o = Open("", dir.string());
   EXPECT_TRUE(o.cancelled);
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.title, "Open File");
@@ -187,7 +169,7 @@ TEST_F(DialogTest, ADirectoryThatCannotBeReadIsReportedAndTheListsStay) {
         focused = s.app.activeControl()->name();
       })
       .key("Esc");
-  Open(s, "", dir.string());
+  Open("", dir.string());
   ASSERT_EQ(s.boxes().size(), 2u);
   EXPECT_EQ(s.boxes().back().request.title, "Open File");
   EXPECT_EQ(s.boxes().back().request.text, "Path not found");

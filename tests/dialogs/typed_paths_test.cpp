@@ -15,17 +15,6 @@ using quarlo::FileOpen;
 using quarlo::FilePrint;
 using quarlo::FileSave;
 
-struct Call {
-  std::string name, path;
-  bool cancelled = false;
-};
-
-Call Open(std::string name, std::string path, const std::string& pattern = "*.qrl") {
-  Call c{std::move(name), std::move(path)};
-  FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
-  return c;
-}
-
 // A directory highlighted in the directory list that cannot be opened: the
 // error is shown once; then a listed file typed in the name box is accepted.
 TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {
@@ -38,7 +27,7 @@ TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {
       .type("KEEP.QRL")
       .key("Enter")   // a listed file: accept
       ;
-  Call c = Open("", dir.string());
+  DialogCall c = Open("", dir.string());
   std::vector<std::string> texts;
   for (auto& b : s.boxes()) texts.push_back(b.request.text);
   EXPECT_EQ(texts, std::vector<std::string>{"Path not found"});
@@ -67,7 +56,7 @@ TEST_F(DialogTest, ANonAsciiFileNameIsShownAsItIsNamed) {
   EXPECT_EQ(shown.substr(0, shown.find(" ")), "café.qrl") << "listed as \"" << shown << "\"";
   // Typed in the PC character set (130 is é), it names the file on disk.
   s.type("caf\x82.qrl").key("Enter");
-  Call c = Open("", dir.string());
+  DialogCall c = Open("", dir.string());
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.name, "caf\x82.qrl");
   EXPECT_TRUE(quarlo::FileExists(tk::JoinPath(c.path, c.name)));
@@ -77,7 +66,7 @@ TEST_F(DialogTest, TheRootDirectoryIsUsableAndNotDoubled) {
   Touch("ROOT.QRL");
   std::string label;
   s.then([&] { label = s.text(7, 17, 5); }).type(dir.string() + "/ROOT.QRL").key("Enter");
-  Call c = Open("", "/");
+  DialogCall c = Open("", "/");
   EXPECT_EQ(label, "/    ");
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.path, dir.string());
@@ -95,7 +84,7 @@ TEST_F(DialogTest, ATypedPathToADirectoryOpensIt) {
   std::filesystem::create_directories(dir / "DATA" / "2024");
   Touch("DATA/2024/IN.QRL");
   s.type("DATA/2024").key("Enter").type("IN.QRL").key("Enter");
-  Call c = Open("", dir.string());
+  DialogCall c = Open("", dir.string());
   std::vector<std::string> texts;
   for (auto& b : s.boxes()) texts.push_back(b.request.text);
   EXPECT_TRUE(texts.empty()) << "first box: " << (texts.empty() ? "" : texts[0]);
@@ -110,7 +99,7 @@ TEST_F(DialogTest, AfterAnUnreadableDirectoryTheUserCanStillAcceptAListedFile) {
   ::chmod((dir / "secret").c_str(), 0);
   Touch("KEEP.QRL");
   s.keys({"Tab", "Tab", "Tab", "Down", "Enter", "Enter"}).type("KEEP.QRL").keys({"Enter", "Enter", "Esc"});
-  Call c = Open("", dir.string());
+  DialogCall c = Open("", dir.string());
   std::vector<std::string> texts;
   for (auto& b : s.boxes()) texts.push_back(b.request.text);
   ::chmod((dir / "secret").c_str(), 0700);
@@ -122,7 +111,7 @@ TEST_F(DialogTest, AfterAnUnreadableDirectoryTheUserCanStillAcceptAListedFile) {
 TEST_F(DialogTest, AHiddenFileTypedByNameOpensAndBlanksAroundANameAreDropped) {
   Touch(".draft.qrl");
   s.type("  .draft.qrl  ").key("Enter");
-  Call c = Open("", dir.string());
+  DialogCall c = Open("", dir.string());
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.name, ".draft.qrl");
   std::string name, path = dir.string();
