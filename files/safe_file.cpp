@@ -80,16 +80,13 @@ int CreateTemporary(const std::string& directory, std::string& tempPath) {
   return -EEXIST;
 }
 
-int SyncDirectory(const std::string& directory) {
+void SyncDirectory(const std::string& directory) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A directory we may write but not read cannot be synced; the rename has
   // been made, which is all we can do there.
-  if (fd < 0) return 0;
-  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (fd < 0) return;
+  (void)::fsync(fd);
   ::close(fd);
-  // Some file systems cannot sync a directory at all; that is no failure.
-  if (error == EINVAL || error == EROFS) error = 0;
-  return error;
 }
 
 }  // namespace
@@ -140,7 +137,7 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   if (calls.rename(tempPath.c_str(), target.c_str()) != 0) return fail(errno);
   // The new contents are in place; a directory that will not sync cannot
   // make the save a failure the user would act on.
-  (void)SyncDirectory(directory);
+  SyncDirectory(directory);
   return 0;
 }
 

@@ -43,7 +43,6 @@ class HeadlessBackend : public Backend {
   bool pending() const { return !script_.empty(); }
   bool frontIsCallback() const;
   void runFrontCallback();
-  std::size_t answersLeft() const { return answers_.size(); }
 
   const ScreenBuffer& screen() const { return screen_; }
   const Caret& caret() const { return caret_; }

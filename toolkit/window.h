@@ -81,10 +81,8 @@ class Window {
   // Toolkit internals.
   void draw(ScreenBuffer& screen, bool active) const;
   void setFocusedControl(Control* c) { focus_ = c; }
-  Control* lastFocus() const { return focus_; }
   bool modal() const { return modal_; }
   void raisePaint();
-  void raiseResize() { onResize(); }
 
  protected:
   virtual void build() {}
