@@ -9,7 +9,7 @@
 
 #include "schedule/number_reader.h"
 #include "shell/program_state.h"
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -173,7 +173,7 @@ void CommonDialog::buildPrintPanel() {
       // Replace deletes a plain file of that name; a directory, a device
       // or a link is passed over, as a file that is not there is.
       if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name))
-        (void)::unlink(tk::cp437::OsName(name).c_str());
+        (void)::unlink(cp437::OsName(name).c_str());
     } else {
       for (int i = 0; i < 3; ++i)
         if (optPrintTarget[i]->value()) app.printerDestination = "LPT" + std::to_string(i + 1);

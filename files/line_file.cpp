@@ -1,6 +1,6 @@
 #include "files/line_file.h"
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 #include <cerrno>
 #include <utility>
@@ -59,7 +59,7 @@ LineFileReader::~LineFileReader() { Close(); }
 
 int LineFileReader::Open(const std::string& path) {
   Close();
-  fd_ = ::open(tk::cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC);
   return fd_ < 0 ? errno : 0;
 }
 

@@ -1,6 +1,6 @@
 #include "files/safe_file.h"
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -100,7 +100,7 @@ const ReplaceCalls& SystemReplaceCalls() {
 
 int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const ReplaceCalls& calls) {
   if (pcPath.empty()) return ENOENT;
-  const std::string target = ResolveTarget(tk::cp437::OsName(pcPath));
+  const std::string target = ResolveTarget(cp437::OsName(pcPath));
 
   bool replacing = false;
   mode_t oldMode = 0;
@@ -148,7 +148,7 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 int AppendToFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(tk::cp437::OsName(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int fd = ::open(cp437::OsName(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   const int writeError = WriteAll(fd, bytes, ::write);
   const int closeError = CloseChecked(fd, ::close);

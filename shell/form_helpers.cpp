@@ -6,7 +6,7 @@
 
 #include "shell/main_window.h"
 #include "shell/program_state.h"
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -27,7 +27,7 @@ void UpdateWindowMenus() {
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
-  int fd = ::open(tk::cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = ::open(cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

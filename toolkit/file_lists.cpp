@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "toolkit/app.h"
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/keys.h"
 
 namespace tk {

@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/keys.h"
 
 namespace tk {

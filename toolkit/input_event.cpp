@@ -1,6 +1,6 @@
 #include "toolkit/input_event.h"
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/keys.h"
 
 namespace tk {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 #include "toolkit/keys.h"
 
 namespace tk {

@@ -1,6 +1,6 @@
 #include "toolkit/printer.h"
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 #include <cctype>
 #include <cerrno>

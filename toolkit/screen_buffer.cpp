@@ -1,6 +1,6 @@
 #include "toolkit/screen_buffer.h"
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 namespace tk {
 

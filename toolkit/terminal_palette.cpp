@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 namespace tk::terminal {
 namespace {

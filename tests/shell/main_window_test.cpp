@@ -4,7 +4,7 @@
 
 #include "shell/form_helpers.h"
 #include "shell_fixture.h"
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
   Put("QRLPREFS.INI", "Acme Lending\r\n9.50\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
   quarlo::State().commandLine = "";
   bool logoDrawn = false, prefsRead = true;
-  const std::string top = tk::cp437::FromUtf8("╔════════════════════╗");
+  const std::string top = cp437::FromUtf8("╔════════════════════╗");
   s.backend.onPresent = [&](const tk::ScreenBuffer& screen) {
     if (s.boxes().empty() && screen.rowText(6).substr(29, 22) == top) logoDrawn = true;
   };
@@ -29,7 +29,7 @@ TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
   const auto& box = s.boxes()[0].request;
   EXPECT_EQ(box.title, "WELCOME TO THE VORLAMI");
   EXPECT_EQ(box.buttons, tk::kOkOnly);
-  std::string rule = tk::cp437::FromUtf8(kRule);
+  std::string rule = cp437::FromUtf8(kRule);
   EXPECT_EQ(box.text, "    Use a mouse to click on Menu choices, or\r\n"
                       "  press the Alt key to access the Main menu bar\r\n" + rule + "\r\n"
                       "For Help or information press ALT-H at Main Menu\r\n" + rule + "\r\n"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tk::cp437 {
+namespace cp437 {
 
 // Unicode code point shown for a PC character (box drawing, blocks, the
 // link triangles 16 and 17, accented letters ...).
@@ -27,4 +27,4 @@ void AppendUtf8(std::string& out, char32_t cp);
 inline std::string OsName(std::string_view pcName) { return ToUtf8(pcName); }
 inline std::string FromOsName(std::string_view osName) { return FromUtf8(osName); }
 
-}  // namespace tk::cp437
+}  // namespace cp437

@@ -1,13 +1,13 @@
-#include "toolkit/cp437.h"
+#include "charset/cp437.h"
 
 #include <array>
 #include <unordered_map>
 
-namespace tk::cp437 {
+namespace cp437 {
 namespace {
 
 constexpr std::array<char32_t, 256> kTable = {
-#include "toolkit/cp437_table.inc"
+#include "charset/cp437_table.inc"
 };
 
 const std::unordered_map<char32_t, std::uint8_t>& Reverse() {
@@ -83,4 +83,4 @@ std::string FromUtf8(std::string_view s) {
   return out;
 }
 
-}  // namespace tk::cp437
+}  // namespace cp437
