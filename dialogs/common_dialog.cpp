@@ -22,14 +22,6 @@ std::string Upper(std::string s) {
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
-template <class T>
-T& Put(tk::Window& w, const char* name, int r, int c, int h, int wd, tk::Control* in, int tab,
-       int index = -1) {
-  T& ctl = w.add<T>(name, r, c, h, wd, in, index);
-  ctl.tabIndex = tab;
-  return ctl;
-}
-
 }  // namespace
 
 CommonDialog& frmCmnDlg() {
@@ -38,31 +30,24 @@ CommonDialog& frmCmnDlg() {
 }
 
 void CommonDialog::build() {
-  caption = "Common Dialog";
-  bg = tk::kLightGrey;
-  fg = tk::kBlack;
-  controlBox = false;  // Cancel and Esc close it
-  tag.clear();
+  // Cancel and Esc close it, so the frame has no close box. Each call sizes
+  // and places it to the panel it shows.
+  declare({.caption = "Common Dialog", .bg = tk::kLightGrey, .fg = tk::kBlack, .controlBox = false});
   buildFilePanel();
   buildPrintPanel();
 }
 
 void CommonDialog::buildFilePanel() {
-  pctFileOpen = &Put<tk::PictureBox>(*this, "pctFileOpen", 0, 0, 17, 50, nullptr, 0);
-  pctFileOpen->visible = false;
+  pctFileOpen = &put<tk::PictureBox>({.name = "pctFileOpen", .at = {0, 0}, .size = {17, 50}, .tab = 0, .visible = false});
   tk::PictureBox* p = pctFileOpen;
-  lblOpenFile = &Put<tk::Label>(*this, "lblOpenFile", 2, 1, 1, 11, p, 1);
-  lblOpenFile->setCaption("File &Name:");
-  txtOpenFile = &Put<tk::TextBox>(*this, "txtOpenFile", 1, 12, 3, 23, p, 2);
-  txtOpenFile->border = true;
-  lblOpenPath = &Put<tk::Label>(*this, "lblOpenPath", 4, 2, 1, 33, p, 3);
-  filOpenList = &Put<tk::FileList>(*this, "filOpenList", 5, 1, 11, 16, p, 4);
-  drvOpenList = &Put<tk::DriveList>(*this, "drvOpenList", 6, 19, 1, 16, p, 5);
-  dirOpenList = &Put<tk::DirList>(*this, "dirOpenList", 7, 19, 9, 16, p, 6);
-  cmdOpenOK = &Put<tk::CommandButton>(*this, "cmdOpenOK", 1, 37, 3, 12, p, 7);
-  cmdOpenOK->setCaption("OK");
-  cmdOpenCancel = &Put<tk::CommandButton>(*this, "cmdOpenCancel", 4, 37, 3, 12, p, 8);
-  cmdOpenCancel->setCaption("Cancel");
+  lblOpenFile = &put<tk::Label>({.name = "lblOpenFile", .in = p, .at = {2, 1}, .size = {1, 11}, .tab = 1, .caption = "File &Name:"});
+  txtOpenFile = &put<tk::TextBox>({.name = "txtOpenFile", .in = p, .at = {1, 12}, .size = {3, 23}, .tab = 2, .border = true});
+  lblOpenPath = &put<tk::Label>({.name = "lblOpenPath", .in = p, .at = {4, 2}, .size = {1, 33}, .tab = 3});
+  filOpenList = &put<tk::FileList>({.name = "filOpenList", .in = p, .at = {5, 1}, .size = {11, 16}, .tab = 4});
+  drvOpenList = &put<tk::DriveList>({.name = "drvOpenList", .in = p, .at = {6, 19}, .size = {1, 16}, .tab = 5});
+  dirOpenList = &put<tk::DirList>({.name = "dirOpenList", .in = p, .at = {7, 19}, .size = {9, 16}, .tab = 6});
+  cmdOpenOK = &put<tk::CommandButton>({.name = "cmdOpenOK", .in = p, .at = {1, 37}, .size = {3, 12}, .tab = 7, .caption = "OK"});
+  cmdOpenCancel = &put<tk::CommandButton>({.name = "cmdOpenCancel", .in = p, .at = {4, 37}, .size = {3, 12}, .tab = 8, .caption = "Cancel"});
 
   drvOpenList->onChange = [this] {
     if (syncing_) return;
@@ -118,37 +103,25 @@ void CommonDialog::buildFilePanel() {
 }
 
 void CommonDialog::buildPrintPanel() {
-  pctFilePrint = &Put<tk::PictureBox>(*this, "pctFilePrint", 0, 0, 10, 60, nullptr, 22);
-  pctFilePrint->visible = false;
+  pctFilePrint = &put<tk::PictureBox>({.name = "pctFilePrint", .at = {0, 0}, .size = {10, 60}, .tab = 22, .visible = false});
   tk::PictureBox* p = pctFilePrint;
-  fraPrintTarget = &Put<tk::Frame>(*this, "fraPrintTarget", 1, 1, 8, 43, p, 23);
-  fraPrintTarget->setCaption("Print Target");
-  const char* targets[4] = {"LPT&1", "LPT&2", "LPT&3", "&File:"};
-  for (int i = 0; i < 4; ++i) {
-    optPrintTarget[i] = &Put<tk::OptionButton>(*this, "optPrintTarget", i, 1, 1, 9, fraPrintTarget, 24 + i, i);
-    optPrintTarget[i]->setCaption(targets[i]);
-  }
-  txtPrintFile = &Put<tk::TextBox>(*this, "txtPrintFile", 2, 11, 3, 29, fraPrintTarget, 28);
-  txtPrintFile->border = true;
-  txtPrintFile->enabled = false;
-  pctPrintAppend = &Put<tk::PictureBox>(*this, "pctPrintAppend", 5, 0, 1, 41, fraPrintTarget, 29);
-  pctPrintAppend->enabled = false;
-  lblPrintAppend = &Put<tk::Label>(*this, "lblPrintAppend", 0, 1, 1, 16, pctPrintAppend, 30);
-  lblPrintAppend->setCaption("If file exists:");
-  optPrintAppend[0] = &Put<tk::OptionButton>(*this, "optPrintAppend", 0, 17, 1, 11, pctPrintAppend, 31, 0);
-  optPrintAppend[0]->setCaption("A&ppend");
-  optPrintAppend[1] = &Put<tk::OptionButton>(*this, "optPrintAppend", 0, 29, 1, 11, pctPrintAppend, 32, 1);
-  optPrintAppend[1]->setCaption("&Replace");
-  cmdPrintOK = &Put<tk::CommandButton>(*this, "cmdPrintOK", 1, 46, 3, 13, p, 33);
-  cmdPrintOK->setCaption("OK");
-  cmdPrintCancel = &Put<tk::CommandButton>(*this, "cmdPrintCancel", 4, 46, 3, 13, p, 34);
-  cmdPrintCancel->setCaption("Cancel");
-  lblPrintCopies = &Put<tk::Label>(*this, "lblPrintCopies", 8, 46, 1, 7, p, 35);
-  lblPrintCopies->setCaption("&Copies:");
-  txtPrintCopies = &Put<tk::TextBox>(*this, "txtPrintCopies", 8, 54, 1, 5, p, 36);
+  fraPrintTarget = &put<tk::Frame>({.name = "fraPrintTarget", .in = p, .at = {1, 1}, .size = {8, 43}, .tab = 23, .caption = "Print Target"});
+  tk::Frame* f = fraPrintTarget;
+  optPrintTarget[0] = &put<tk::OptionButton>({.name = "optPrintTarget", .index = 0, .in = f, .at = {0, 1}, .size = {1, 9}, .tab = 24, .caption = "LPT&1", .value = 1});
+  optPrintTarget[1] = &put<tk::OptionButton>({.name = "optPrintTarget", .index = 1, .in = f, .at = {1, 1}, .size = {1, 9}, .tab = 25, .caption = "LPT&2"});
+  optPrintTarget[2] = &put<tk::OptionButton>({.name = "optPrintTarget", .index = 2, .in = f, .at = {2, 1}, .size = {1, 9}, .tab = 26, .caption = "LPT&3"});
+  optPrintTarget[3] = &put<tk::OptionButton>({.name = "optPrintTarget", .index = 3, .in = f, .at = {3, 1}, .size = {1, 9}, .tab = 27, .caption = "&File:"});
+  txtPrintFile = &put<tk::TextBox>({.name = "txtPrintFile", .in = f, .at = {2, 11}, .size = {3, 29}, .tab = 28, .enabled = false, .border = true});
+  pctPrintAppend = &put<tk::PictureBox>({.name = "pctPrintAppend", .in = f, .at = {5, 0}, .size = {1, 41}, .tab = 29, .enabled = false});
+  tk::PictureBox* a = pctPrintAppend;
+  lblPrintAppend = &put<tk::Label>({.name = "lblPrintAppend", .in = a, .at = {0, 1}, .size = {1, 16}, .tab = 30, .caption = "If file exists:"});
+  optPrintAppend[0] = &put<tk::OptionButton>({.name = "optPrintAppend", .index = 0, .in = a, .at = {0, 17}, .size = {1, 11}, .tab = 31, .caption = "A&ppend"});
+  optPrintAppend[1] = &put<tk::OptionButton>({.name = "optPrintAppend", .index = 1, .in = a, .at = {0, 29}, .size = {1, 11}, .tab = 32, .caption = "&Replace", .value = 1});
+  cmdPrintOK = &put<tk::CommandButton>({.name = "cmdPrintOK", .in = p, .at = {1, 46}, .size = {3, 13}, .tab = 33, .caption = "OK"});
+  cmdPrintCancel = &put<tk::CommandButton>({.name = "cmdPrintCancel", .in = p, .at = {4, 46}, .size = {3, 13}, .tab = 34, .caption = "Cancel"});
+  lblPrintCopies = &put<tk::Label>({.name = "lblPrintCopies", .in = p, .at = {8, 46}, .size = {1, 7}, .tab = 35, .caption = "&Copies:"});
+  txtPrintCopies = &put<tk::TextBox>({.name = "txtPrintCopies", .in = p, .at = {8, 54}, .size = {1, 5}, .tab = 36});
 
-  optPrintTarget[0]->setValue(true);
-  optPrintAppend[1]->setValue(true);
   for (int i = 0; i < 4; ++i)
     optPrintTarget[i]->onClick = [this, i] {
       bool file = i == 3;
@@ -159,7 +132,6 @@ void CommonDialog::buildPrintPanel() {
     t->onGotFocus = [t] { t->select(0, static_cast<int>(t->text().size())); };
   cmdPrintCancel->onClick = [this] { hide(); };
   cmdPrintOK->onClick = [this] {
-    tk::App& app = tk::App::current();
     if (optPrintTarget[3]->value()) {
       const std::string name = txtPrintFile->text();
       if (name.find_first_not_of(' ') == std::string::npos) {
@@ -169,23 +141,22 @@ void CommonDialog::buildPrintPanel() {
       }
       // The destination changes only with an accepted dialog, so Cancel
       // after a refused empty name leaves it as it was.
-      app.printerDestination = name;
+      tk::SetPrinterDestination(name);
       // Replace deletes a plain file of that name; a directory, a device
       // or a link is passed over, as a file that is not there is.
       if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name))
         (void)::unlink(cp437::OsName(name).c_str());
     } else {
       for (int i = 0; i < 3; ++i)
-        if (optPrintTarget[i]->value()) app.printerDestination = "LPT" + std::to_string(i + 1);
+        if (optPrintTarget[i]->value()) tk::SetPrinterDestination("LPT" + std::to_string(i + 1));
     }
     Accept(*cmdPrintCancel);
   };
 }
 
 void CommonDialog::FitTo(tk::PictureBox& panel) {
-  tk::App& app = tk::App::current();
   int w = panel.width + 2, h = panel.height + 2;
-  move((app.height() - h) / 2 - 2, (app.width() - w) / 2, h, w);
+  move((tk::ScreenHeight() - h) / 2 - 2, (tk::ScreenWidth() - w) / 2, h, w);
 }
 
 void CommonDialog::ReportFailure(int osError) {

@@ -5,44 +5,22 @@
 namespace quarlo {
 
 void PlsWaitWindow::build() {
-  caption = "PLEASE WAIT";
-  frameStyle = tk::FrameStyle::None;
-  row = 4;
-  col = 6;
-  height = 15;
-  width = 67;
-  bg = tk::kRed;
-  fg = tk::kWhite;
-  lblTitle = &add<tk::Label>("lblTitle", 0, 0, 1, 67);
-  lblTitle->alignment = tk::Align::Centre;
-  lblTitle->bg = tk::kLightGrey;
-  lblTitle->fg = tk::kBlack;
-  lblTitle->setCaption("PLEASE WAIT");
-  lblMsgline = &add<tk::Label>("lblMsgline", 2, 2, 12, 63);
-  lblMsgline->alignment = tk::Align::Centre;
-  lblMsgline->bg = tk::kRed;
-  lblMsgline->fg = tk::kWhite;
+  declare({.caption = "PLEASE WAIT", .at = {4, 6}, .size = {15, 67}, .bg = tk::kRed, .fg = tk::kWhite,
+           .frame = tk::FrameStyle::None});
+  lblTitle = &put<tk::Label>({.name = "lblTitle", .at = {0, 0}, .size = {1, 67}, .tab = 0,
+                              .caption = "PLEASE WAIT", .bg = tk::kLightGrey, .fg = tk::kBlack,
+                              .align = tk::Align::Centre});
+  lblMsgline = &put<tk::Label>({.name = "lblMsgline", .at = {2, 2}, .size = {12, 63}, .tab = 1,
+                                .bg = tk::kRed, .fg = tk::kWhite, .align = tk::Align::Centre});
 }
 
 void PrintingNotice::build() {
-  caption = "P R I N T I N G";
-  frameStyle = tk::FrameStyle::Double;
-  controlBox = false;
-  row = 5;
-  col = 23;
-  height = 9;
-  width = 31;
-  bg = tk::kBlue;
-  fg = tk::kYellow;
-  Label1 = &add<tk::Label>("Label1", 3, 8, 1, 14);
-  Label1->bg = tk::kBlue;
-  Label1->fg = tk::kYellow;
-  Label1->setCaption("Please Wait...");
-  Label2 = &add<tk::Label>("Label2", 6, 0, 1, 29);
-  Label2->alignment = tk::Align::Centre;
-  Label2->bg = tk::kBlue;
-  Label2->fg = tk::kLightCyan;
-  Label2->visible = false;
+  declare({.caption = "P R I N T I N G", .at = {5, 23}, .size = {9, 31}, .bg = tk::kBlue, .fg = tk::kYellow,
+           .controlBox = false});
+  Label1 = &put<tk::Label>({.name = "Label1", .at = {3, 8}, .size = {1, 14}, .tab = 0,
+                            .caption = "Please Wait...", .bg = tk::kBlue, .fg = tk::kYellow});
+  Label2 = &put<tk::Label>({.name = "Label2", .at = {6, 0}, .size = {1, 29}, .tab = 1, .bg = tk::kBlue,
+                            .fg = tk::kLightCyan, .visible = false, .align = tk::Align::Centre});
 }
 
 PlsWaitWindow& PLSWAIT() {

@@ -36,7 +36,7 @@ bool FileExists(const std::string& path) {
 }
 
 void SelectActiveText() {
-  tk::Control* c = tk::App::current().activeControl();
+  tk::Control* c = tk::ActiveControl();
   if (!c || c->kind() != tk::ControlKind::TextBox) return;
   auto* t = static_cast<tk::TextBox*>(c);
   t->select(0, static_cast<int>(t->text().size()));

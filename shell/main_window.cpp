@@ -10,7 +10,7 @@ namespace {
 
 Quarlo* g_instance = nullptr;
 
-const std::string kRule(48, static_cast<char>(196));  // a line of PC code 196
+const std::string kRule(48, static_cast<char>(tk::box::kH));
 
 std::string WelcomeText() {
   const std::string& NL = tk::NL;
@@ -46,16 +46,9 @@ Quarlo::~Quarlo() {
 Quarlo* Quarlo::instance() { return g_instance; }
 
 void Quarlo::build() {
-  caption = "VORLAMI";
-  row = 0;
-  col = 0;
-  height = 25;
-  width = 80;
-  bg = tk::kBlue;
-  fg = tk::kYellow;
-  frameStyle = tk::FrameStyle::Double;
-  controlBox = false;  // the program ends through File, Exit only
-  alwaysAtBack = true;
+  // The program ends through File, Exit only, so the frame has no close box.
+  declare({.caption = "VORLAMI", .at = {0, 0}, .size = {25, 80}, .bg = tk::kBlue, .fg = tk::kYellow,
+           .controlBox = false, .alwaysAtBack = true});
 
   menuBar = std::make_unique<tk::MenuItem>("", "");
   tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
@@ -83,89 +76,76 @@ void Quarlo::build() {
 
 void Quarlo::onLoad() {
   ProgramState& s = State();
-  tk::App& app = tk::App::current();
-  // 1. No windows open.
   s.entryWindowOpen = false;
   s.calculatorOpen = false;
-  // 2. A display without colours counts as a monochrome adapter.
-  s.monoDisplay = !app.backend().hasColour();
-  // 3.
+  // A display without colours counts as a monochrome adapter.
+  s.monoDisplay = !tk::HasColour();
   SetDisplayMode("loading");
-  // 4. The colours for reversed LCD screens.
   if (LcdScheme()) {
-    app.setAppearance(tk::kAccessKeyColour, 15);
-    app.setAppearance(tk::kActiveBorderBack, 1);
-    app.setAppearance(tk::kActiveBorderFore, 7);
-    app.setAppearance(tk::kWindowShadow, 0);
-    app.setAppearance(tk::kDesktopBack, 8);
-    app.setAppearance(tk::kMenuBack, 6);
-    app.setAppearance(tk::kMenuFore, 0);
+    // Reversed liquid-crystal screens: bright access keys, no shadows, a
+    // grey desktop and a brown menu bar.
+    tk::SetAppearance(tk::kAccessKeyColour, tk::kWhite);
+    tk::SetAppearance(tk::kActiveBorderBack, tk::kBlue);
+    tk::SetAppearance(tk::kActiveBorderFore, tk::kLightGrey);
+    tk::SetAppearance(tk::kWindowShadow, 0);
+    tk::SetAppearance(tk::kDesktopBack, tk::kDarkGrey);
+    tk::SetAppearance(tk::kMenuBack, tk::kBrown);
+    tk::SetAppearance(tk::kMenuFore, tk::kBlack);
     bg = tk::kDarkGrey;
     menu("mnuFileDisplay")->enabled = false;
   }
-  // 5. Shown at once, so the logo is drawn before the welcome message.
+  // Shown at once, so the logo is drawn before the welcome message.
   show();
   refresh();
-  // 6.
   s.unsavedInput = false;
   s.currentFileSpec.clear();
-  // 7.
   tk::MsgBox(WelcomeText(), tk::kOkOnly, "WELCOME TO THE VORLAMI");
-  // 8.
+  // Read after the welcome, so a slow disk never holds up the first screen.
   const std::string prefs(kPreferencesFileName);
   s.defaults = FileExists(prefs) ? ReadPreferences(prefs) : ProgramDefaults{};
-  // 9.
   s.dueDays.pairIndex = 1;
-  // 10.
   UpdateWindowMenus();
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {
   ProgramState& s = State();
-  tk::App& app = tk::App::current();
   if (mode == "quitting") s.monoDisplay = true;
   else if (mode != "loading") s.monoDisplay = !s.monoDisplay;
-  app.hideAll();
-  if (s.monoDisplay) {
-    app.setAppearance(tk::kDesktopBack, 0);
-    app.setAppearance(tk::kDesktopFore, 7);
-    app.setAppearance(tk::kDesktopPattern, 32);
-    app.setAppearance(tk::kThreeD, 0);
-    if (auto* m = menu("mnuFileDisplay")) m->caption = "Color &Display";
-  } else {
-    app.setAppearance(tk::kDesktopBack, 1);
-    app.setAppearance(tk::kDesktopFore, 7);
-    app.setAppearance(tk::kDesktopPattern, 32);
-    app.setAppearance(tk::kThreeD, 1);
-    if (auto* m = menu("mnuFileDisplay")) m->caption = "Mono &Display";
-  }
+  // Hidden and shown again, so the whole screen is drawn anew.
+  tk::HideAll();
+  tk::SetAppearance(tk::kDesktopBack, s.monoDisplay ? tk::kBlack : tk::kBlue);
+  tk::SetAppearance(tk::kDesktopFore, tk::kLightGrey);
+  tk::SetAppearance(tk::kDesktopPattern, ' ');
+  tk::SetAppearance(tk::kThreeD, s.monoDisplay ? 0 : 1);
+  // The caption names the scheme the toggle switches to.
+  if (auto* m = menu("mnuFileDisplay")) m->caption = s.monoDisplay ? "Color &Display" : "Mono &Display";
   cls();
-  if (mode != "quitting") app.showAll();
+  if (mode != "quitting") tk::ShowAll();
 }
 
 void Quarlo::onPaint() {
   // The logo frame, printed in the window's colours from row 4, column 28.
+  using namespace tk::box;
   cls();
   surface.currentRow = 4;
   surface.currentCol = 28;
-  const std::string bar = Repeat(186, 1);
-  print(Repeat(201, 1) + Repeat(205, 20) + Repeat(187, 1));
+  const std::string bar = Repeat(kDV, 1);
+  print(Repeat(kDTL, 1) + Repeat(kDH, 20) + Repeat(kDTR, 1));
   for (const char* rowText : kLogoRows) {
     std::string inner(rowText);
-    for (char& c : inner) c = c == '#' ? static_cast<char>(219) : ' ';
+    for (char& c : inner) c = c == '#' ? static_cast<char>(kFull) : ' ';
     print(bar + inner + bar);
   }
-  print(bar + Repeat(196, 20) + bar);
+  print(bar + Repeat(kH, 20) + bar);
   print(bar + "    Version 2.0     " + bar);
-  print(bar + Repeat(196, 20) + bar);
-  print(Repeat(200, 1) + Repeat(205, 20) + Repeat(188, 1));
+  print(bar + Repeat(kH, 20) + bar);
+  print(Repeat(kDBL, 1) + Repeat(kDH, 20) + Repeat(kDBR, 1));
 }
 
 void Quarlo::mnuFileDisplay_Click() {
-  tk::App& app = tk::App::current();
-  app.hideAll();
+  tk::HideAll();
   SetDisplayMode("");
-  app.showAll();
+  tk::ShowAll();
 }
 
 void Quarlo::mnuFilePrint_Click() {
@@ -188,7 +168,7 @@ void Quarlo::mnuCalc_Click() {
 }
 
 void Quarlo::OpenHelpTopic(const std::string& topic) {
-  tk::App::current().clipboardText = topic;
+  tk::SetClipboardText(topic);
   // The help viewer takes the topic from the clipboard when it loads.
 }
 
@@ -212,11 +192,10 @@ void Quarlo::mnuFileExitYes_Click() {
 void Quarlo::onUnload(bool& /*cancel*/) {
   SetDisplayMode("quitting");
   // Hand the text screen back: all hidden, light grey on black, cleared.
-  tk::App& app = tk::App::current();
-  tk::TextScreen& screen = app.beginTextScreen();
+  tk::TextScreen& screen = tk::BeginTextScreen();
   screen.colour(7, 0);
   screen.clear();
-  app.render();
+  tk::RefreshScreen();
 }
 
 }  // namespace quarlo

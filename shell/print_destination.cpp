@@ -13,29 +13,19 @@ PrintDestination& Prtwhere() {
 }
 
 void PrintDestination::build() {
-  caption = "PRINT";
-  row = 4;
-  col = 23;
-  height = 14;
-  width = 31;
-  bg = tk::kLightGrey;
-  fg = tk::kBlack;
-  tag = "-1";
-  controlBox = false;  // Cancel and Esc answer "no output"
-  fraPrtTo = &add<tk::Frame>("fraPrtTo", 1, 4, 7, 21);
-  fraPrtTo->setCaption("Print to:");
-  // The options sit at rows 3 and 5, columns 8, of the window.
-  optPrinter = &add<tk::OptionButton>("optPrinter", 3 - 2, 8 - 5, 1, 13, fraPrtTo);
-  optPrinter->setCaption("&Printer");
-  optScreen = &add<tk::OptionButton>("optScreen", 5 - 2, 8 - 5, 1, 13, fraPrtTo);
-  optScreen->setCaption("&Screen");
-  optPrinter->setValue(true);
-  cmdOK = &add<tk::CommandButton>("cmdOK", 9, 1, 3, 12);
-  cmdOK->setCaption("&Okay");
-  cmdCancel = &add<tk::CommandButton>("cmdCancel", 9, 16, 3, 12);
-  cmdCancel->setCaption("&Cancel");
-  defaultButton = cmdOK;
-  cancelButton = cmdCancel;
+  // Cancel and Esc answer "no output", so the frame has no close box.
+  declare({.caption = "PRINT", .at = {4, 23}, .size = {14, 31}, .bg = tk::kLightGrey, .fg = tk::kBlack,
+           .tag = "-1", .controlBox = false});
+  // The frame only surrounds the options: they stand in the window, as their places say.
+  fraPrtTo = &put<tk::Frame>({.name = "fraPrtTo", .at = {1, 4}, .size = {7, 21}, .tab = 0, .caption = "Print to:"});
+  optPrinter = &put<tk::OptionButton>({.name = "optPrinter", .at = {3, 8}, .size = {1, 13}, .tab = 1,
+                                       .caption = "&Printer", .value = 1});
+  optScreen = &put<tk::OptionButton>({.name = "optScreen", .at = {5, 8}, .size = {1, 13}, .tab = 2,
+                                      .caption = "&Screen"});
+  cmdOK = &put<tk::CommandButton>({.name = "cmdOK", .at = {9, 1}, .size = {3, 12}, .tab = 3,
+                                   .caption = "&Okay", .isDefault = true});
+  cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {9, 16}, .size = {3, 12}, .tab = 4,
+                                       .caption = "&Cancel", .isCancel = true});
   cmdOK->onClick = [this] { cmdOK_Click(); };
   cmdCancel->onClick = [this] { cmdCancel_Click(); };
 }
@@ -54,7 +44,6 @@ void PrintDestination::onLoad() {
 }
 
 void PrintDestination::cmdOK_Click() {
-  tk::App& app = tk::App::current();
   if (optScreen->value()) {
     optScreen->setFocus();
     tag = "0";
@@ -63,7 +52,7 @@ void PrintDestination::cmdOK_Click() {
   }
   if (!optPrinter->value()) return;
   optPrinter->setFocus();
-  app.printerDestination = "LPT1";
+  tk::SetPrinterDestination("LPT1");
   std::int16_t copies = 0;
   bool cancelled = false;
   FilePrint(copies, 0, 7, cancelled);
@@ -72,7 +61,7 @@ void PrintDestination::cmdOK_Click() {
     cmdCancel->setFocus();
     return;  // the dialog stays for another choice
   }
-  std::string dest = app.printerDestination;
+  std::string dest = tk::PrinterDestination();
   if (dest.find_first_not_of(' ') == std::string::npos) {
     tk::Beep();
     tk::MsgBox("Invalid print target selected", tk::kOkOnly, "ERROR");

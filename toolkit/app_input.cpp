@@ -20,8 +20,8 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 void App::handleKey(const InputEvent& e) {
-  if (menuActive_ || menuAvailable()) {
-    if (menuKey(e)) return;
+  if (menu_.isOpen() || menuAvailable()) {
+    if (menu_.key(e)) return;
   }
   Window* w = activeWindow();
   if (!w) return;
@@ -33,10 +33,10 @@ void App::handleKey(const InputEvent& e) {
     // The focus stood on a control since disabled or hidden: Tab itself
     // moves on from there, any other key goes to the next control.
     if (e.keyCode == key::Tab) {
-      moveFocusInOrder(*w, (e.shift & ShiftMask) == 0);
+      stack_.moveFocusInOrder(*w, (e.shift & ShiftMask) == 0);
       return;
     }
-    moveFocusInOrder(*w, true);
+    stack_.moveFocusInOrder(*w, true);
     c = w->focus_;
     if (c && !c->focusable()) c = nullptr;
   }
@@ -56,12 +56,12 @@ void App::controlKey(Control& c, const InputEvent& e) {
   if (!w.isLoaded()) return;
   if (code != 0 && activeControl() == &c) {
     if (code == key::Tab) {
-      moveFocusInOrder(w, (shift & ShiftMask) == 0);
+      stack_.moveFocusInOrder(w, (shift & ShiftMask) == 0);
     } else if (e.ascii == 0 || code == key::Delete) {
       if (!c.defaultKeyDown(code, shift)) {
         bool arrows = code == key::Down || code == key::Right || code == key::Up || code == key::Left;
         if (arrows && (c.kind() == ControlKind::CommandButton || c.kind() == ControlKind::CheckBox))
-          moveFocusInOrder(w, code == key::Down || code == key::Right);
+          stack_.moveFocusInOrder(w, code == key::Down || code == key::Right);
       }
     }
   }
@@ -103,17 +103,17 @@ bool App::accessKey(Window& w, char key) {
         // A label names the control after it in the tab order.
         for (Control* next : w.tabOrder())
           if (next->tabIndex > c->tabIndex) {
-            setFocus(next);
+            stack_.setFocus(next);
             return true;
           }
         auto order = w.tabOrder();
-        if (!order.empty()) setFocus(order.front());
+        if (!order.empty()) stack_.setFocus(order.front());
         return true;
       }
       case ControlKind::CommandButton:
       case ControlKind::CheckBox:
       case ControlKind::OptionButton:
-        setFocus(c);
+        stack_.setFocus(c);
         if (activeControl() == c) c->userClick();
         return true;
       default:
@@ -121,12 +121,6 @@ bool App::accessKey(Window& w, char key) {
     }
   }
   return false;
-}
-
-Window* App::windowAt(int row, int col) const {
-  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-    if ((*it)->isVisible() && (*it)->outerRect().contains(row, col)) return *it;
-  return nullptr;
 }
 
 Control* App::controlAt(Window& w, int row, int col) const {
@@ -140,67 +134,67 @@ Control* App::controlAt(Window& w, int row, int col) const {
 }
 
 void App::handleMouse(const InputEvent& e) {
-  if (menuActive_ || (menuAvailable() && e.row == 0)) {
-    if (menuMouse(e)) return;
+  if (menu_.isOpen() || (menuAvailable() && e.row == 0)) {
+    if (menu_.mouse(e)) return;
   }
   if (e.action == InputEvent::MouseAction::Press) {
-    pressed_ = nullptr;
-    pressedClose_ = false;
-    Window* w = windowAt(e.row, e.col);
-    pressedWindow_ = w;
+    pointer_.pressed = nullptr;
+    pointer_.pressedClose = false;
+    Window* w = stack_.windowAt(e.row, e.col);
+    pointer_.pressedWindow = w;
     if (!w) return;
-    if (!modal_.empty() && w != modal_.back()) {
+    if (stack_.anyModal() && w != stack_.activeWindow()) {
       beep();
-      pressedWindow_ = nullptr;
+      pointer_.pressedWindow = nullptr;
       return;
     }
     Rect o = w->outerRect();
     if (w->frameStyle != FrameStyle::None && w->controlBox && e.row == o.row &&
         e.col >= o.col + 1 && e.col <= o.col + 3) {
-      pressedClose_ = true;
+      pointer_.pressedClose = true;
       return;
     }
     Control* c = controlAt(*w, e.row, e.col);
-    if (w != activeWindow() && !w->alwaysAtBack && !(c && c->focusable())) activate(*w);
+    if (w != activeWindow() && !w->alwaysAtBack && !(c && c->focusable())) stack_.activate(*w);
     if (!c || !c->effectivelyEnabled()) return;
     if (c->focusable() && activeControl() != c) {
-      setFocus(c);
+      stack_.setFocus(c);
       if (activeControl() != c) return;  // a handler sent the focus elsewhere
     }
-    pressed_ = c;
-    doubleClickPending_ = lastClicked_ == c && e.timeMs - lastClickMs_ <= kDoubleClickMs &&
-                          e.row == lastClickRow_ && e.col == lastClickCol_;
+    pointer_.pressed = c;
+    pointer_.doubleClickPending = pointer_.lastClicked == c && e.timeMs - pointer_.lastClickMs <= kDoubleClickMs &&
+                          e.row == pointer_.lastClickRow && e.col == pointer_.lastClickCol;
     Rect r = c->screenRect();
     c->mousePress(e.row - r.row, e.col - r.col);
     return;
   }
 
   // Release.
-  if (pressedClose_) {
-    pressedClose_ = false;
-    Window* w = pressedWindow_;
-    pressedWindow_ = nullptr;
-    if (w && w == windowAt(e.row, e.col) && e.row == w->outerRect().row) w->unload();
+  if (pointer_.pressedClose) {
+    pointer_.pressedClose = false;
+    Window* w = pointer_.pressedWindow;
+    pointer_.pressedWindow = nullptr;
+    if (w && w == stack_.windowAt(e.row, e.col) && e.row == w->outerRect().row) w->unload();
     return;
   }
-  Control* c = pressed_;
-  pressed_ = nullptr;
-  pressedWindow_ = nullptr;
+  Control* c = pointer_.pressed;
+  pointer_.pressed = nullptr;
+  pointer_.pressedWindow = nullptr;
   if (!c || !c->window().isLoaded()) return;
   Rect r = c->screenRect();
   if (c->onMouseUp) c->onMouseUp(e.button, e.shift, e.row - r.row, e.col - r.col);
   if (!c->window().isLoaded() || !r.contains(e.row, e.col) || !c->effectivelyEnabled()) return;
-  if (doubleClickPending_ && c->onDblClick) {
-    doubleClickPending_ = false;
-    lastClicked_ = nullptr;
+  if (pointer_.doubleClickPending && c->onDblClick) {
+    pointer_.doubleClickPending = false;
+    pointer_.lastClicked = nullptr;
     c->onDblClick();
     return;
   }
-  doubleClickPending_ = false;
-  lastClicked_ = c;
-  lastClickMs_ = e.timeMs;
-  lastClickRow_ = e.row;
-  lastClickCol_ = e.col;
+  pointer_.doubleClickPending = false;
+  pointer_.lastClicked = c;
+  pointer_.lastClickMs = e.timeMs;
+  pointer_.lastClickRow = e.row;
+  pointer_.lastClickCol = e.col;
   if (e.button == 1) c->userClick();
 }
 

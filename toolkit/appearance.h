@@ -27,7 +27,9 @@ enum AppearanceSetting {
   kAppearanceCount = 18,
 };
 
-inline constexpr std::array<int, kAppearanceCount> kStandardAppearance = {
+using AppearanceValues = std::array<int, kAppearanceCount>;
+
+inline constexpr AppearanceValues kStandardAppearance = {
     15, 7, 0, 1, 0, 0, 7, 176, 8, 7, 0, 0, 7, 7, 0, 1, 0, 15};
 
 // PC text colours by name.

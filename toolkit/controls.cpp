@@ -37,7 +37,7 @@ Control::Control(ControlKind kind, Window& window, Control* container, std::stri
       index_(index) {}
 
 void Control::setFocus() {
-  if (App::exists()) App::current().setFocus(this);
+  if (App::exists()) App::current().windows().setFocus(this);
 }
 
 bool Control::hasFocus() const {
@@ -85,11 +85,11 @@ void Control::drawCaption(Painter& p, int r, int c, int w, const std::string& ca
   if (align == Align::Right) start = c + w - len;
   if (align == Align::Centre) start = c + (w - len) / 2;
   bool on = effectivelyEnabled();
-  int textFg = on ? fgc : App::current().appearance(kDisabledColour);
+  int textFg = on ? fgc : p.look(kDisabledColour);
   for (int i = 0; i < len; ++i) {
     int x = start + i;
     if (x < c || x >= c + w) continue;
-    int f = (i == at.accessPos && on) ? App::current().appearance(kAccessKeyColour) : textFg;
+    int f = (i == at.accessPos && on) ? p.look(kAccessKeyColour) : textFg;
     p.put(r, x, static_cast<std::uint8_t>(at.text[i]), f, bgc);
   }
 }
@@ -230,14 +230,13 @@ void PictureBox::draw(Painter& p) const {
 // Buttons -------------------------------------------------------------------------
 
 void CommandButton::draw(Painter& p) const {
-  App& app = App::current();
   int b = backColour();
-  int f = fg >= 0 ? fg : app.appearance(kButtonText);
+  int f = fg >= 0 ? fg : p.look(kButtonText);
   bool focused = hasFocus();
   int cf = focused ? b : f, cb = focused ? f : b;
   p.fill(0, 0, height, width, ' ', f, b);
   if (height >= 3) {
-    bool threeD = app.appearance(kThreeD) != 0;
+    bool threeD = p.look(kThreeD) != 0;
     if (threeD) {
       // Raised look: light top and left edges, dark bottom and right edges.
       int light = kWhite, dark = kDarkGrey;
@@ -485,7 +484,6 @@ void ListBox::mousePress(int r, int c) {
 }
 
 void ListBox::draw(Painter& p) const {
-  App& app = App::current();
   int f = foreColour(), b = backColour();
   p.fill(0, 0, height, width, ' ', f, b);
   // No blank rows below the last item while items are scrolled off the top.
@@ -498,8 +496,8 @@ void ListBox::draw(Painter& p) const {
     if (i >= listCount()) break;
     int rf = f, rb = b;
     if (i == listIndex_) {
-      rf = focused ? b : app.appearance(kMenuSelectedFore);
-      rb = focused ? f : app.appearance(kMenuSelectedBack);
+      rf = focused ? b : p.look(kMenuSelectedFore);
+      rb = focused ? f : p.look(kMenuSelectedBack);
       p.fill(r, 0, 1, textWidth, ' ', rf, rb);
     }
     std::string s = items_[i].substr(0, static_cast<std::size_t>(std::max(0, textWidth)));

@@ -60,15 +60,11 @@ std::string Escape(const std::string& s) {
 }
 
 // Message and input boxes: grey, centred below the menu bar, no close box.
-void PlaceBox(Window& w, const std::string& title, int height, int width) {
-  w.caption = title;
-  w.height = height;
-  w.width = width;
-  w.row = std::max(0, (App::current().desktopHeight() - height) / 2);
-  w.col = (ScreenBuffer::kCols - width) / 2;
-  w.fg = kBlack;
-  w.bg = kLightGrey;
-  w.controlBox = false;
+WindowSpec BoxSpec(const std::string& title, int height, int width) {
+  return {.caption = title,
+          .at = {std::max(0, (App::current().desktopHeight() - height) / 2), (ScreenBuffer::kCols - width) / 2},
+          .size = {height, width},
+          .controlBox = false};
 }
 
 constexpr int kButtonWidth = 10;
@@ -89,16 +85,16 @@ class MessageWindow : public Window {
     for (auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
     int buttonsWidth = n * kButtonWidth + (n - 1) * 2;
     int inner = std::max({textWidth + 4, buttonsWidth + 4, static_cast<int>(req_.title.size()) + 12, 24});
-    PlaceBox(*this, req_.title, static_cast<int>(lines.size()) + 6, std::min(inner + 2, ScreenBuffer::kCols));
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-      auto& l = add<Label>("lblText", 1 + i, 2, 1, width - 4, nullptr, i);
-      l.setCaption(Escape(lines[i]));
-    }
+    const int nLines = static_cast<int>(lines.size());
+    declare(BoxSpec(req_.title, nLines + 6, std::min(inner + 2, ScreenBuffer::kCols)));
+    for (int i = 0; i < nLines; ++i)
+      put<Label>({.name = "lblText", .index = i, .at = {1 + i, 2}, .size = {1, width - 4}, .tab = i,
+                  .caption = Escape(lines[i])});
     int bcol = (width - 2 - buttonsWidth) / 2;
-    int brow = static_cast<int>(lines.size()) + 2;
+    int brow = nLines + 2;
     for (int i = 0; i < n; ++i) {
-      auto& b = add<CommandButton>("cmdButton", brow, bcol + i * (kButtonWidth + 2), 1, kButtonWidth, nullptr, i);
-      b.setCaption(specs[i].caption);
+      auto& b = put<CommandButton>({.name = "cmdButton", .index = i, .at = {brow, bcol + i * (kButtonWidth + 2)},
+                                    .size = {1, kButtonWidth}, .tab = nLines + i, .caption = specs[i].caption});
       int code = specs[i].result;
       b.onClick = [this, code] {
         result = code;
@@ -140,26 +136,26 @@ class InputWindow : public Window {
  protected:
   void build() override {
     auto lines = SplitLines(req_.text, 56);
-    PlaceBox(*this, req_.title, static_cast<int>(lines.size()) + 8, 62);
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-      add<Label>("lblPrompt", 1 + i, 2, 1, width - 4, nullptr, i).setCaption(Escape(lines[i]));
-    int r = static_cast<int>(lines.size()) + 2;
-    auto& txt = add<TextBox>("txtAnswer", r, 2, 1, width - 6);
-    txt.bg = kWhite;
-    txt.setText(req_.defaultText);
+    const int nLines = static_cast<int>(lines.size());
+    declare(BoxSpec(req_.title, nLines + 8, 62));
+    for (int i = 0; i < nLines; ++i)
+      put<Label>({.name = "lblPrompt", .index = i, .at = {1 + i, 2}, .size = {1, width - 4}, .tab = i,
+                  .caption = Escape(lines[i])});
+    const int r = nLines + 2;
+    auto& txt = put<TextBox>({.name = "txtAnswer", .at = {r, 2}, .size = {1, width - 6}, .tab = nLines,
+                              .bg = kWhite, .text = req_.defaultText});
     txt.select(0, static_cast<int>(req_.defaultText.size()));
-    auto& ok = add<CommandButton>("cmdOK", r + 2, width - 2 - 2 * (kButtonWidth + 2), 1, kButtonWidth);
-    ok.setCaption("&OK");
-    auto& cancel = add<CommandButton>("cmdCancel", r + 2, width - 2 - (kButtonWidth + 2), 1, kButtonWidth);
-    cancel.setCaption("&Cancel");
+    auto& ok = put<CommandButton>({.name = "cmdOK", .at = {r + 2, width - 2 - 2 * (kButtonWidth + 2)},
+                                   .size = {1, kButtonWidth}, .tab = nLines + 1, .caption = "&OK", .isDefault = true});
+    auto& cancel = put<CommandButton>({.name = "cmdCancel", .at = {r + 2, width - 2 - (kButtonWidth + 2)},
+                                       .size = {1, kButtonWidth}, .tab = nLines + 2, .caption = "&Cancel",
+                                       .isCancel = true});
     ok.onClick = [this, &txt] {
       accepted = true;
       answer = txt.text();
       hide();
     };
     cancel.onClick = [this] { hide(); };
-    defaultButton = &ok;
-    cancelButton = &cancel;
     setFocusedControl(&txt);
   }
 

@@ -54,7 +54,7 @@ void Painter::shade(int row, int col, int fg, int bg) {
 
 Painter Painter::sub(int row, int col, int height, int width) const {
   Rect o{origin_.row + row, origin_.col + col, height, width};
-  return Painter(buffer_, o, clip_.intersect(o));
+  return Painter(buffer_, o, clip_.intersect(o), look_);
 }
 
 }  // namespace tk

@@ -1,10 +1,12 @@
 // Drawing into a rectangle of the screen buffer: coordinates are relative to
-// the rectangle and everything outside it is clipped.
+// the rectangle and everything outside it is clipped. The painter carries the
+// screen-wide appearance settings the drawing follows.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/appearance.h"
 #include "toolkit/screen_buffer.h"
 
 namespace tk {
@@ -27,7 +29,8 @@ struct Rect {
 
 class Painter {
  public:
-  Painter(ScreenBuffer& buffer, Rect area) : buffer_(buffer), origin_(area), clip_(area) {}
+  Painter(ScreenBuffer& buffer, Rect area, const AppearanceValues& look = kStandardAppearance)
+      : buffer_(buffer), origin_(area), clip_(area), look_(&look) {}
 
   void put(int row, int col, std::uint8_t ch, int fg, int bg);
   void write(int row, int col, std::string_view text, int fg, int bg);
@@ -40,13 +43,16 @@ class Painter {
   Painter sub(int row, int col, int height, int width) const;
 
   const Rect& origin() const { return origin_; }
+  // An appearance setting (AppearanceSetting index).
+  int look(int index) const { return look_->at(index); }
 
  private:
-  Painter(ScreenBuffer& buffer, Rect origin, Rect clip)
-      : buffer_(buffer), origin_(origin), clip_(clip) {}
+  Painter(ScreenBuffer& buffer, Rect origin, Rect clip, const AppearanceValues* look)
+      : buffer_(buffer), origin_(origin), clip_(clip), look_(look) {}
   ScreenBuffer& buffer_;
   Rect origin_;
   Rect clip_;
+  const AppearanceValues* look_;
 };
 
 }  // namespace tk

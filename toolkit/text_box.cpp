@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "toolkit/app.h"
+#include "toolkit/screen.h"
 #include "toolkit/controls.h"
 #include "toolkit/keys.h"
 
@@ -113,13 +113,13 @@ bool TextBox::defaultKeyPress(int ascii) {
     return true;
   }
   if (ascii == 22) {  // Ctrl+V pastes the clipboard's first line
-    std::string clip = App::current().clipboardText;
+    std::string clip = ClipboardText();
     clip = clip.substr(0, clip.find_first_of("\r\n"));
     replaceSelection(clip);
     return true;
   }
   if (ascii == 3 || ascii == 24) {  // Ctrl+C copies, Ctrl+X cuts
-    if (selLength_ > 0) App::current().clipboardText = selText();
+    if (selLength_ > 0) SetClipboardText(selText());
     if (ascii == 24 && selLength_ > 0) replaceSelection("");
     return true;
   }
@@ -143,7 +143,7 @@ bool TextBox::caretAt(int& r, int& c) const {
 
 void TextBox::draw(Painter& p) const {
   int f = foreColour(), b = backColour();
-  if (!effectivelyEnabled()) f = App::current().appearance(kDisabledColour);
+  if (!effectivelyEnabled()) f = p.look(kDisabledColour);
   p.fill(0, 0, height, width, ' ', f, b);
   if (border && height >= 3) p.frame(0, 0, height, width, f, b, false);
   int r = textRow();

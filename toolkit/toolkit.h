@@ -11,4 +11,5 @@
 #include "toolkit/message_box.h"
 #include "toolkit/printer.h"
 #include "toolkit/runtime_error.h"
+#include "toolkit/screen.h"
 #include "toolkit/window.h"

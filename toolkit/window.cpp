@@ -8,6 +8,57 @@ namespace tk {
 
 Window::Window(std::string name) : name_(std::move(name)) {}
 
+void Window::declare(const WindowSpec& spec) {
+  caption = spec.caption;
+  row = spec.at.row;
+  col = spec.at.col;
+  height = spec.size.height;
+  width = spec.size.width;
+  bg = spec.bg;
+  fg = spec.fg;
+  frameStyle = spec.frame;
+  tag = spec.tag;
+  controlBox = spec.controlBox;
+  alwaysAtBack = spec.alwaysAtBack;
+}
+
+void Window::applySpec(Control& c, const ControlSpec& spec) {
+  c.move(spec.at.row, spec.at.col, spec.size.height, spec.size.width);
+  c.tabIndex = spec.tab;
+  c.tabStop = c.tabStop && spec.tabStop;
+  c.bg = spec.bg;
+  c.fg = spec.fg;
+  c.visible = spec.visible;
+  c.enabled = spec.enabled;
+  if (!spec.caption.empty()) c.setCaption(spec.caption);
+  switch (c.kind()) {
+    case ControlKind::Label:
+      static_cast<Label&>(c).alignment = spec.align;
+      break;
+    case ControlKind::TextBox: {
+      auto& t = static_cast<TextBox&>(c);
+      t.border = spec.border;
+      if (!spec.text.empty()) t.setText(spec.text);
+      break;
+    }
+    case ControlKind::PictureBox:
+      static_cast<PictureBox&>(c).border = spec.border;
+      break;
+    case ControlKind::CheckBox:
+      if (spec.value != 0) static_cast<CheckBox&>(c).setValue(spec.value);
+      break;
+    case ControlKind::OptionButton:
+      if (spec.value != 0) static_cast<OptionButton&>(c).setValue(true);
+      break;
+    case ControlKind::CommandButton:
+      if (spec.isDefault) defaultButton = static_cast<CommandButton*>(&c);
+      if (spec.isCancel) cancelButton = static_cast<CommandButton*>(&c);
+      break;
+    default:
+      break;
+  }
+}
+
 Window::~Window() {
   if (loaded_ && App::exists()) App::current().windowUnloaded(*this);
 }
@@ -32,23 +83,23 @@ void Window::show() {
   load();
   if (!loaded_) return;  // the Load handler unloaded the window again
   visible_ = true;
-  App::current().windowShown(*this);
+  App::current().windows().shown(*this);
   raisePaint();
 }
 
 void Window::showModal() {
   App& app = App::current();
-  app.closeMenu();
+  app.menuBar().close();
   struct ModalGuard {
     App& app;
     Window& w;
     ModalGuard(App& a, Window& win) : app(a), w(win) {
       w.modal_ = true;
-      app.pushModal(w);
+      app.windows().pushModal(w);
     }
     ~ModalGuard() {
       w.modal_ = false;
-      app.popModal(w);
+      app.windows().popModal(w);
     }
   } guard(app, *this);
   // Modal before it shows, so it takes the keyboard from the first moment.
@@ -58,10 +109,10 @@ void Window::showModal() {
 }
 
 void Window::hide() {
-  if (loaded_) App::current().forgetHiddenByHideAll(*this);
+  if (loaded_) App::current().windows().forgetHiddenByHideAll(*this);
   if (!visible_) return;
   visible_ = false;
-  if (loaded_) App::current().windowHidden(*this);
+  if (loaded_) App::current().windows().hidden(*this);
 }
 
 bool Window::unload() {
@@ -106,7 +157,7 @@ void Window::refresh() {
 }
 
 void Window::setFocus() {
-  if (isVisible()) App::current().activate(*this);
+  if (isVisible()) App::current().windows().activate(*this);
 }
 
 void Window::print(const std::string& text) {
@@ -168,15 +219,14 @@ Rect Window::innerRect() const {
   return Rect{o.row + 1, o.col + 1, std::max(0, o.height - 2), std::max(0, o.width - 2)};
 }
 
-void Window::draw(ScreenBuffer& screen, bool active) const {
-  App& app = App::current();
+void Window::draw(ScreenBuffer& screen, const AppearanceValues& look, bool active) const {
   Rect o = outerRect();
-  Painter whole(screen, Rect{0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols});
-  Painter p(screen, o);
+  Painter whole(screen, Rect{0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols}, look);
+  Painter p(screen, o, look);
   p.fill(0, 0, o.height, o.width, ' ', fg, bg);
   if (frameStyle != FrameStyle::None) {
-    int bb = app.appearance(active ? kActiveBorderBack : kInactiveBorderBack);
-    int bf = app.appearance(active ? kActiveBorderFore : kInactiveBorderFore);
+    int bb = look.at(active ? kActiveBorderBack : kInactiveBorderBack);
+    int bf = look.at(active ? kActiveBorderFore : kInactiveBorderFore);
     p.frame(0, 0, o.height, o.width, bf, bb, frameStyle == FrameStyle::Double);
     if (controlBox && o.width > 8) {
       p.put(0, 1, '[', bf, bb);
@@ -188,21 +238,21 @@ void Window::draw(ScreenBuffer& screen, bool active) const {
       int room = o.width - 10;
       if (static_cast<int>(t.size()) > room) t = t.substr(0, std::max(0, room));
       int start = (o.width - static_cast<int>(t.size())) / 2;
-      p.write(0, start, t, app.appearance(kTitleFore), app.appearance(kTitleBack));
+      p.write(0, start, t, look.at(kTitleFore), look.at(kTitleBack));
     }
   }
-  if (app.appearance(kWindowShadow) && !alwaysAtBack) {
+  if (look.at(kWindowShadow) && !alwaysAtBack) {
     for (int r = o.row + 1; r <= o.row + o.height; ++r)
       for (int c = o.col + o.width; c < o.col + o.width + 2; ++c) whole.shade(r, c, kDarkGrey, kBlack);
     for (int c = o.col + 2; c < o.col + o.width + 2; ++c) whole.shade(o.row + o.height, c, kDarkGrey, kBlack);
   }
   Rect in = innerRect();
-  Painter inner(screen, in);
+  Painter inner(screen, in, look);
   surface.drawOnto(inner);
   for (const auto& c : controls_) {
     if (!c->effectivelyVisible()) continue;
     // Drawn in its own place, clipped by every container that holds it.
-    Painter clip(screen, c->visibleRect());
+    Painter clip(screen, c->visibleRect(), look);
     Rect cr = c->screenRect();
     Painter cp = clip.sub(cr.row - clip.origin().row, cr.col - clip.origin().col, cr.height, cr.width);
     c->draw(cp);

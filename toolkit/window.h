@@ -1,23 +1,74 @@
 // A window: caption, place and size on the screen, colours, frame, tag, its
-// controls and its event handlers. A program window derives from Window,
-// creates its controls in build() (run at every load, so a window that is
-// unloaded and loaded again starts from its design state) and sets their
-// handlers there.
+// controls and its event handlers. A program window derives from Window and
+// in build() (run at every load, so a window that is unloaded and loaded
+// again starts from its design state) declares itself and its controls, one
+// line for each row of its control table, then sets their handlers:
+//
+//   declare({.caption = "PRINT", .at = {4, 23}, .size = {14, 31}, .bg = kLightGrey, .fg = kBlack});
+//   cmdOK = &put<CommandButton>({.name = "cmdOK", .at = {9, 1}, .size = {3, 12}, .tab = 3,
+//                                .caption = "&Okay", .isDefault = true});
 //
 // Places are in the program's screen coordinates: row 0 is the first row
 // below the menu bar, so a window at row r stands on screen row r + 1.
+// A control's place counts from the top-left cell inside its holder.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "toolkit/appearance.h"
 #include "toolkit/controls.h"
 #include "toolkit/menu.h"
 
 namespace tk {
 
 enum class FrameStyle { None, Single, Double };
+
+// Where something stands (row, column) and how big it is (height, width),
+// in cells.
+struct Place {
+  int row = 0, col = 0;
+};
+struct Extent {
+  int height = 1, width = 1;
+};
+
+// A window as its description gives it.
+struct WindowSpec {
+  std::string caption;
+  Place at;
+  Extent size;
+  int bg = kLightGrey, fg = kBlack;
+  FrameStyle frame = FrameStyle::Double;
+  std::string tag;
+  bool controlBox = true;     // a close box in the frame
+  bool alwaysAtBack = false;  // the main window stays behind the others
+};
+
+// One control as a row of its window's control table gives it: name and
+// index, holder, place and size, tab order, caption, colours, then the
+// state it starts in.
+struct ControlSpec {
+  std::string name;
+  int index = -1;         // place in an indexed array (optFreq 1 .. 6)
+  Control* in = nullptr;  // the frame or picture box holding it; null: the window
+  Place at;
+  Extent size;
+  int tab = 0;            // tab order
+  std::string caption;    // "&" marks the access key
+  int bg = -1, fg = -1;   // -1: the holder's colours
+  // At start.
+  std::string text;       // a text box's text
+  int value = 0;          // a check box's value; 1 selects an option button
+  bool visible = true;
+  bool enabled = true;
+  Align align = Align::Left;  // labels
+  bool border = false;        // text boxes and picture boxes
+  bool tabStop = true;
+  bool isDefault = false;     // the window's Enter button
+  bool isCancel = false;      // the window's Esc button
+};
 
 class Window {
  public:
@@ -56,17 +107,18 @@ class Window {
   void print(const std::string& text);  // at the print position, then a new line
   PrintSurface surface;
 
-  // Controls.
+  // Declaring the window and its controls (in build()).
+  void declare(const WindowSpec& spec);
   template <class T>
-  T& add(const std::string& name, int r, int c, int h, int w, Control* container = nullptr,
-         int index = -1) {
-    auto control = std::make_unique<T>(*this, container, name, index);
-    control->move(r, c, h, w);
-    control->tabIndex = static_cast<int>(controls_.size());
+  T& put(const ControlSpec& spec) {
+    auto control = std::make_unique<T>(*this, spec.in, spec.name, spec.index);
     T& ref = *control;
     controls_.push_back(std::move(control));
+    applySpec(ref, spec);
     return ref;
   }
+
+  // Controls.
   Control* find(const std::string& name, int index = -1) const;
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   std::vector<Control*> children(const Control* container) const;
@@ -79,7 +131,7 @@ class Window {
   Rect innerRect() const;
 
   // Toolkit internals.
-  void draw(ScreenBuffer& screen, bool active) const;
+  void draw(ScreenBuffer& screen, const AppearanceValues& look, bool active) const;
   void setFocusedControl(Control* c) { focus_ = c; }
   bool modal() const { return modal_; }
   void raisePaint();
@@ -93,6 +145,8 @@ class Window {
 
  private:
   friend class App;
+  friend class WindowStack;
+  void applySpec(Control& c, const ControlSpec& spec);
   std::string name_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;

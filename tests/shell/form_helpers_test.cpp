@@ -26,8 +26,8 @@ class TwoFields : public tk::Window {
 
  protected:
   void build() override {
-    txt = &add<tk::TextBox>("txt", 0, 0, 1, 20);
-    cmd = &add<tk::CommandButton>("cmd", 2, 0, 1, 10);
+    txt = &put<tk::TextBox>({.name = "txt", .at = {0, 0}, .size = {1, 20}, .tab = 0});
+    cmd = &put<tk::CommandButton>({.name = "cmd", .at = {2, 0}, .size = {1, 10}, .tab = 1});
     txt->onGotFocus = [] { quarlo::SelectActiveText(); };
   }
 };

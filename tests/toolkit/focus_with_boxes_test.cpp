@@ -25,13 +25,10 @@ class TwoChecked : public tk::Window {
 
  protected:
   void build() override {
-    caption = "TWO";
-    row = 2; col = 10; height = 10; width = 40;
-    a = &add<tk::TextBox>("a", 0, 1, 1, 10);
-    b = &add<tk::TextBox>("b", 2, 1, 1, 10);
-    c = &add<tk::TextBox>("c", 4, 1, 1, 10);
-    a->setText("bad");
-    b->setText("bad");
+    declare({.caption = "TWO", .at = {2, 10}, .size = {10, 40}});
+    a = &put<tk::TextBox>({.name = "a", .at = {0, 1}, .size = {1, 10}, .tab = 0, .text = "bad"});
+    b = &put<tk::TextBox>({.name = "b", .at = {2, 1}, .size = {1, 10}, .tab = 1, .text = "bad"});
+    c = &put<tk::TextBox>({.name = "c", .at = {4, 1}, .size = {1, 10}, .tab = 2});
     a->onLostFocus = [this] {
       log.push_back("lost a");
       if (a->text() == "bad") {
@@ -120,10 +117,9 @@ class LongBox : public tk::Window {
 
  protected:
   void build() override {
-    caption = "LONG";
-    row = 2; col = 10; height = 6; width = 30;
-    cmd = &add<tk::CommandButton>("cmd", 2, 1, 1, 10);
-    txt = &add<tk::TextBox>("txt", 0, 1, 1, 5);
+    declare({.caption = "LONG", .at = {2, 10}, .size = {6, 30}});
+    cmd = &put<tk::CommandButton>({.name = "cmd", .at = {2, 1}, .size = {1, 10}, .tab = 0});
+    txt = &put<tk::TextBox>({.name = "txt", .at = {0, 1}, .size = {1, 5}, .tab = 1});
     txt->onGotFocus = [this] { txt->select(0, static_cast<int>(txt->text().size())); };
   }
 };
@@ -186,12 +182,11 @@ class Nested : public tk::Window {
 
  protected:
   void build() override {
-    caption = "NEST";
-    row = 2; col = 0; height = 10; width = 60;
-    fra = &add<tk::Frame>("fra", 0, 0, 5, 12);
-    pic = &add<tk::PictureBox>("pic", 1, 0, 1, 40, fra);
-    lbl = &add<tk::Label>("lbl", 0, 0, 1, 40, pic);
-    lbl->setCaption("0123456789ABCDEFGHIJ");
+    declare({.caption = "NEST", .at = {2, 0}, .size = {10, 60}});
+    fra = &put<tk::Frame>({.name = "fra", .at = {0, 0}, .size = {5, 12}, .tab = 0});
+    pic = &put<tk::PictureBox>({.name = "pic", .in = fra, .at = {1, 0}, .size = {1, 40}, .tab = 1});
+    lbl = &put<tk::Label>({.name = "lbl", .in = pic, .at = {0, 0}, .size = {1, 40}, .tab = 2,
+                           .caption = "0123456789ABCDEFGHIJ"});
   }
 };
 
@@ -220,8 +215,9 @@ class Three : public tk::Window {
 
  protected:
   void build() override {
-    row = 2; col = 10; height = 10; width = 40;
-    for (int i = 0; i < 3; ++i) b[i] = &add<tk::CommandButton>("b", 2 * i, 1, 1, 12, nullptr, i);
+    declare({.at = {2, 10}, .size = {10, 40}});
+    for (int i = 0; i < 3; ++i)
+      b[i] = &put<tk::CommandButton>({.name = "b", .index = i, .at = {2 * i, 1}, .size = {1, 12}, .tab = i});
   }
 };
 

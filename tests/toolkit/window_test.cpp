@@ -28,34 +28,24 @@ class Form : public tk::Window {
 
  protected:
   void build() override {
-    caption = "FORM";
-    row = 2;
-    col = 10;
-    height = 16;
-    width = 50;
-    lblName = &add<tk::Label>("lblName", 0, 1, 1, 6);
-    lblName->setCaption("&Name:");
-    txtName = &add<tk::TextBox>("txtName", 0, 8, 1, 20);
-    txtAmount = &add<tk::TextBox>("txtAmount", 1, 8, 1, 20);
-    fraFreq = &add<tk::Frame>("fraFreq", 3, 1, 5, 20);
-    fraFreq->setCaption("&Frequency");
+    declare({.caption = "FORM", .at = {2, 10}, .size = {16, 50}});
+    lblName = &put<tk::Label>({.name = "lblName", .at = {0, 1}, .size = {1, 6}, .tab = 0, .caption = "&Name:"});
+    txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 8}, .size = {1, 20}, .tab = 1});
+    txtAmount = &put<tk::TextBox>({.name = "txtAmount", .at = {1, 8}, .size = {1, 20}, .tab = 2});
+    fraFreq = &put<tk::Frame>({.name = "fraFreq", .at = {3, 1}, .size = {5, 20}, .tab = 3, .caption = "&Frequency"});
     const char* caps[3] = {"Monthly", "Quarterly", "Annual"};
     for (int i = 0; i < 3; ++i) {
-      opt[i] = &add<tk::OptionButton>("optFreq", i, 1, 1, 16, fraFreq, i + 1);
-      opt[i]->setCaption(caps[i]);
+      opt[i] = &put<tk::OptionButton>({.name = "optFreq", .index = i + 1, .in = fraFreq, .at = {i, 1},
+                                       .size = {1, 16}, .tab = 4 + i, .caption = caps[i], .value = i == 0});
       opt[i]->onLostFocus = [this, i] {
         log.push_back("lost opt" + std::to_string(i + 1) + " to " + tk::App::current().activeControl()->name());
       };
     }
-    opt[0]->setValue(true);
-    chkFix = &add<tk::CheckBox>("chkFix", 9, 1, 1, 20);
-    chkFix->setCaption("F&ixed");
-    cmdOK = &add<tk::CommandButton>("cmdOK", 11, 1, 3, 12);
-    cmdOK->setCaption("&Okay");
-    cmdCancel = &add<tk::CommandButton>("cmdCancel", 11, 20, 3, 12);
-    cmdCancel->setCaption("&Cancel");
-    defaultButton = cmdOK;
-    cancelButton = cmdCancel;
+    chkFix = &put<tk::CheckBox>({.name = "chkFix", .at = {9, 1}, .size = {1, 20}, .tab = 7, .caption = "F&ixed"});
+    cmdOK = &put<tk::CommandButton>({.name = "cmdOK", .at = {11, 1}, .size = {3, 12}, .tab = 8, .caption = "&Okay",
+                                     .isDefault = true});
+    cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {11, 20}, .size = {3, 12}, .tab = 9,
+                                         .caption = "&Cancel", .isCancel = true});
     cmdOK->onClick = [this] { log.push_back("ok"); };
     cmdCancel->onClick = [this] { log.push_back("cancel"); hide(); };
     txtName->onGotFocus = [this] { log.push_back("got txtName"); };

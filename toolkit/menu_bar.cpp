@@ -1,13 +1,11 @@
-// The main window's menu bar on the top row and its drop-down menus.
-// F10 enters the bar, Alt and a title's access letter opens that title,
-// inside a menu the letter alone chooses.
+#include "toolkit/menu_bar.h"
+
 #include <algorithm>
 #include <cctype>
 
-#include "toolkit/app.h"
+#include "toolkit/controls.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
-#include "toolkit/window.h"
 
 namespace tk {
 namespace {
@@ -28,59 +26,55 @@ int NextSelectable(const std::vector<MenuItem*>& items, int from, int step) {
 
 }  // namespace
 
-bool App::menuAvailable() const {
-  return main_ && main_->isVisible() && main_->menuBar && modal_.empty() && !textMode_;
-}
-
-std::vector<MenuItem*> App::menuTitles() const {
+std::vector<MenuItem*> MenuBar::titles() const {
   std::vector<MenuItem*> out;
-  if (!main_ || !main_->menuBar) return out;
-  for (const auto& m : main_->menuBar->items())
+  if (!root_) return out;
+  for (const auto& m : root_->items())
     if (m->visible) out.push_back(m.get());
   return out;
 }
 
-std::vector<MenuItem*> App::levelItems(std::size_t level) const {
+std::vector<MenuItem*> MenuBar::levelItems(std::size_t level) const {
   std::vector<MenuItem*> out;
-  auto titles = menuTitles();
-  if (menuTitle_ < 0 || menuTitle_ >= static_cast<int>(titles.size())) return out;
-  MenuItem* parent = titles[menuTitle_];
+  auto titles = this->titles();
+  if (title_ < 0 || title_ >= static_cast<int>(titles.size())) return out;
+  MenuItem* parent = titles[title_];
   for (std::size_t l = 0; l < level; ++l) {
     std::vector<MenuItem*> items;
     for (const auto& m : parent->items())
       if (m->visible) items.push_back(m.get());
-    if (l >= menuPath_.size() || menuPath_[l] < 0 || menuPath_[l] >= static_cast<int>(items.size()))
+    if (l >= path_.size() || path_[l] < 0 || path_[l] >= static_cast<int>(items.size()))
       return out;
-    parent = items[menuPath_[l]];
+    parent = items[path_[l]];
   }
   for (const auto& m : parent->items())
     if (m->visible) out.push_back(m.get());
   return out;
 }
 
-void App::closeMenu() {
-  menuActive_ = false;
-  menuPath_.clear();
+void MenuBar::close() {
+  active_ = false;
+  path_.clear();
 }
 
-void App::openMenu(int title, bool dropDown) {
-  auto titles = menuTitles();
+void MenuBar::open(int title, bool dropDown) {
+  auto titles = this->titles();
   if (titles.empty()) return;
-  menuActive_ = true;
-  menuTitle_ = std::clamp(title, 0, static_cast<int>(titles.size()) - 1);
-  menuPath_.clear();
-  if (dropDown && titles[menuTitle_]->hasSubMenu()) {
-    menuPath_.push_back(NextSelectable(levelItems(0), -1, 1));
+  active_ = true;
+  title_ = std::clamp(title, 0, static_cast<int>(titles.size()) - 1);
+  path_.clear();
+  if (dropDown && titles[title_]->hasSubMenu()) {
+    path_.push_back(NextSelectable(levelItems(0), -1, 1));
   }
 }
 
-void App::chooseMenuItem(MenuItem& item) {
-  closeMenu();
+void MenuBar::choose(MenuItem& item) {
+  close();
   if (item.enabled && item.onClick) item.onClick();
 }
 
-bool App::menuKey(const InputEvent& e) {
-  auto titles = menuTitles();
+bool MenuBar::key(const InputEvent& e) {
+  auto titles = this->titles();
   if (titles.empty()) return false;
   int n = static_cast<int>(titles.size());
   const bool alt = (e.shift & AltMask) != 0;
@@ -90,17 +84,17 @@ bool App::menuKey(const InputEvent& e) {
 
   auto openTitle = [&](int i) {
     if (titles[i]->hasSubMenu()) {
-      openMenu(i, true);
+      open(i, true);
     } else if (titles[i]->enabled) {
-      chooseMenuItem(*titles[i]);
+      choose(*titles[i]);
     } else {
-      openMenu(i, false);
+      open(i, false);
     }
   };
 
-  if (!menuActive_) {
+  if (!active_) {
     if (e.keyCode == key::F10 && !(e.shift & (AltMask | CtrlMask))) {
-      openMenu(0, false);
+      open(0, false);
       return true;
     }
     if (alt && e.ascii == 0 && letter) {
@@ -113,30 +107,30 @@ bool App::menuKey(const InputEvent& e) {
     return false;
   }
 
-  const bool dropped = !menuPath_.empty();
+  const bool dropped = !path_.empty();
   auto switchTitle = [&](int step) {
-    int t = ((menuTitle_ + step) % n + n) % n;
-    openMenu(t, dropped);
+    int t = ((title_ + step) % n + n) % n;
+    open(t, dropped);
   };
 
   switch (e.keyCode) {
     case key::Escape:
-      if (dropped) menuPath_.pop_back();
-      else closeMenu();
+      if (dropped) path_.pop_back();
+      else close();
       return true;
     case key::F10:
-      closeMenu();
+      close();
       return true;
     case key::Left:
-      if (menuPath_.size() > 1) menuPath_.pop_back();
+      if (path_.size() > 1) path_.pop_back();
       else switchTitle(-1);
       return true;
     case key::Right: {
       if (dropped) {
-        auto items = levelItems(menuPath_.size() - 1);
-        int cur = menuPath_.back();
+        auto items = levelItems(path_.size() - 1);
+        int cur = path_.back();
         if (cur >= 0 && items[cur]->hasSubMenu() && items[cur]->enabled) {
-          menuPath_.push_back(NextSelectable(levelItems(menuPath_.size()), -1, 1));
+          path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
           return true;
         }
       }
@@ -146,26 +140,26 @@ bool App::menuKey(const InputEvent& e) {
     case key::Up:
     case key::Down: {
       if (!dropped) {
-        if (titles[menuTitle_]->hasSubMenu()) openMenu(menuTitle_, true);
+        if (titles[title_]->hasSubMenu()) open(title_, true);
         return true;
       }
-      auto items = levelItems(menuPath_.size() - 1);
-      int next = NextSelectable(items, menuPath_.back(), e.keyCode == key::Down ? 1 : -1);
-      if (next >= 0) menuPath_.back() = next;
+      auto items = levelItems(path_.size() - 1);
+      int next = NextSelectable(items, path_.back(), e.keyCode == key::Down ? 1 : -1);
+      if (next >= 0) path_.back() = next;
       return true;
     }
     case key::Return: {
       if (!dropped) {
-        openTitle(menuTitle_);
+        openTitle(title_);
         return true;
       }
-      auto items = levelItems(menuPath_.size() - 1);
-      int cur = menuPath_.back();
+      auto items = levelItems(path_.size() - 1);
+      int cur = path_.back();
       if (cur < 0) return true;
       MenuItem* item = items[cur];
       if (!item->enabled) return true;
-      if (item->hasSubMenu()) menuPath_.push_back(NextSelectable(levelItems(menuPath_.size()), -1, 1));
-      else chooseMenuItem(*item);
+      if (item->hasSubMenu()) path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
+      else choose(*item);
       return true;
     }
     default:
@@ -180,27 +174,27 @@ bool App::menuKey(const InputEvent& e) {
         }
       return true;
     }
-    auto items = levelItems(menuPath_.size() - 1);
+    auto items = levelItems(path_.size() - 1);
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
       MenuItem* item = items[i];
       if (!item->selectable() || !item->enabled || AccessOf(*item) != letter) continue;
-      menuPath_.back() = i;
-      if (item->hasSubMenu()) menuPath_.push_back(NextSelectable(levelItems(menuPath_.size()), -1, 1));
-      else chooseMenuItem(*item);
+      path_.back() = i;
+      if (item->hasSubMenu()) path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
+      else choose(*item);
       return true;
     }
   }
   return true;  // the open menu keeps every key
 }
 
-int App::titleColumn(int title) const {
-  auto titles = menuTitles();
+int MenuBar::titleColumn(int title) const {
+  auto titles = this->titles();
   int col = 1;
   for (int i = 0; i < title && i < static_cast<int>(titles.size()); ++i) col += CaptionWidth(*titles[i]);
   return col;
 }
 
-Rect App::dropDownRect(std::size_t level) const {
+Rect MenuBar::dropDownRect(std::size_t level) const {
   auto items = levelItems(level);
   int w = 0;
   bool anySub = false;
@@ -212,10 +206,10 @@ Rect App::dropDownRect(std::size_t level) const {
   int h = static_cast<int>(items.size()) + 2;
   Rect r;
   if (level == 0) {
-    r = Rect{1, titleColumn(menuTitle_) - 1, h, w};
+    r = Rect{1, titleColumn(title_) - 1, h, w};
   } else {
     Rect parent = dropDownRect(level - 1);
-    r = Rect{parent.row + 1 + menuPath_[level - 1], parent.col + parent.width - 1, h, w};
+    r = Rect{parent.row + 1 + path_[level - 1], parent.col + parent.width - 1, h, w};
   }
   if (r.col + r.width > ScreenBuffer::kCols) r.col = ScreenBuffer::kCols - r.width;
   if (r.row + r.height > ScreenBuffer::kRows) r.row = ScreenBuffer::kRows - r.height;
@@ -224,8 +218,8 @@ Rect App::dropDownRect(std::size_t level) const {
   return r;
 }
 
-bool App::menuMouse(const InputEvent& e) {
-  auto titles = menuTitles();
+bool MenuBar::mouse(const InputEvent& e) {
+  auto titles = this->titles();
   if (titles.empty()) return false;
   const bool press = e.action == InputEvent::MouseAction::Press;
   // Which title or item is under the pointer?
@@ -238,37 +232,37 @@ bool App::menuMouse(const InputEvent& e) {
   }
   if (titleHit >= 0) {
     if (press) {
-      if (menuActive_ && menuTitle_ == titleHit && !menuPath_.empty()) closeMenu();
-      else openMenu(titleHit, true);
-    } else if (menuActive_ && menuTitle_ == titleHit && !titles[titleHit]->hasSubMenu()) {
-      chooseMenuItem(*titles[titleHit]);
+      if (active_ && title_ == titleHit && !path_.empty()) close();
+      else open(titleHit, true);
+    } else if (active_ && title_ == titleHit && !titles[titleHit]->hasSubMenu()) {
+      choose(*titles[titleHit]);
     }
     return true;
   }
-  if (!menuActive_) return e.row == 0;
-  for (std::size_t level = menuPath_.size(); level-- > 0;) {
+  if (!active_) return e.row == 0;
+  for (std::size_t level = path_.size(); level-- > 0;) {
     Rect r = dropDownRect(level);
     if (!r.contains(e.row, e.col)) continue;
     int i = e.row - r.row - 1;
     auto items = levelItems(level);
     if (i < 0 || i >= static_cast<int>(items.size()) || !items[i]->selectable()) return true;
-    menuPath_.resize(level + 1);
-    menuPath_[level] = i;
+    path_.resize(level + 1);
+    path_[level] = i;
     if (!press && items[i]->enabled) {
-      if (items[i]->hasSubMenu()) menuPath_.push_back(NextSelectable(levelItems(level + 1), -1, 1));
-      else chooseMenuItem(*items[i]);
+      if (items[i]->hasSubMenu()) path_.push_back(NextSelectable(levelItems(level + 1), -1, 1));
+      else choose(*items[i]);
     }
     return true;
   }
-  if (press) closeMenu();  // a click elsewhere closes the menu and is spent
+  if (press) close();  // a click elsewhere closes the menu and is spent
   return true;
 }
 
-void App::drawMenus(ScreenBuffer& screen) const {
-  const int mb = appearance(kMenuBack), mf = appearance(kMenuFore);
-  const int sb = appearance(kMenuSelectedBack), sf = appearance(kMenuSelectedFore);
-  const int ak = appearance(kAccessKeyColour), dis = appearance(kDisabledColour);
-  Painter p(screen, Rect{0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols});
+void MenuBar::draw(ScreenBuffer& screen, const AppearanceValues& look) const {
+  const int mb = look.at(kMenuBack), mf = look.at(kMenuFore);
+  const int sb = look.at(kMenuSelectedBack), sf = look.at(kMenuSelectedFore);
+  const int ak = look.at(kAccessKeyColour), dis = look.at(kDisabledColour);
+  Painter p(screen, Rect{0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols}, look);
   p.fill(0, 0, 1, ScreenBuffer::kCols, ' ', mf, mb);
 
   auto drawItem = [&](int row, int col, int width, const MenuItem& m, bool selected) {
@@ -281,11 +275,11 @@ void App::drawMenus(ScreenBuffer& screen) const {
     }
   };
 
-  auto titles = menuTitles();
+  auto titles = this->titles();
   for (int i = 0; i < static_cast<int>(titles.size()); ++i)
-    drawItem(0, titleColumn(i), CaptionWidth(*titles[i]), *titles[i], menuActive_ && i == menuTitle_);
-  if (!menuActive_) return;
-  for (std::size_t level = 0; level < menuPath_.size(); ++level) {
+    drawItem(0, titleColumn(i), CaptionWidth(*titles[i]), *titles[i], active_ && i == title_);
+  if (!active_) return;
+  for (std::size_t level = 0; level < path_.size(); ++level) {
     Rect r = dropDownRect(level);
     auto items = levelItems(level);
     p.fill(r.row, r.col, r.height, r.width, ' ', mf, mb);
@@ -298,7 +292,7 @@ void App::drawMenus(ScreenBuffer& screen) const {
         p.put(row, r.col + r.width - 1, box::kTeeR, mf, mb);
         continue;
       }
-      bool sel = menuPath_[level] == i;
+      bool sel = path_[level] == i;
       drawItem(row, r.col + 1, r.width - 2, MenuItem("", " " + items[i]->caption), sel);
       if (!items[i]->enabled) {
         // drawItem took the copy as enabled; grey the text again
@@ -311,7 +305,7 @@ void App::drawMenus(ScreenBuffer& screen) const {
         p.put(row, r.col + r.width - 3, 16, items[i]->enabled ? (sel ? sf : mf) : dis, sel ? sb : mb);
     }
     // Shadow under and right of the drop-down.
-    if (appearance(kWindowShadow)) {
+    if (look.at(kWindowShadow)) {
       for (int rr = r.row + 1; rr <= r.row + r.height; ++rr)
         for (int cc = r.col + r.width; cc < r.col + r.width + 2; ++cc) p.shade(rr, cc, kDarkGrey, kBlack);
       for (int cc = r.col + 2; cc < r.col + r.width + 2; ++cc) p.shade(r.row + r.height, cc, kDarkGrey, kBlack);

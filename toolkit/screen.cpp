@@ -1,0 +1,23 @@
+#include "toolkit/screen.h"
+
+#include "toolkit/app.h"
+
+namespace tk {
+
+bool HasColour() { return App::current().backend().hasColour(); }
+int Appearance(int setting) { return App::current().appearance(setting); }
+void SetAppearance(int setting, int value) { App::current().setAppearance(setting, value); }
+std::string ClipboardText() { return App::current().clipboardText; }
+void SetClipboardText(const std::string& text) { App::current().clipboardText = text; }
+std::string PrinterDestination() { return App::current().printerDestination; }
+void SetPrinterDestination(const std::string& destination) { App::current().printerDestination = destination; }
+void HideAll() { App::current().hideAll(); }
+void ShowAll() { App::current().showAll(); }
+Control* ActiveControl() { return App::current().activeControl(); }
+TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
+void EndTextScreen() { App::current().endTextScreen(); }
+void RefreshScreen() { App::current().render(); }
+int ScreenWidth() { return App::current().width(); }
+int ScreenHeight() { return App::current().height(); }
+
+}  // namespace tk

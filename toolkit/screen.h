@@ -1,0 +1,42 @@
+// What window code asks of the running program's screen, without holding
+// the App: the appearance settings, the clipboard, the printer destination,
+// hiding all windows, the active control and the direct text screen. Each
+// acts on the one App of the run.
+#pragma once
+
+#include <string>
+
+#include "toolkit/text_screen.h"
+
+namespace tk {
+
+class Control;
+
+// False on a display without colours (taken as a monochrome adapter).
+bool HasColour();
+
+int Appearance(int setting);  // AppearanceSetting index
+void SetAppearance(int setting, int value);
+
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+
+// "LPT1", "LPT2", "LPT3" or a file name.
+std::string PrinterDestination();
+void SetPrinterDestination(const std::string& destination);
+
+// Frees the screen for direct output and gives it back; calls nest.
+void HideAll();
+void ShowAll();
+
+Control* ActiveControl();
+
+TextScreen& BeginTextScreen();
+void EndTextScreen();
+// Draws the screen now (before work that keeps the program busy).
+void RefreshScreen();
+
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace tk
