@@ -7,7 +7,7 @@ namespace cp437 {
 namespace {
 
 constexpr std::array<char32_t, 256> kTable = {
-#include "charset/cp437_table.inc"
+#include "cp437_table.inc"  // beside this file
 };
 
 const std::unordered_map<char32_t, std::uint8_t>& Reverse() {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "schedule/number_reader.h"
-#include "shell/program_state.h"
 #include "charset/cp437.h"
 #include "toolkit/toolkit.h"
 
@@ -243,16 +242,17 @@ void Colour(tk::Control* c, int textColour, int backColour) {
   c->bg = backColour;
 }
 
-void RunFileDialog(bool save, std::string& fileName, std::string& pathName, const std::string& pattern,
-                   const std::string& title, int textColour, int backColour, bool& cancelled) {
+std::string RunFileDialog(bool save, std::string& fileName, std::string& pathName, const std::string& pattern,
+                          const std::string& title, int textColour, int backColour, bool& cancelled) {
   cancelled = true;
+  std::string spec;
   CommonDialog& dlg = frmCmnDlg();
   try {
     dlg.unload();
     dlg.load();
   } catch (const std::bad_alloc&) {
     tk::MsgBox("Out of memory.  Can't load dialog.", tk::kOkOnly, save ? "FileSave" : "FileOpen");
-    return;
+    return spec;
   }
   dlg.caption = title.empty() ? (save ? "Save As" : "Open") : title;
   if (save) dlg.tag += "SAVE";
@@ -292,21 +292,22 @@ void RunFileDialog(bool save, std::string& fileName, std::string& pathName, cons
     }
     pathName = dlg.filOpenList->path();
     dlg.cmdOpenCancel->tag.clear();
-    State().lastFileSpec = pathName + "|" + fileName;
+    spec = pathName + "|" + fileName;
   }
   dlg.unload();
+  return spec;
 }
 
 }  // namespace
 
-void FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern,
-              const std::string& title, int textColour, int backColour, bool& cancelled) {
-  RunFileDialog(false, fileName, pathName, pattern, title, textColour, backColour, cancelled);
+std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+  return RunFileDialog(false, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 
-void FileSave(std::string& fileName, std::string& pathName, const std::string& pattern,
-              const std::string& title, int textColour, int backColour, bool& cancelled) {
-  RunFileDialog(true, fileName, pathName, pattern, title, textColour, backColour, cancelled);
+std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+  return RunFileDialog(true, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 
 std::int16_t CopiesFromText(const std::string& text) {

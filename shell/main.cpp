@@ -4,7 +4,8 @@
 #include <string>
 
 #include "shell/main_window.h"
-#include "shell/program_state.h"
+#include "shell/shared/print_job_stream.h"
+#include "shell/shared/program_state.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   {
     tk::App app(*backend);
     quarlo::State().commandLine = commandLine;
+    quarlo::TakePortTargetsFromEnvironment();
     quarlo::Quarlo main;
     main.load();
     app.run(main);

@@ -1,14 +1,12 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
-#include "shell/form_helpers.h"
-#include "shell/program_state.h"
+#include "shell/shared/form_helpers.h"
+#include "shell/shared/program_state.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
-
-Quarlo* g_instance = nullptr;
 
 const std::string kRule(48, static_cast<char>(tk::box::kH));
 
@@ -37,13 +35,9 @@ const char* const kLogoRows[7] = {
     " ### #  # # # # ### ",
 };
 
-Quarlo::Quarlo() : tk::Window("Quarlo") { g_instance = this; }
+Quarlo::Quarlo() : tk::Window("Quarlo") {}
 
-Quarlo::~Quarlo() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-Quarlo* Quarlo::instance() { return g_instance; }
+Quarlo::~Quarlo() = default;
 
 void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.

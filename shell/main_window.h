@@ -13,9 +13,6 @@ class Quarlo : public tk::Window {
   Quarlo();
   ~Quarlo() override;
 
-  // The one main window of the run (menus are kept in step through it).
-  static Quarlo* instance();
-
   // "loading" applies the scheme of monoDisplay, "quitting" the mono scheme
   // for the exit, anything else switches between the two.
   void SetDisplayMode(const std::string& mode);

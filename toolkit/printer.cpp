@@ -23,9 +23,16 @@ std::optional<int> PortOf(const std::string& destination) {
   return std::nullopt;
 }
 
+namespace {
+std::string g_portTargets[3];
+}
+
+void SetPortTarget(int port, const std::string& target) {
+  if (port >= 1 && port <= 3) g_portTargets[port - 1] = target;
+}
+
 std::string PortTarget(int port) {
-  std::string var = "QUARLO_LPT" + std::to_string(port);
-  if (const char* v = std::getenv(var.c_str()); v && *v) return v;
+  if (port >= 1 && port <= 3 && !g_portTargets[port - 1].empty()) return g_portTargets[port - 1];
   return "/dev/lp" + std::to_string(port - 1);
 }
 

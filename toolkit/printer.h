@@ -2,10 +2,10 @@
 // "LPT3" or a file name) and a job written to it as a stream of bytes, with
 // lines, page ejects and an end of document.
 //
-// The parallel ports print to /dev/lp0, /dev/lp1 and /dev/lp2. Each can be
-// pointed elsewhere with QUARLO_LPT1, QUARLO_LPT2 or QUARLO_LPT3: a device or
-// file path (written as a device: replaced, not appended to), or "|command"
-// to pipe the job to a command such as "|lp" for the system's spooler.
+// The parallel ports print to /dev/lp0, /dev/lp1 and /dev/lp2 unless the
+// program points one elsewhere (SetPortTarget): a device or file path
+// (written as a device: replaced, not appended to), or "|command" to pipe
+// the job to a command such as "|lp" for the system's spooler.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +19,8 @@ namespace tk {
 
 // The port number 1..3 of a destination naming a port ("LPT1" or "LPT1:").
 std::optional<int> PortOf(const std::string& destination);
-// Where a port prints, after QUARLO_LPTn.
+// Where port 1..3 prints; an empty target gives the port its device back.
+void SetPortTarget(int port, const std::string& target);
 std::string PortTarget(int port);
 
 class PrintJob {

@@ -1,6 +1,7 @@
 #include "toolkit/screen.h"
 
 #include "toolkit/app.h"
+#include "toolkit/window.h"
 
 namespace tk {
 
@@ -14,6 +15,10 @@ void SetPrinterDestination(const std::string& destination) { App::current().prin
 void HideAll() { App::current().hideAll(); }
 void ShowAll() { App::current().showAll(); }
 Control* ActiveControl() { return App::current().activeControl(); }
+MenuItem* MainMenu() {
+  Window* main = App::current().windows().mainWindow();
+  return main ? main->menuBar.get() : nullptr;
+}
 TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
 void EndTextScreen() { App::current().endTextScreen(); }
 void RefreshScreen() { App::current().render(); }

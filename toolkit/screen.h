@@ -11,6 +11,7 @@
 namespace tk {
 
 class Control;
+class MenuItem;
 
 // False on a display without colours (taken as a monochrome adapter).
 bool HasColour();
@@ -30,6 +31,8 @@ void HideAll();
 void ShowAll();
 
 Control* ActiveControl();
+// The main window's menu bar (its items by name), null before it loads.
+MenuItem* MainMenu();
 
 TextScreen& BeginTextScreen();
 void EndTextScreen();

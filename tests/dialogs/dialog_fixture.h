@@ -9,14 +9,12 @@
 #include <string>
 
 #include "dialogs/common_dialog.h"
-#include "shell/program_state.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
 
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quarlo::ResetProgramState();
     old_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-dlg-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -48,20 +46,22 @@ class DialogTest : public ::testing::Test {
   std::filesystem::path dir, old_;
 };
 
-// One call of a file dialog: the caller's texts before and after.
+// One call of a file dialog: the caller's texts before and after, and the
+// choice it hands back as directory "|" name.
 struct DialogCall {
   std::string name, path;
   bool cancelled = false;
+  std::string spec;
 };
 
 inline DialogCall Open(std::string name, std::string path, const std::string& pattern = "*.qrl") {
   DialogCall c{std::move(name), std::move(path)};
-  quarlo::FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
+  c.spec = quarlo::FileOpen(c.name, c.path, pattern, "Open File", 0, 7, c.cancelled);
   return c;
 }
 
 inline DialogCall Save(std::string name, std::string path, const std::string& pattern = "*.qrl") {
   DialogCall c{std::move(name), std::move(path)};
-  quarlo::FileSave(c.name, c.path, pattern, "Save As", 0, 7, c.cancelled);
+  c.spec = quarlo::FileSave(c.name, c.path, pattern, "Save As", 0, 7, c.cancelled);
   return c;
 }

@@ -48,14 +48,14 @@ TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {
   EXPECT_EQ(c.path, dir.string());
 }
 
-TEST_F(DialogTest, AListedNameAcceptsInBothAndSetsLastFileSpec) {
+TEST_F(DialogTest, AListedNameAcceptsInBothAndIsHandedBackAsTheFileSpec) {
   Touch("LOAN1.QRL");
   s.type("LOAN1.QRL").key("Enter");
   DialogCall o = Open("", dir.string());
   EXPECT_FALSE(o.cancelled);
   EXPECT_EQ(o.name, "LOAN1.QRL");
   EXPECT_EQ(o.path, dir.string());
-  EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|LOAN1.QRL");
+  EXPECT_EQ(o.spec, dir.string() + "|LOAN1.QRL");
   s.type("LOAN1.QRL").key("Enter");
   DialogCall v = Save("", dir.string());
   EXPECT_FALSE(v.cancelled);
@@ -93,7 +93,7 @@ TEST_F(DialogTest, SaveAddsThePatternsExtensionToANameWithoutAFullStop) {
     s.type(c.typed).key("Enter");
     DialogCall v = Save("", dir.string());
     EXPECT_EQ(v.name, c.saved);
-    EXPECT_EQ(quarlo::State().lastFileSpec, dir.string() + "|" + c.saved);
+    EXPECT_EQ(v.spec, dir.string() + "|" + c.saved);
   }
 }
 

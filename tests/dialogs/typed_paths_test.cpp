@@ -7,7 +7,6 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/common_dialog.h"
-#include "shell/form_helpers.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ TEST_F(DialogTest, ANonAsciiFileNameIsShownAsItIsNamed) {
   DialogCall c = Open("", dir.string());
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.name, "caf\x82.qrl");
-  EXPECT_TRUE(quarlo::FileExists(tk::JoinPath(c.path, c.name)));
+  EXPECT_TRUE(tk::IsRegularFilePath(tk::JoinPath(c.path, c.name)));
 }
 
 TEST_F(DialogTest, TheRootDirectoryIsUsableAndNotDoubled) {
@@ -73,10 +72,10 @@ TEST_F(DialogTest, TheRootDirectoryIsUsableAndNotDoubled) {
   std::string name = "x", path = "/";
   bool cancelled = false;
   s.type("NEW").key("Enter");
-  FileSave(name, path, "*.qrl", "", 0, 7, cancelled);
+  const std::string spec = FileSave(name, path, "*.qrl", "", 0, 7, cancelled);
   EXPECT_EQ(path, "/");
   EXPECT_EQ(name, "NEW.qrl");
-  EXPECT_EQ(quarlo::State().lastFileSpec, "/|NEW.qrl");
+  EXPECT_EQ(spec, "/|NEW.qrl");
 }
 
 // A typed path to a directory opens it, as a typed directory name does.

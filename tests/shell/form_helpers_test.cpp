@@ -1,8 +1,8 @@
 // The shared helpers and the busy notices.
 #include <sys/stat.h>
 
-#include "shell/busy_notices.h"
-#include "shell/form_helpers.h"
+#include "shell/shared/busy_notices.h"
+#include "shell/shared/form_helpers.h"
 #include "shell_fixture.h"
 
 namespace {

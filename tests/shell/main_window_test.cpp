@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/form_helpers.h"
+#include "shell/shared/form_helpers.h"
 #include "shell_fixture.h"
 #include "charset/cp437.h"
 

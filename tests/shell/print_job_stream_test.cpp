@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/print_job_stream.h"
+#include "shell/shared/print_job_stream.h"
 
 namespace quarlo {
 namespace {
@@ -43,9 +43,11 @@ TEST(PrintJobStream, FailuresAreDescribedAndPortsAreNotReady) {
     EXPECT_EQ(failure->description, "Disk full");
   }
   ::setenv("QUARLO_LPT3", "/nonexistent-quarlo-dir/lp", 1);
+  TakePortTargetsFromEnvironment();
   PrintJobStream port("LPT3");
   const auto off = port.Write("x");
   ::unsetenv("QUARLO_LPT3");
+  TakePortTargetsFromEnvironment();
   ASSERT_TRUE(off.has_value());
   EXPECT_EQ(off->kind, PrinterFailureKind::NotReady);
 }

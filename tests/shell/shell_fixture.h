@@ -10,7 +10,7 @@
 #include <string>
 
 #include "shell/main_window.h"
-#include "shell/program_state.h"
+#include "shell/shared/program_state.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
 

@@ -23,7 +23,7 @@ struct PrinterTest : ::testing::Test {
     dir = pattern;
   }
   void TearDown() override {
-    ::unsetenv("QUARLO_LPT2");
+    tk::SetPortTarget(2, "");
     std::filesystem::remove_all(dir);
   }
 };
@@ -33,7 +33,7 @@ TEST(PrinterPorts, NamesAndDefaultDevices) {
   EXPECT_EQ(tk::PortOf("lpt3:"), 3);
   EXPECT_EQ(tk::PortOf("LPT4"), std::nullopt);
   EXPECT_EQ(tk::PortOf("out.txt"), std::nullopt);
-  ::unsetenv("QUARLO_LPT1");
+  tk::SetPortTarget(1, "");
   EXPECT_EQ(tk::PortTarget(1), "/dev/lp0");
 }
 
@@ -51,14 +51,14 @@ TEST_F(PrinterTest, AFileDestinationIsAppendedTo) {
 
 TEST_F(PrinterTest, APortPointedAtAFileOrCommandPrintsThere) {
   auto path = dir / "lpt2.out";
-  ::setenv("QUARLO_LPT2", path.string().c_str(), 1);
+  tk::SetPortTarget(2, path.string());
   tk::PrintJob job("LPT2");
   EXPECT_FALSE(job.line("hello"));
   EXPECT_FALSE(job.endDoc());
   EXPECT_EQ(Slurp(path), "hello\r\n");
 
   auto piped = dir / "piped.out";
-  ::setenv("QUARLO_LPT2", ("|cat > '" + piped.string() + "'").c_str(), 1);
+  tk::SetPortTarget(2, "|cat > '" + piped.string() + "'");
   tk::PrintJob pipeJob("LPT2");
   EXPECT_FALSE(pipeJob.line("spooled"));
   EXPECT_FALSE(pipeJob.endDoc());
@@ -66,7 +66,7 @@ TEST_F(PrinterTest, APortPointedAtAFileOrCommandPrintsThere) {
 }
 
 TEST_F(PrinterTest, AMissingPortIsNotReadyAndABadFileGivesItsError) {
-  ::setenv("QUARLO_LPT2", (dir / "no-such-dir" / "lp").string().c_str(), 1);
+  tk::SetPortTarget(2, (dir / "no-such-dir" / "lp").string());
   tk::PrintJob port("LPT2");
   auto e = port.line("x");
   ASSERT_TRUE(e);

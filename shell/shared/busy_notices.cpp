@@ -1,4 +1,4 @@
-#include "shell/busy_notices.h"
+#include "shell/shared/busy_notices.h"
 
 #include "toolkit/toolkit.h"
 

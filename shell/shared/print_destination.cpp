@@ -1,7 +1,7 @@
-#include "shell/print_destination.h"
+#include "shell/shared/print_destination.h"
 
 #include "dialogs/common_dialog.h"
-#include "shell/program_state.h"
+#include "shell/shared/program_state.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {

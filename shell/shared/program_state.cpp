@@ -1,4 +1,4 @@
-#include "shell/program_state.h"
+#include "shell/shared/program_state.h"
 
 namespace quarlo {
 

@@ -1,22 +1,21 @@
-#include "shell/form_helpers.h"
+#include "shell/shared/form_helpers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/main_window.h"
-#include "shell/program_state.h"
+#include "shell/shared/program_state.h"
 #include "charset/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
 
 void UpdateWindowMenus() {
-  Quarlo* q = Quarlo::instance();
-  if (!q || !q->menuBar) return;
+  tk::MenuItem* menu = tk::MainMenu();
+  if (!menu) return;
   const ProgramState& s = State();
-  auto set = [q](const char* name, bool on) {
-    if (tk::MenuItem* m = q->menuBar->find(name)) m->enabled = on;
+  auto set = [menu](const char* name, bool on) {
+    if (tk::MenuItem* m = menu->find(name)) m->enabled = on;
   };
   set("mnuAmort", !s.entryWindowOpen);
   set("mnuFileSave", s.entryWindowOpen);

@@ -1,6 +1,16 @@
-#include "shell/print_job_stream.h"
+#include "shell/shared/print_job_stream.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace quarlo {
+
+void TakePortTargetsFromEnvironment() {
+  for (int port = 1; port <= 3; ++port) {
+    const char* target = std::getenv(("QUARLO_LPT" + std::to_string(port)).c_str());
+    tk::SetPortTarget(port, target ? target : "");
+  }
+}
 
 PrinterFailure FailureOf(tk::RuntimeError error) {
   return {tk::IsDeviceNotReady(error) ? PrinterFailureKind::NotReady : PrinterFailureKind::Other,

@@ -20,6 +20,10 @@ class PrintJobStream final : public PrinterStream {
   tk::PrintJob job_;
 };
 
+// The ports print where QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them
+// (a device, a file or "|command"); an unset or empty one keeps its device.
+void TakePortTargetsFromEnvironment();
+
 // A device that does not answer is "not ready" (the user may retry);
 // anything else carries its standard description.
 PrinterFailure FailureOf(tk::RuntimeError error);

@@ -1,0 +1,41 @@
+# quarlo_library(<target> SOURCES <file>... HEADERS <file>...
+#                [PUBLIC <target>...] [PRIVATE <target>...])
+#
+# A folder's library. Its headers are the only ones it offers: they are
+# linked into an include folder of the library's own in the build tree, under
+# the folder's path ("loan/calendar.h"), so code may include a header only
+# from a library it links, and a header left out of HEADERS cannot be
+# included from anywhere.
+function(quarlo_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${include_root})
+  foreach(header ${ARG_HEADERS})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "${target}: no header ${folder}/${header}")
+    endif()
+    get_filename_component(dir ${include_root}/${folder}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${include_root}/${folder}/${header} SYMBOLIC)
+  endforeach()
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${include_root})
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${include_root})
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC})
+  endif()
+endfunction()
+
+# quarlo_subdirectories(<folder>...): every folder named must exist.
+function(quarlo_subdirectories)
+  foreach(sub ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt)
+      message(FATAL_ERROR "missing folder ${CMAKE_CURRENT_SOURCE_DIR}/${sub} (or its CMakeLists.txt)")
+    endif()
+    add_subdirectory(${sub})
+  endforeach()
+endfunction()
