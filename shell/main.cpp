@@ -1,6 +1,7 @@
 // quarlo: the loan amortization program for an 80 x 25 text screen.
+#include <getopt.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "shell/main_window.h"
@@ -10,6 +11,10 @@
 #include "toolkit/toolkit.h"
 
 namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoTerminal = 1;
+constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: quarlo [LCD]\n"
@@ -23,22 +28,46 @@ constexpr const char* kUsage =
     "\n"
     "Keys: Alt+letter or F10 opens the menu bar; Tab and Shift+Tab move between\n"
     "fields; Enter moves on or presses the default button; Esc cancels.\n"
-    "End the program with File, Exit, Yes.\n";
+    "End the program with File, Exit, Yes (Ctrl+C asks the same way).\n"
+    "\n"
+    "Exit status: 0 when the program ends normally, 1 when the terminal cannot\n"
+    "be used, 2 for a bad option.\n"
+    "See quarlo(1). Report problems to your support desk, with the version\n"
+    "and what you typed.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const option kOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  // "+": options only before the first word, so the words stay in order.
+  opterr = 0;  // named below as "quarlo", however the program was started
+  for (;;) {
+    const int opt = getopt_long(argc, argv, "+", kOptions, nullptr);
+    if (opt == -1) break;
+    switch (opt) {
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+      case 'V':
+        std::puts("quarlo " QUARLO_VERSION);
+        return kExitOk;
+      default:
+        if (optopt != 0)
+          std::fprintf(stderr, "quarlo: invalid option -- '%c'\n", optopt);
+        else
+          std::fprintf(stderr, "quarlo: unrecognized option '%s'\n", argv[optind - 1]);
+        std::fputs("Try 'quarlo --help' for more information.\n", stderr);
+        return kExitUsage;
+    }
+  }
+  // The words after the options, as typed: "LCD" picks the LCD colours.
   std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("quarlo 2.0");
-      return 0;
-    }
-    if (i > 1) commandLine += ' ';
+  for (int i = optind; i < argc; ++i) {
+    if (i > optind) commandLine += ' ';
     commandLine += argv[i];
   }
 
@@ -46,7 +75,7 @@ int main(int argc, char** argv) {
   auto backend = tk::MakeTerminalBackend(error);
   if (!backend) {
     std::fprintf(stderr, "quarlo: %s\n", error.c_str());
-    return 1;
+    return kExitNoTerminal;
   }
   {
     tk::App app(*backend);
@@ -57,5 +86,5 @@ int main(int argc, char** argv) {
     app.run(main);
   }
   backend->shutdown();
-  return 0;
+  return kExitOk;
 }

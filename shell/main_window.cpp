@@ -99,6 +99,8 @@ void Quarlo::onLoad() {
   s.defaults = FileExists(prefs) ? ReadPreferences(prefs) : ProgramDefaults{};
   s.dueDays.pairIndex = 1;
   UpdateWindowMenus();
+  // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
+  tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {

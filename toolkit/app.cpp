@@ -62,6 +62,19 @@ bool App::menuAvailable() const {
   return main && main->isVisible() && menu_.attached() && !stack_.anyModal() && !text_.active();
 }
 
+void App::requestQuit() {
+  if (stack_.anyModal()) {
+    beep();
+    return;
+  }
+  menu_.close();
+  if (quitHandler_) {
+    quitHandler_();
+  } else if (Window* main = stack_.mainWindow()) {
+    main->unload();
+  }
+}
+
 // The loop ------------------------------------------------------------------------
 
 void App::run(Window& main) {

@@ -68,6 +68,11 @@ class App {
   void endTextScreen() { text_.end(); }
   bool inTextScreen() const { return text_.active(); }
 
+  // What Ctrl+C does: the program's way out, with its questions. Without
+  // one the main window is unloaded. While a modal window waits for an
+  // answer the request is refused with the bell.
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+
   // Runs the program until the main window is unloaded.
   void run(Window& main);
   // Handles input until the condition holds (the modal loops use this).
@@ -100,6 +105,7 @@ class App {
   };
 
   bool menuAvailable() const;
+  void requestQuit();
   void handleKey(const InputEvent& e);
   void handleMouse(const InputEvent& e);
   void controlKey(Control& c, const InputEvent& e);
@@ -116,6 +122,7 @@ class App {
   Pointer pointer_;
   int dispatching_ = 0;  // dispatches in progress, outermost first
   std::vector<std::unique_ptr<Control>> graveyard_;
+  std::function<void()> quitHandler_;
 };
 
 }  // namespace tk

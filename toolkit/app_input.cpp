@@ -20,6 +20,10 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 void App::handleKey(const InputEvent& e) {
+  if (e.ascii == kCtrlC) {
+    requestQuit();
+    return;
+  }
   if (menu_.isOpen() || menuAvailable()) {
     if (menu_.key(e)) return;
   }

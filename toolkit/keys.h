@@ -35,4 +35,8 @@ inline constexpr int ShiftMask = 1;
 inline constexpr int CtrlMask = 2;
 inline constexpr int AltMask = 4;
 
+// The character Ctrl+C types: the user asks to leave the program (the
+// terminal reports it as an interrupt, the toolkit as this key).
+inline constexpr int kCtrlC = 3;
+
 }  // namespace tk

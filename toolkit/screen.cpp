@@ -22,6 +22,7 @@ MenuItem* MainMenu() {
 TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
 void EndTextScreen() { App::current().endTextScreen(); }
 void RefreshScreen() { App::current().render(); }
+void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
 int ScreenWidth() { return App::current().width(); }
 int ScreenHeight() { return App::current().height(); }
 

@@ -4,6 +4,7 @@
 // acts on the one App of the run.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "toolkit/text_screen.h"
@@ -38,6 +39,9 @@ TextScreen& BeginTextScreen();
 void EndTextScreen();
 // Draws the screen now (before work that keeps the program busy).
 void RefreshScreen();
+
+// What Ctrl+C runs (the program's exit with its questions).
+void SetQuitHandler(std::function<void()> handler);
 
 int ScreenWidth();
 int ScreenHeight();

@@ -113,7 +113,7 @@ class TerminalBackend final : public Backend {
   InputEvent nextEvent() override {
     for (;;) {
       if (closed_) return InputEvent::Key(key::Escape, 27);
-      handleWakeups();
+      if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
       const std::uint64_t now = NowMs();
       if (auto e = decoder_.next(now)) {
         if (auto accepted = accept(*e)) return *accepted;
@@ -195,7 +195,8 @@ class TerminalBackend final : public Backend {
     return blank_;
   }
 
-  void handleWakeups() {
+  // True when Ctrl+C was pressed.
+  bool handleWakeups() {
     const auto w = terminal::TakeWakeups();
     if (w.resumed) {
       // Back from a stop: our tty modes, the full screen, the mouse.
@@ -217,6 +218,7 @@ class TerminalBackend final : public Backend {
       measure();
       draw();
     }
+    return w.interrupted;
   }
 
   void draw() {

@@ -17,6 +17,7 @@ constexpr std::size_t kResetCapacity = 512;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_resumed = 0;
+volatile sig_atomic_t g_interrupted = 0;
 volatile sig_atomic_t g_haveProgramMode = 0;
 char g_reset[kResetCapacity];
 std::size_t g_resetLength = 0;
@@ -25,7 +26,7 @@ termios g_programMode{};
 int g_pipe[2] = {-1, -1};
 bool g_atExitRegistered = false;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -35,7 +36,7 @@ struct Saved {
   bool taken;
 };
 Saved g_saved[sizeof(kEndingSignals) / sizeof(int) + sizeof(kCrashSignals) / sizeof(int) +
-              sizeof(kOtherSignals) / sizeof(int)];
+              sizeof(kOtherSignals) / sizeof(int) + 1];
 std::size_t g_savedCount = 0;
 
 void WriteAll(int fd, const char* data, std::size_t length) {
@@ -123,6 +124,15 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
+// Ctrl+C: the user asks to leave. The program answers in its own time, with
+// its save prompt, instead of ending and throwing the input away.
+void OnInterrupt(int) {
+  const int savedErrno = errno;
+  g_interrupted = 1;
+  Wake();
+  errno = savedErrno;
+}
+
 void OnResize(int) {
   const int savedErrno = errno;
   g_resized = 1;
@@ -194,6 +204,7 @@ bool InstallSignalHandlers(std::string& error) {
   }
   g_resized = 0;
   g_resumed = 0;
+  g_interrupted = 0;
   g_savedCount = 0;
   // A stack of its own, so that even a stack overflow gives the terminal back.
   stack_t current;
@@ -210,6 +221,7 @@ bool InstallSignalHandlers(std::string& error) {
   ok = Take(SIGTSTP, OnStop, nullptr, true) && ok;
   ok = Take(SIGCONT, OnContinue, nullptr, false) && ok;
   ok = Take(SIGWINCH, OnResize, nullptr, false) && ok;
+  ok = Take(SIGINT, OnInterrupt, nullptr, true) && ok;
   if (!ok) {
     error = std::string("Cannot install the terminal's signal handlers: ") + std::strerror(errno);
     RemoveSignalHandlers();
@@ -243,6 +255,10 @@ Wakeups TakeWakeups() {
   if (g_resumed) {
     g_resumed = 0;
     w.resumed = true;
+  }
+  if (g_interrupted) {
+    g_interrupted = 0;
+    w.interrupted = true;
   }
   return w;
 }

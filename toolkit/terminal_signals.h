@@ -17,8 +17,9 @@ void ArmRestore(const termios& shellMode, std::string_view resetBytes);
 // The tty modes to put back when the program is continued after a stop.
 void SetProgramMode(const termios& programMode);
 
-// Takes over the ending, crash, stop and resize signals (leaving alone
-// those the parent had ignored) and opens the wake-up pipe.
+// Takes over the ending, crash, stop, resize and interrupt signals (leaving
+// alone those the parent had ignored) and opens the wake-up pipe. Ctrl+C
+// does not end the program: it wakes it as a key (see TakeWakeups).
 bool InstallSignalHandlers(std::string& error);
 
 // Gives the previous handlers back, closes the pipe and disarms the restore.
@@ -33,6 +34,7 @@ int WakeFd();
 struct Wakeups {
   bool resized = false;
   bool resumed = false;
+  bool interrupted = false;  // Ctrl+C
 };
 // What happened since the last call; empties the wake-up pipe.
 Wakeups TakeWakeups();

@@ -1,6 +1,7 @@
 #include "toolkit/text_screen.h"
 
 #include "toolkit/app.h"
+#include "toolkit/keys.h"
 
 namespace tk {
 
@@ -52,6 +53,7 @@ int TextScreen::waitKey() {
     app.render();
     InputEvent e = app.backend().nextEvent();
     if (e.type != InputEvent::Type::Key) continue;
+    if (e.ascii == kCtrlC) return 27;  // leaving the report, as Esc does
     if (e.ascii != 0) return e.ascii;
     return 256 + e.keyCode;
   }

@@ -71,6 +71,18 @@ class CommandLine(h.E2ETestCase):
     def test_version(self):
         self.check_prints(["--version"], "quarlo 2.0", [])
 
+    def test_a_bad_option_is_refused_with_status_2(self):
+        s = self.session().start_runner(PRINT_RUNNER, "--bogus", "LCD")
+        screen = s.wait_for_text("RUNNER-DONE")
+        out, err = read_home(s, "out"), read_home(s, "err")
+        s.check(out == b"", "a bad option printed on stdout: %r" % out, screen)
+        s.check(err == b"quarlo: unrecognized option '--bogus'\nTry 'quarlo --help' for more information.\n",
+                "stderr %r" % err, screen)
+        for marker in ("QUARLO-EXIT ", "QUARLO-EXIT-FILES "):
+            s.check(status_after(s, screen, marker) == "2", "%s status, expected 2" % marker, screen)
+        s.check(not screen.contains("VORLAMI"), "the program started anyway", screen)
+        s.expect_shell_modes()
+
     def test_unusable_terminals(self):
         cases = [
             ("unknown TERM", {"TERM": "nonexistent-term"}, ['"nonexistent-term"', "unknown", "TERM"]),

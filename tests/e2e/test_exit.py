@@ -1,5 +1,6 @@
-"""Ending the program: File, Exit, Yes from a shell, and the signals that
-end it (Ctrl+C, kill). Each must leave the terminal as the shell had it."""
+"""Ending the program: File, Exit, Yes from a shell, Ctrl+C (which asks to
+leave as File, Exit, Yes does), and the signals that end it (kill). Each must
+leave the terminal as the shell had it."""
 
 import os
 import signal
@@ -73,8 +74,9 @@ class Ending(h.E2ETestCase):
         self.expect_same_tty(s)
 
     def test_signals_restore_the_terminal(self):
-        # Ctrl+C typed at the keyboard, and signals sent with kill.
-        cases = [("Ctrl+C", None, 130), ("SIGTERM", signal.SIGTERM, 143),
+        # Ctrl+C typed at the keyboard (nothing unsaved: the exit ends the
+        # program normally), and signals sent with kill.
+        cases = [("Ctrl+C", None, 0), ("SIGTERM", signal.SIGTERM, 143),
                  ("SIGHUP", signal.SIGHUP, 129), ("SIGQUIT", signal.SIGQUIT, 131)]
         for name, sig, status in cases:
             with self.subTest(signal=name):

@@ -148,6 +148,23 @@ TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
   EXPECT_EQ(s.row(12), "");
 }
 
+// Ctrl+C is the user asking to leave: the exit's save prompt, never a loss.
+TEST_F(ShellTest, CtrlCRunsTheExitWithItsSavePrompt) {
+  Start();
+  State().unsavedInput = true;
+  s.answer(tk::kCancel).keys({"Alt+F", "Ctrl+C"}).run();  // also from an open menu
+  ASSERT_EQ(s.boxes().size(), 2u);
+  EXPECT_EQ(s.boxes().back().request.title, "CAUTION");
+  EXPECT_TRUE(main.isVisible());
+  // Refused with the bell while a box waits for its answer.
+  int beeps = s.beeps();
+  s.then([&] { tk::MsgBox("x"); }).key("Ctrl+C").key("Enter").run();
+  EXPECT_EQ(s.beeps(), beeps + 1);
+  EXPECT_TRUE(main.isVisible());
+  s.answer(tk::kNo).key("Ctrl+C").run();
+  EXPECT_FALSE(main.isLoaded());
+}
+
 TEST_F(ShellTest, ExitNoDoesNothing) {
   Start();
   s.keys({"Alt+F", "x", "n"}).run();
