@@ -2,10 +2,12 @@
 
 #include "charset/cp437.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -15,24 +17,25 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-bool ParseWholeNumber(std::string_view text, std::int16_t& value) {
+LineStatus ParseWholeNumber(std::string_view text, std::int16_t& value) {
   size_t at = 0;
   while (at < text.size() && IsBlank(text[at])) ++at;
   bool negative = false;
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
   const size_t firstDigit = at;
+  // Held just past the 16-bit range, so a long run of digits cannot overflow
+  // and still reads as a number too big rather than as no number.
   long magnitude = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    magnitude = magnitude * 10 + (text[at++] - '0');
-    if (magnitude > 32768) return false;
+    magnitude = std::min(magnitude * 10 + (text[at++] - '0'), 32769L);
   }
-  if (at == firstDigit) return false;
+  if (at == firstDigit) return LineStatus::NotANumber;
   while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at != text.size()) return false;
+  if (at != text.size()) return LineStatus::NotANumber;
   const long signedValue = negative ? -magnitude : magnitude;
-  if (signedValue > 32767) return false;
+  if (signedValue > 32767 || signedValue < -32768) return LineStatus::OutOfRange;
   value = static_cast<std::int16_t>(signedValue);
-  return true;
+  return LineStatus::Ok;
 }
 
 }  // namespace
@@ -46,6 +49,7 @@ std::string FormatNumberLine(std::int16_t value) {
 }
 
 void LineFileWriter::AddText(std::string_view text) {
+  if (text.size() > kMaxLineLength) readsBack_ = false;
   for (char ch : text) bytes_ += (ch == '\r' || ch == '\n') ? ' ' : ch;
   bytes_ += kLineEnd;
 }
@@ -59,8 +63,25 @@ LineFileReader::~LineFileReader() { Close(); }
 
 int LineFileReader::Open(const std::string& path) {
   Close();
-  fd_ = ::open(cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC);
-  return fd_ < 0 ? errno : 0;
+  // Without O_NONBLOCK a pipe with no writer would hold the open for ever;
+  // the flag means nothing to the regular file that is then read.
+  const int fd = ::open(cp437::OsName(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = EPERM;
+  }
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  fd_ = fd;
+  return 0;
 }
 
 void LineFileReader::Close() {
@@ -95,12 +116,19 @@ LineStatus LineFileReader::ReadText(std::string& line) {
   int ch = NextByte();
   if (ch < 0) return error_ != 0 ? LineStatus::ReadFailed : LineStatus::EndOfFile;
   std::string text;
+  bool tooLong = false;
   while (ch >= 0 && ch != '\r' && ch != '\n') {
-    text += static_cast<char>(ch);
+    // The rest of an overlong line is passed over, not kept.
+    if (text.size() < kMaxLineLength) {
+      text += static_cast<char>(ch);
+    } else {
+      tooLong = true;
+    }
     ch = NextByte();
   }
   if (ch < 0 && error_ != 0) return LineStatus::ReadFailed;
   if (ch == '\r' && PeekByte() == '\n') NextByte();
+  if (tooLong) return LineStatus::LineTooLong;
   line = std::move(text);
   return LineStatus::Ok;
 }
@@ -109,7 +137,7 @@ LineStatus LineFileReader::ReadNumber(std::int16_t& value) {
   std::string line;
   const LineStatus status = ReadText(line);
   if (status != LineStatus::Ok) return status;
-  return ParseWholeNumber(line, value) ? LineStatus::Ok : LineStatus::NotANumber;
+  return ParseWholeNumber(line, value);
 }
 
 }  // namespace files

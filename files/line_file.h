@@ -13,6 +13,12 @@ namespace files {
 // "-"), the digits, one trailing blank; 1 is " 1 ", -3 is "-3 ".
 std::string FormatNumberLine(std::int16_t value);
 
+// The longest line a reader takes, line end not counted: far beyond any
+// name, amount or date a user types, so a longer line means a damaged file,
+// or one that is no file of ours, and must not fill memory. The writers
+// refuse longer texts rather than save a file that would not read back.
+inline constexpr size_t kMaxLineLength = 4096;
+
 // Collects the lines of a file to be saved in one piece
 // (see ReplaceFileContents).
 class LineFileWriter {
@@ -22,22 +28,29 @@ class LineFileWriter {
   void AddText(std::string_view text);
   void AddNumber(std::int16_t value);
   const std::string& Bytes() const { return bytes_; }
+  // False once a text longer than kMaxLineLength was added: such a file
+  // could not be read back, so it must not replace a good one.
+  bool ReadsBack() const { return readsBack_; }
 
  private:
   std::string bytes_;
+  bool readsBack_ = true;
 };
 
 enum class LineStatus {
   Ok,
-  EndOfFile,   // no line left: "Input past end of file"
-  NotANumber,  // the line holds no 16-bit whole number
-  ReadFailed,  // the operating system's error is in Error()
+  EndOfFile,    // no line left: "Input past end of file"
+  NotANumber,   // the line holds no whole number
+  OutOfRange,   // a whole number that does not fit 16 bits
+  LineTooLong,  // longer than kMaxLineLength; the read still took the whole line
+  ReadFailed,   // the operating system's error is in Error()
 };
 
 // Reads such a file line by line. A line ends at a carriage return (a line
 // feed after it is dropped) or at a lone line feed; the last line needs no
 // end. Every read takes exactly one line, so a damaged line does not shift
-// the ones after it.
+// the ones after it. Only regular files are read: a pipe, a device or a
+// directory in the file's place could block the program or never end.
 class LineFileReader {
  public:
   LineFileReader() = default;
@@ -45,7 +58,9 @@ class LineFileReader {
   LineFileReader(const LineFileReader&) = delete;
   LineFileReader& operator=(const LineFileReader&) = delete;
 
-  // 0 when the file is open for reading, else the operating system's error.
+  // 0 when the file is open for reading, else the operating system's error:
+  // EISDIR for a directory, EPERM for a pipe, a device or a socket (opened
+  // without waiting, so a pipe nobody writes to cannot block).
   int Open(const std::string& path);
   void Close();
 

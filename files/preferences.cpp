@@ -3,6 +3,8 @@
 #include "files/line_file.h"
 #include "files/safe_file.h"
 
+#include <cerrno>
+
 namespace {
 
 // A number outside its range would select no option button at all, so it
@@ -41,6 +43,8 @@ int WritePreferences(const std::string& path, std::string_view nameText, std::st
   writer.AddNumber(fixedPrincipal);
   writer.AddNumber(fullPayout);
   writer.AddNumber(method);
+  // A name too long to be read back would be lost at the next start.
+  if (!writer.ReadsBack()) return EOVERFLOW;
   // Written in one piece: a failed save leaves the old preferences whole.
   return files::ReplaceFileContents(path, writer.Bytes());
 }

@@ -30,7 +30,8 @@ ProgramDefaults ReadPreferences(const std::string& path);
 
 // Writes the six lines: the two texts as typed, then the frequency, the two
 // options and the method as number lines. Returns 0, or the operating
-// system's error for the "Error During Save" message.
+// system's error for the "Error During Save" message: EOVERFLOW, with the
+// old file kept, for a text longer than files::kMaxLineLength.
 int WritePreferences(const std::string& path, std::string_view nameText, std::string_view rateText,
                      std::int16_t frequency, std::int16_t fixedPrincipal, std::int16_t fullPayout,
                      std::int16_t method);

@@ -48,6 +48,7 @@ def main():
         allowed["tests/" + f] = allowed[f] | {"tests/" + f, "tests/support"}
     allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit"}
     allowed["tests/loan"].add("schedule")  # derived values are checked as the fields show them
+    allowed["tests/files"].add("toolkit")  # file messages agree with the toolkit's error texts
     # The table itself must stand in layers: no folder may reach itself.
     def reaches(start, goal, seen):
         for dep in LAYERS[start]:

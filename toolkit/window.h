@@ -36,12 +36,12 @@ struct Extent {
 
 // A window as its description gives it.
 struct WindowSpec {
-  std::string caption;
-  Place at;
-  Extent size;
+  std::string caption{};
+  Place at{};
+  Extent size{};
   int bg = kLightGrey, fg = kBlack;
   FrameStyle frame = FrameStyle::Double;
-  std::string tag;
+  std::string tag{};
   bool controlBox = true;     // a close box in the frame
   bool alwaysAtBack = false;  // the main window stays behind the others
 };
@@ -50,16 +50,16 @@ struct WindowSpec {
 // index, holder, place and size, tab order, caption, colours, then the
 // state it starts in.
 struct ControlSpec {
-  std::string name;
+  std::string name{};
   int index = -1;         // place in an indexed array (optFreq 1 .. 6)
   Control* in = nullptr;  // the frame or picture box holding it; null: the window
-  Place at;
-  Extent size;
+  Place at{};
+  Extent size{};
   int tab = 0;            // tab order
-  std::string caption;    // "&" marks the access key
+  std::string caption{};  // "&" marks the access key
   int bg = -1, fg = -1;   // -1: the holder's colours
   // At start.
-  std::string text;       // a text box's text
+  std::string text{};     // a text box's text
   int value = 0;          // a check box's value; 1 selects an option button
   bool visible = true;
   bool enabled = true;

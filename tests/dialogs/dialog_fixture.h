@@ -51,7 +51,7 @@ class DialogTest : public ::testing::Test {
 struct DialogCall {
   std::string name, path;
   bool cancelled = false;
-  std::string spec;
+  std::string spec{};
 };
 
 inline DialogCall Open(std::string name, std::string path, const std::string& pattern = "*.qrl") {

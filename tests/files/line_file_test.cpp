@@ -1,7 +1,10 @@
 #include "files/line_file.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "tests/files/scratch_dir.h"
 
@@ -56,9 +59,11 @@ TEST_F(LineFileReaderTest, ReadsNumberLines) {
       {" \t 12 \t", LineStatus::Ok, 12},
       {"-32768 ", LineStatus::Ok, -32768},
       {" 32767 ", LineStatus::Ok, 32767},
-      {" 32768 ", LineStatus::NotANumber, 0},
-      {"-32769", LineStatus::NotANumber, 0},
-      {"99999999999999999999", LineStatus::NotANumber, 0},
+      {" 32768 ", LineStatus::OutOfRange, 0},
+      {"-32769", LineStatus::OutOfRange, 0},
+      {"99999999999999999999", LineStatus::OutOfRange, 0},
+      {"-00000000000000000001 ", LineStatus::Ok, -1},
+      {"99999999999999999999x", LineStatus::NotANumber, 0},
       {"", LineStatus::NotANumber, 0},
       {"   ", LineStatus::NotANumber, 0},
       {"abc", LineStatus::NotANumber, 0},
@@ -103,12 +108,63 @@ TEST_F(LineFileReaderTest, EndOfFileAfterTheLastLine) {
 TEST_F(LineFileReaderTest, ReportsTheSystemError) {
   files::LineFileReader reader;
   EXPECT_EQ(reader.Open(PathOf("missing.qrl")), ENOENT);
+  EXPECT_EQ(reader.Open(PathOf("missing/f")), ENOENT);
+  Put("plain", "x\r\n");
+  EXPECT_EQ(reader.Open(PathOf("plain/f")), ENOTDIR);
+}
 
-  // A directory opens but cannot be read as a file.
-  ASSERT_EQ(reader.Open(dir_.string()), 0);
-  std::string line;
-  EXPECT_EQ(reader.ReadText(line), LineStatus::ReadFailed);
-  EXPECT_EQ(reader.Error(), EISDIR);
+// Anything but a regular file is refused at the open: a pipe nobody writes
+// to would block the program, a device like /dev/zero would never end.
+TEST_F(LineFileReaderTest, OpensOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", PathOf("zero"));
+  std::filesystem::create_directory(PathOf("folder"));
+  Put("plain", "x\r\n");
+  std::filesystem::create_symlink(PathOf("plain"), PathOf("link"));
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {{"pipe", EPERM}, {"zero", EPERM}, {"folder", EISDIR}, {"link", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files::LineFileReader reader;
+    EXPECT_EQ(reader.Open(PathOf(c.name)), c.error);
+    std::string line;
+    EXPECT_EQ(reader.ReadText(line), c.error == 0 ? LineStatus::Ok : LineStatus::EndOfFile);
+  }
+}
+
+// A line is taken up to kMaxLineLength bytes; a longer one is passed over
+// whole, so the lines after it keep their places and memory stays bounded.
+TEST_F(LineFileReaderTest, BoundsTheLengthOfALine) {
+  const std::string longest(files::kMaxLineLength, 'a');
+  const std::string tooLong(files::kMaxLineLength + 1, 'b');
+  const std::string huge(3 * files::kMaxLineLength + 7, 'c');
+  Put("f", longest + "\r\n" + tooLong + "\r\n" + huge + "\n 7 \r\n" + tooLong);
+  files::LineFileReader reader;
+  ASSERT_EQ(reader.Open(PathOf("f")), 0);
+  std::string line = "kept";
+  EXPECT_EQ(reader.ReadText(line), LineStatus::Ok);
+  EXPECT_EQ(line, longest);
+  line = "kept";
+  EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
+  std::int16_t value = 0;
+  EXPECT_EQ(reader.ReadNumber(value), LineStatus::LineTooLong);
+  EXPECT_EQ(reader.ReadNumber(value), LineStatus::Ok);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
+  EXPECT_EQ(line, "kept");
+  EXPECT_EQ(reader.ReadText(line), LineStatus::EndOfFile);
+}
+
+TEST(LineFileWriter, KnowsWhenItsLinesCannotBeReadBack) {
+  files::LineFileWriter writer;
+  writer.AddText(std::string(files::kMaxLineLength, 'a'));
+  writer.AddNumber(1);
+  EXPECT_TRUE(writer.ReadsBack());
+  writer.AddText(std::string(files::kMaxLineLength + 1, 'a'));
+  writer.AddText("");
+  EXPECT_FALSE(writer.ReadsBack());
 }
 
 // The carriage return ends one read of the file and its line feed starts

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "files/line_file.h"
+
 #include "tests/files/scratch_dir.h"
 
 namespace {
@@ -44,11 +48,20 @@ TEST_F(PreferencesTest, MissingFileGivesBuiltInDefaults) {
   EXPECT_EQ(ReadPreferences(dir_.string()), ProgramDefaults{});  // a directory of that name
 }
 
+// Start-up must neither wait on a pipe nobody writes to nor read a device
+// that never ends.
+TEST_F(PreferencesTest, PipeOrDeviceGivesBuiltInDefaults) {
+  ASSERT_EQ(::mkfifo(PathOf("QRLPREFS.INI").c_str(), 0600), 0);
+  EXPECT_EQ(ReadPreferences(PathOf("QRLPREFS.INI")), ProgramDefaults{});
+  std::filesystem::create_symlink("/dev/zero", PathOf("zero"));
+  EXPECT_EQ(ReadPreferences(PathOf("zero")), ProgramDefaults{});
+}
+
 // Whatever cannot be read keeps its built-in default; the rest is used.
 TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
   struct Case {
     const char* name;
-    const char* bytes;
+    std::string bytes;
     ProgramDefaults expected;
   } cases[] = {
       {"empty", "", {}},
@@ -60,6 +73,8 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
       {"frequency 0", "A\r\n1.00\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"too big for 16 bits", "A\r\n1.00\r\n 65537 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"line feeds only", "A\n2.00\n 5\n 1\n 0\n 1\n", {"A", "2.00", 5, 1, 0, 1}},
+      {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n",
+       {"", "2.00", 5, 1, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +90,18 @@ TEST_F(PreferencesTest, FailedWriteReportsTheErrorAndKeepsTheOldFile) {
   std::filesystem::create_directory(PathOf("QRLPREFS.INI"));
   EXPECT_EQ(WritePreferences(PathOf("QRLPREFS.INI"), "Acme", "1.00", 1, 0, 1, 0), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("QRLPREFS.INI")));
+  EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+}
+
+// A name too long to read back would be lost at the next start: the save is
+// refused and the old preferences stay.
+TEST_F(PreferencesTest, NameTooLongToReadBackKeepsTheOldFile) {
+  const std::string path = PathOf("QRLPREFS.INI");
+  ASSERT_EQ(WritePreferences(path, "Acme", "1.00", 1, 0, 1, 0), 0);
+  const std::string before = Get("QRLPREFS.INI");
+  EXPECT_EQ(WritePreferences(path, std::string(files::kMaxLineLength + 1, 'A'), "1.00", 1, 0, 1, 0),
+            EOVERFLOW);
+  EXPECT_EQ(Get("QRLPREFS.INI"), before);
   EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
 }
 

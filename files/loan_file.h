@@ -1,0 +1,75 @@
+// The loan data file ("*.qrl"): the entry window's fields, thirteen lines in
+// a fixed order, so that a loan can be reopened later. No header, version or
+// quoting: a line means what its place says. Texts are kept exactly as the
+// fields show them, in the PC character set; numbers are number lines
+// (" 1 ", "-3 "). Every line ends in CR LF, the last one too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace files {
+
+// The thirteen values as the file keeps them, in the order of its lines.
+// The reader checks no ranges: a frequency outside 1 to 6 or a pairIndex
+// outside 1 to 4 reads as it stands, and the entry window decides.
+struct LoanFileFields {
+  std::string name;                  // 1  txtName
+  std::string amount;                // 2  txtAmount
+  std::string rate;                  // 3  txtRate
+  std::string term;                  // 4  txtTerm
+  std::int16_t frequency = 1;        // 5  index of the selected optFreq button, 1 to 6
+  std::int16_t pairIndex = 1;        // 6  the semi-monthly day pair, 1 to 4
+  std::string firstDueDate;          // 7  txtPymt1
+  std::string payment;               // 8  txtPymt
+  std::int16_t fixedPrincipal = 0;   // 9  chkFix, 0 or 1
+  std::int16_t fullPayout = 1;       // 10 chkBalDue, 0 or 1
+  std::string oddDays;               // 11 txtOdd
+  std::string fundedDate;            // 12 txtStartDt
+  std::int16_t interestMethod = 0;   // 13 index of the selected optCalc button, 0 or 1
+
+  bool operator==(const LoanFileFields&) const = default;
+};
+
+// Replaces the file at `path` (PC characters) with the thirteen lines, in
+// one piece through ReplaceFileContents: a failed save leaves the earlier
+// file whole and no temporary file behind. A line end inside a text becomes
+// a blank. Returns 0 or the operating system's error; EOVERFLOW, before
+// anything is written, for a text longer than kMaxLineLength (line_file.h),
+// which the reader would refuse.
+int WriteLoanFields(const std::string& path, const LoanFileFields& fields);
+
+enum class LoanFileFailureKind {
+  PastEndOfFile,  // fewer than thirteen lines
+  SystemError,    // opening or reading failed: osError says why
+  NotANumber,     // a number line holds no whole number
+  NumberTooBig,   // a number line holds a number beyond 16 bits
+  LineTooLong,    // a line beyond kMaxLineLength: a damaged file
+};
+
+struct LoanFileFailure {
+  LoanFileFailureKind kind = LoanFileFailureKind::SystemError;
+  int osError = 0;  // for SystemError: ENOENT, EACCES, EISDIR (a directory),
+                    // EPERM (a pipe, a device: anything but a regular file) ...
+  int line = 0;     // the line being read, 1 to 13; 0 when the open failed
+
+  bool operator==(const LoanFileFailure&) const = default;
+};
+
+// Either all thirteen values or the first failure met, in the order of the
+// lines; a file that fails gives no values at all, so the window changes
+// nothing. Lines after the thirteenth are ignored.
+struct LoanFileReadResult {
+  std::optional<LoanFileFields> fields;
+  LoanFileFailure failure;  // when fields is empty
+};
+
+// Reads the file at `path` (PC characters): text lines whole, blanks kept;
+// number lines as 16-bit whole numbers between optional blanks. A line may
+// end in CR LF, a lone CR or a lone LF, and the last needs no end. Only a
+// regular file is read (see LineFileReader), and the file is closed again
+// on every path.
+LoanFileReadResult ReadLoanFields(const std::string& path);
+
+}  // namespace files
