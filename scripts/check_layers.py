@@ -9,12 +9,13 @@ import re
 import sys
 
 # Each folder and the folders it may include, besides itself.
-ENGINE = ["charset", "loan", "schedule", "calculator", "files", "help"]
+ENGINE = ["charset", "loan", "schedule", "loan/entry", "calculator", "files", "help"]
 LAYERS = {
     "charset": [],
     "toolkit": ["charset"],
     "loan": [],
     "schedule": ["loan"],
+    "loan/entry": ["loan", "schedule"],
     "calculator": ["schedule", "loan"],
     "files": ["charset", "loan", "schedule"],
     "help": ["charset"],

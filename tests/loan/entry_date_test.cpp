@@ -1,0 +1,38 @@
+#include "loan/entry_date.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace quarlo {
+namespace {
+
+TEST(EntryDate, ShortTextIsTurnedAwayBeforeItIsRead) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> date;  // as the field is rewritten
+  };
+  const Case cases[] = {
+      {"1/5/96", "01/05/1996"},
+      {"  1/5/96 ", "01/05/1996"},
+      {"03-06-1996", "03/06/1996"},
+      {"1/5/9", std::nullopt},     // a date, but too short for the field
+      {" 1/5/9  ", std::nullopt},  // the blanks around it do not count
+      {"", std::nullopt},
+      {"      ", std::nullopt},
+      {"mm/dd/yyyy", std::nullopt},
+      {"2/30/1996", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<DayNumber> date = ReadEntryDate(c.text);
+    ASSERT_EQ(date.has_value(), c.date.has_value());
+    if (date) {
+      EXPECT_EQ(FormatDate(*date), *c.date);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarlo
