@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quarlo {
 namespace {
 
@@ -48,6 +50,18 @@ TEST(Calendar, DatesOutsideTheRangeAreErrors) {
   EXPECT_NO_THROW(MakeDate(2078, 12, 31));
   EXPECT_THROW(YearOf(MakeDate(2078, 12, 31) + 1), CalendarError);
   EXPECT_THROW(FormatDate(MakeDate(1753, 1, 1) - 1), CalendarError);
+  EXPECT_THROW(WeekdayOf(MakeDate(1753, 1, 1) - 1), CalendarError);
+}
+
+TEST(Calendar, ExtremeDatePartsAreOutsideTheCalendarNotWrappedIntoIt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const int parts[][3] = {{kMax, 1, 1}, {kMin, 1, 1},    {2000, kMax, 1}, {2000, kMin, 1},
+                          {2000, 1, kMax}, {2000, 1, kMin}, {kMax, kMax, kMax}, {kMin, kMin, kMin}};
+  for (const auto& p : parts) {
+    SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
+    EXPECT_THROW(MakeDate(p[0], p[1], p[2]), CalendarError);
+  }
 }
 
 TEST(Calendar, MakeDateCarriesExcessDaysAndMonths) {
