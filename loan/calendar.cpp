@@ -109,7 +109,9 @@ std::optional<DayNumber> ParseDate(std::string_view text) {
   if (!day || pos >= text.size() || !IsSeparator(text[pos++])) return std::nullopt;
   auto year = ReadDigits(text, pos, 4, digits);
   if (!year || pos != text.size() || digits == 3) return std::nullopt;
-  if (digits <= 2) *year += 1900;
+  // A short year is read in the window the loans live in: 80 to 99 are the
+  // 1980s and 1990s, 00 to 79 the 2000s (a year past 2078 is refused).
+  if (digits <= 2) *year += *year >= 80 ? 1900 : 2000;
 
   if (*year < kFirstCalendarYear || *year > kLastCalendarYear) return std::nullopt;
   const chr::year_month_day date{chr::year{*year}, chr::month{static_cast<unsigned>(*month)},
