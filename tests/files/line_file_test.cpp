@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(LineFileReaderTest, ReportsTheSystemError) {
   EXPECT_EQ(reader.Open(PathOf("missing.qrl")), ENOENT);
 
   // A directory opens but cannot be read as a file.
-  ASSERT_EQ(reader.Open(dir_.string()), 0);
+  ASSERT_EQ(reader.Open(dir.string()), 0);
   std::string line;
   EXPECT_EQ(reader.ReadText(line), LineStatus::ReadFailed);
   EXPECT_EQ(reader.Error(), EISDIR);

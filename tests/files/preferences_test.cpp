@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(PreferencesTest, WritesSixCrLfLinesAndReadsThemBack) {
 
 TEST_F(PreferencesTest, MissingFileGivesBuiltInDefaults) {
   EXPECT_EQ(ReadPreferences(PathOf("QRLPREFS.INI")), ProgramDefaults{});
-  EXPECT_EQ(ReadPreferences(dir_.string()), ProgramDefaults{});  // a directory of that name
+  EXPECT_EQ(ReadPreferences(dir.string()), ProgramDefaults{});  // a directory of that name
 }
 
 // Whatever cannot be read keeps its built-in default; the rest is used.
@@ -70,12 +70,12 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
 
 TEST_F(PreferencesTest, FailedWriteReportsTheErrorAndKeepsTheOldFile) {
   EXPECT_EQ(WritePreferences(PathOf("missing/QRLPREFS.INI"), "Acme", "1.00", 1, 0, 1, 0), ENOENT);
-  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(NamesHeld().empty());
   // A directory standing where the file should be is left alone.
   std::filesystem::create_directory(PathOf("QRLPREFS.INI"));
   EXPECT_EQ(WritePreferences(PathOf("QRLPREFS.INI"), "Acme", "1.00", 1, 0, 1, 0), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("QRLPREFS.INI")));
-  EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
 }
 
 }  // namespace
