@@ -39,11 +39,11 @@ void BM_PrintThirtyYearSchedule(benchmark::State& state) {
   const PresentationHooks hooks;
   MemoryPrinterStream printer;
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays;
+  std::int16_t lastHalf = 0;
   for (auto _ : state) {
     printer.clear();
     std::int16_t printDestination = 1;
-    PresentSchedule(terms, {"100000.00", "01/15/1996", "02/15/1996"}, walk, dueDays,
+    PresentSchedule(terms, {"100000.00", "01/15/1996", "02/15/1996"}, walk, lastHalf,
                     printDestination, {nullptr, &printer}, hooks);
     benchmark::DoNotOptimize(printer.bytes().data());
   }
@@ -69,9 +69,9 @@ class DiscardingWriter final : public ScheduleWriter {
 void BM_GenerateThirtyYearSchedule(benchmark::State& state) {
   const LoanTerms terms = ThirtyYearLoan();
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays;
+  std::int16_t lastHalf = 0;
   DiscardingWriter writer;
-  for (auto _ : state) GenerateSchedule(terms, "100000.00", "", walk, dueDays, writer);
+  for (auto _ : state) GenerateSchedule(terms, "100000.00", "", walk, lastHalf, writer);
 }
 BENCHMARK(BM_GenerateThirtyYearSchedule);
 

@@ -75,6 +75,12 @@ std::string FromUtf8(std::string_view s) {
       if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { ok = false; break; }
       cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
+    // An overlong form, a surrogate or a code point past U+10FFFF is no
+    // character either: a file name holding C0 AF would otherwise read back
+    // with a "/" in it, naming some other path.
+    static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+      ok = false;
     if (!ok) { out.push_back('?'); ++i; continue; }
     i += extra + 1;
     auto pc = FromUnicode(cp);

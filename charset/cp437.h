@@ -17,7 +17,9 @@ char32_t ToUnicode(std::uint8_t ch);
 std::optional<std::uint8_t> FromUnicode(char32_t cp);
 
 std::string ToUtf8(std::string_view pcText);
-// Characters without a PC form become '?'.
+// Characters without a PC form become '?'. Bytes that are not well-formed
+// UTF-8 (a stray or missing continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF) become one '?' each.
 std::string FromUtf8(std::string_view utf8);
 
 void AppendUtf8(std::string& out, char32_t cp);

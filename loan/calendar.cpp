@@ -1,55 +1,37 @@
 #include "loan/calendar.h"
 
+#include <chrono>
 #include <cctype>
 #include <ctime>
 
 namespace quarlo {
 namespace {
 
-// Days from 1 January 1970 for a Gregorian date with the month in 1..12.
-constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+namespace chr = std::chrono;
+
+// Day 0 of the day numbers.
+constexpr chr::sys_days kDayZero = chr::sys_days{chr::year{1899} / chr::December / 30};
+
+constexpr chr::sys_days SysDayOf(DayNumber day) { return kDayZero + chr::days{day}; }
+constexpr DayNumber DayNumberOf(chr::sys_days date) {
+  return static_cast<DayNumber>((date - kDayZero).count());
 }
 
-// 1 January 1970 is day 25569 counted from 30 December 1899.
-constexpr std::int64_t kEpochShift = 25569;
-constexpr DayNumber kFirstDay =
-    static_cast<DayNumber>(DaysFromCivil(kFirstCalendarYear, 1, 1) + kEpochShift);
-constexpr DayNumber kLastDay =
-    static_cast<DayNumber>(DaysFromCivil(kLastCalendarYear, 12, 31) + kEpochShift);
-static_assert(DaysFromCivil(1899, 12, 30) + kEpochShift == 0);
-
-struct CivilDate {
-  int year;
-  int month;
-  int day;
-};
-
-CivilDate CivilFromDays(DayNumber dayNumber) {
-  std::int64_t z = dayNumber - kEpochShift + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
-  return {y, m, d};
-}
+constexpr DayNumber kFirstDay = DayNumberOf(chr::year{kFirstCalendarYear} / chr::January / 1);
+constexpr DayNumber kLastDay = DayNumberOf(chr::year{kLastCalendarYear} / chr::December / 31);
+static_assert(DayNumberOf(chr::year{1900} / chr::January / 1) == 2);
 
 const char* const kOutsideCalendar =
     "Date outside the calendar (01/01/1753 to 12/31/2078)";
 
-CivilDate CheckedCivil(DayNumber day) {
+chr::year_month_day CheckedDate(DayNumber day) {
   if (!IsCalendarDay(day)) throw CalendarError(kOutsideCalendar);
-  return CivilFromDays(day);
+  return chr::year_month_day{SysDayOf(day)};
 }
+
+int Number(chr::year y) { return static_cast<int>(y); }
+int Number(chr::month m) { return static_cast<int>(static_cast<unsigned>(m)); }
+int Number(chr::day d) { return static_cast<int>(static_cast<unsigned>(d)); }
 
 std::optional<DayNumber> todayOverride;
 
@@ -76,37 +58,38 @@ void AppendTwoDigits(std::string& out, int value) {
 
 }  // namespace
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return chr::year{year}.is_leap(); }
 
 int DaysInMonth(int year, int month) {
-  static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kLengths[month - 1];
+  const chr::month_day_last monthEnd{chr::month{static_cast<unsigned>(month)}};
+  return Number(chr::year_month_day_last{chr::year{year}, monthEnd}.day());
 }
 
 bool IsCalendarDay(DayNumber day) { return day >= kFirstDay && day <= kLastDay; }
 
 DayNumber MakeDate(int year, int month, int day) {
-  // Carry whole years out of the month first; anything left over is days.
-  std::int64_t y = year + (month - 1 >= 0 ? (month - 1) / 12 : -((12 - month) / 12));
-  const int m = ((month - 1) % 12 + 12) % 12 + 1;
+  // Whole years are carried out of the month first; what is left over of
+  // the day carries into the following months as plain days.
+  const std::int64_t monthsFromYearZero = std::int64_t{year} * 12 + (std::int64_t{month} - 1);
+  const std::int64_t y = monthsFromYearZero >= 0 ? monthsFromYearZero / 12
+                                                 : -((11 - monthsFromYearZero) / 12);
+  const auto m = static_cast<unsigned>(monthsFromYearZero - y * 12 + 1);
   if (y < kFirstCalendarYear - 1 || y > kLastCalendarYear + 1)
     throw CalendarError(kOutsideCalendar);
-  const std::int64_t serial = DaysFromCivil(y, m, 1) + kEpochShift + (std::int64_t{day} - 1);
+  const chr::sys_days firstOfMonth{chr::year{static_cast<int>(y)} / chr::month{m} / 1};
+  const std::int64_t serial = std::int64_t{DayNumberOf(firstOfMonth)} + (std::int64_t{day} - 1);
   if (serial < kFirstDay || serial > kLastDay) throw CalendarError(kOutsideCalendar);
   return static_cast<DayNumber>(serial);
 }
 
-int YearOf(DayNumber day) { return CheckedCivil(day).year; }
-int MonthOf(DayNumber day) { return CheckedCivil(day).month; }
-int DayOf(DayNumber day) { return CheckedCivil(day).day; }
+int YearOf(DayNumber day) { return Number(CheckedDate(day).year()); }
+int MonthOf(DayNumber day) { return Number(CheckedDate(day).month()); }
+int DayOf(DayNumber day) { return Number(CheckedDate(day).day()); }
 
 int WeekdayOf(DayNumber day) {
-  CheckedCivil(day);
-  // Day 0 was a Saturday.
-  return ((day + 6) % 7 + 7) % 7 + 1;
+  if (!IsCalendarDay(day)) throw CalendarError(kOutsideCalendar);
+  // c_encoding counts from Sunday as 0.
+  return static_cast<int>(chr::weekday{SysDayOf(day)}.c_encoding()) + 1;
 }
 
 bool IsWeekday(DayNumber day) {
@@ -126,27 +109,31 @@ std::optional<DayNumber> ParseDate(std::string_view text) {
   if (!day || pos >= text.size() || !IsSeparator(text[pos++])) return std::nullopt;
   auto year = ReadDigits(text, pos, 4, digits);
   if (!year || pos != text.size() || digits == 3) return std::nullopt;
-  if (digits <= 2) *year += 1900;
+  // A short year is read in the window the loans live in: 80 to 99 are the
+  // 1980s and 1990s, 00 to 79 the 2000s (a year past 2078 is refused).
+  if (digits <= 2) *year += *year >= 80 ? 1900 : 2000;
 
   if (*year < kFirstCalendarYear || *year > kLastCalendarYear) return std::nullopt;
-  if (*month < 1 || *month > 12) return std::nullopt;
-  if (*day < 1 || *day > DaysInMonth(*year, *month)) return std::nullopt;
-  return MakeDate(*year, *month, *day);
+  const chr::year_month_day date{chr::year{*year}, chr::month{static_cast<unsigned>(*month)},
+                                 chr::day{static_cast<unsigned>(*day)}};
+  if (!date.ok()) return std::nullopt;
+  return DayNumberOf(date);
 }
 
 std::string FormatDate(DayNumber day, std::string_view picture) {
   const bool fullYear = picture == "mm/dd/yyyy";
   if (!fullYear && picture != "mm/dd/yy")
     throw std::invalid_argument("unknown date picture " + std::string(picture));
-  const CivilDate date = CheckedCivil(day);
+  const chr::year_month_day date = CheckedDate(day);
+  const int year = Number(date.year());
   std::string out;
   out.reserve(10);
-  AppendTwoDigits(out, date.month);
+  AppendTwoDigits(out, Number(date.month()));
   out += '/';
-  AppendTwoDigits(out, date.day);
+  AppendTwoDigits(out, Number(date.day()));
   out += '/';
-  if (fullYear) AppendTwoDigits(out, date.year / 100);
-  AppendTwoDigits(out, date.year % 100);
+  if (fullYear) AppendTwoDigits(out, year / 100);
+  AppendTwoDigits(out, year % 100);
   return out;
 }
 

@@ -85,6 +85,9 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
   if (terms.frequency == PaymentFrequency::SemiMonthly) {
     const SemiMonthlyDueDays& pair = terms.dueDays;
     if (pair.pairIndex < 1 || pair.pairIndex > 4) return "pairIndex is not 1 to 4";
+    if (pair.firstDay != kPairDays[pair.pairIndex - 1][0] ||
+        pair.secondDay != kPairDays[pair.pairIndex - 1][1])
+      return "firstDay and secondDay are not the days of pairIndex";
     const int day = DayOf(terms.firstDueDate);
     const int year = YearOf(terms.firstDueDate), month = MonthOf(terms.firstDueDate);
     const bool onFirst = day == pair.firstDay && pair.lastHalf == 1;

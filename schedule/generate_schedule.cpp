@@ -36,8 +36,19 @@ std::int16_t PaymentCountOf(const LoanTerms& terms) {
 
 void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
                       std::string_view fundedDateText, DueDateWalk& walk,
-                      SemiMonthlyDueDays& dueDays, ScheduleWriter& writer) {
+                      std::int16_t& lastHalf, ScheduleWriter& writer) {
+  // A broken record would walk its dates wrong, even backwards; it is refused
+  // before the heading so no part of a wrong schedule is shown.
+  if (const auto broken = FindBrokenInvariant(terms))
+    throw IncompleteLoanTerms("The loan terms are not complete:\r\n" + *broken);
   const std::int16_t paymentCount = PaymentCountOf(terms);
+  const bool semiMonthly = terms.frequency == PaymentFrequency::SemiMonthly;
+  // The record's own day pair is walked, so the days cannot differ from the
+  // ones the Okay step checked the first due date against.
+  SemiMonthlyDueDays dueDays = terms.dueDays;
+  const auto shareHalf = [&] {
+    if (semiMonthly) lastHalf = dueDays.lastHalf;
+  };
   const bool exactDays = terms.interestMethod == InterestMethod::ExactDays;
 
   ScheduleHeading heading;
@@ -131,9 +142,11 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
     bool newYear = false;
     try {
       StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
+      shareHalf();
       dueDate = MakeDate(walk.year, walk.month, walk.day);
       newYear = YearOf(previousDue) < YearOf(dueDate);
     } catch (const CalendarError&) {
+      shareHalf();  // the step moved the half before its date failed
       // After the final payment the step only tells whether the year ends:
       // a date past the calendar lies in a later year. Earlier it is a due
       // date of the schedule, which cannot be shown.

@@ -2,6 +2,8 @@
 // principal, balances, yearly interest and totals are computed.
 #pragma once
 
+#include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 #include "loan/due_dates.h"
@@ -10,17 +12,30 @@
 
 namespace quarlo {
 
+// A record the Okay step has not completed; the text names the rule it
+// breaks, on a line of its own as a message box shows it.
+class IncompleteLoanTerms : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 // Walks `terms` from its first due date and hands every item to `writer` as
 // soon as it is computed. When the writer answers stop, nothing more is
-// handed over (no year line, no totals). The walk moves `walk` and the
-// lastHalf of the shared `dueDays` period by period and leaves them as the
-// last step set them (the walk's nominalDay excepted, which it puts back).
+// handed over (no year line, no totals).
 //
-// Failures are thrown and nothing more is handed over: CalendarError for a
-// due date past the end of the calendar, ArithmeticFailure for an amount
-// that overflows.
+// The walk moves `walk` period by period and leaves it as the last step set
+// it (its nominalDay excepted, which it puts back). Semi-monthly due dates
+// fall on the day pair of terms.dueDays, starting from the half the record
+// names for the first due date; `lastHalf` is the program-wide pair's
+// working half, moved with every step of a semi-monthly walk and left alone
+// for any other frequency.
+//
+// Failures are thrown and nothing more is handed over: IncompleteLoanTerms,
+// before anything is handed over, for a record that breaks an invariant of
+// LoanTerms (FindBrokenInvariant); CalendarError for a due date past the end
+// of the calendar; ArithmeticFailure for an amount that overflows.
 void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
                       std::string_view fundedDateText, DueDateWalk& walk,
-                      SemiMonthlyDueDays& dueDays, ScheduleWriter& writer);
+                      std::int16_t& lastHalf, ScheduleWriter& writer);
 
 }  // namespace quarlo

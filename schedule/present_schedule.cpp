@@ -16,7 +16,7 @@ void Run(const std::function<void()>& hook) {
 }  // namespace
 
 void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
-                     SemiMonthlyDueDays& dueDays, std::int16_t& printDestination,
+                     std::int16_t& lastHalf, std::int16_t& printDestination,
                      const ScheduleDevices& devices, const PresentationHooks& hooks) {
   if (printDestination != 0 && printDestination != 1) return;
   const bool printing = printDestination == 1;
@@ -29,7 +29,7 @@ void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, D
                                    : ScheduleReport(*devices.screen, hooks);
   if (report.Start()) {
     try {
-      GenerateSchedule(terms, fields.amount, fields.fundedDate, walk, dueDays, report);
+      GenerateSchedule(terms, fields.amount, fields.fundedDate, walk, lastHalf, report);
     } catch (const std::exception& failure) {
       report.ReportFailure(failure.what());
     }

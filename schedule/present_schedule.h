@@ -31,10 +31,12 @@ struct ScheduleDevices {
 // given back, the printing notice closed, printDestination set to 0 (the
 // next schedule goes to the screen unless chosen otherwise) and walk.serial
 // set to the date in the first due date field (left alone if that text is
-// no date). Failures are shown in message boxes through `hooks`; nothing is
-// thrown for them.
+// no date). The walk and `lastHalf`, the program-wide day pair's working
+// half, move as GenerateSchedule moves them. Failures, a record that is not
+// complete among them, are shown in message boxes through `hooks`; nothing
+// is thrown for them.
 void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
-                     SemiMonthlyDueDays& dueDays, std::int16_t& printDestination,
+                     std::int16_t& lastHalf, std::int16_t& printDestination,
                      const ScheduleDevices& devices, const PresentationHooks& hooks);
 
 }  // namespace quarlo

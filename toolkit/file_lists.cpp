@@ -1,14 +1,12 @@
 #include "toolkit/file_lists.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "toolkit/app.h"
 #include "charset/cp437.h"
@@ -16,6 +14,8 @@
 
 namespace tk {
 namespace {
+
+namespace fs = std::filesystem;
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -42,26 +42,22 @@ bool GlobNoCase(const char* p, const char* n) {
 }
 
 
-// Reads a directory's entries, or the error that stops it.
+// Reads a directory's entries, or the error that stops it. Links count as
+// what they point at; a dangling link and anything that is neither a file
+// nor a directory is left out.
 std::optional<int> ReadDirectory(const std::string& path, std::vector<std::string>& dirs,
                                  std::vector<std::string>& files) {
-  DIR* d = ::opendir(cp437::OsName(path).c_str());
-  if (!d) return errno;
-  errno = 0;
-  while (dirent* e = ::readdir(d)) {
-    std::string osName = e->d_name;
+  std::error_code error;
+  for (fs::directory_iterator entry(cp437::OsName(path), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string osName = entry->path().filename().string();
     if (osName.empty() || osName[0] == '.') continue;
-    std::string full = JoinPath(cp437::OsName(path), osName);
-    struct stat st {};
-    if (::stat(full.c_str(), &st) != 0) continue;  // a dangling link
-    std::string name = cp437::FromOsName(osName);
-    if (S_ISDIR(st.st_mode)) dirs.push_back(name);
-    else if (S_ISREG(st.st_mode)) files.push_back(name);
-    errno = 0;
+    std::error_code unreadable;
+    const fs::file_type type = entry->status(unreadable).type();
+    if (type == fs::file_type::directory) dirs.push_back(cp437::FromOsName(osName));
+    else if (type == fs::file_type::regular) files.push_back(cp437::FromOsName(osName));
   }
-  int err = errno;
-  ::closedir(d);
-  if (err) return err;
+  if (error) return error.value();
   auto noCase = [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Lower(x) < Lower(y); });
@@ -74,20 +70,23 @@ std::optional<int> ReadDirectory(const std::string& path, std::vector<std::strin
 }  // namespace
 
 bool IsDirectoryPath(const std::string& path) {
-  struct stat st {};
-  return ::stat(cp437::OsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::error_code ignored;
+  return fs::is_directory(cp437::OsName(path), ignored);
 }
 
 bool IsRegularFilePath(const std::string& path) {
-  struct stat st {};
-  return ::lstat(cp437::OsName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ignored;
+  return fs::is_regular_file(fs::symlink_status(cp437::OsName(path), ignored));
 }
 
 std::string CurrentDirectory() {
-  char buf[4096];
-  return ::getcwd(buf, sizeof buf) ? cp437::FromOsName(buf) : std::string("/");
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  return error ? std::string("/") : cp437::FromOsName(here.string());
 }
 
+// Joined and normalised as text: a path's own "/" would let an absolute name
+// replace the directory, and its normal form keeps a trailing "/".
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;

@@ -1,35 +1,25 @@
 // A headless screen and a fresh directory of loan files for the dialogs.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "dialogs/common_dialog.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public ScratchDir {
  protected:
+  DialogTest() : ScratchDir("quarlo-dlg-", Current::Enter) {}
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-dlg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    std::filesystem::current_path(dir);
+    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
     s.app.printerDestination = "LPT1";
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
   void Touch(const std::string& name, const std::string& bytes = "x") {
     std::filesystem::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    Put(name, bytes);
   }
   // The rows of the file list, as shown.
   std::vector<std::string> ListedFiles() {
@@ -43,7 +33,6 @@ class DialogTest : public ::testing::Test {
   }
 
   tk::Session s;
-  std::filesystem::path dir, old_;
 };
 
 // One call of a file dialog: the caller's texts before and after, and the

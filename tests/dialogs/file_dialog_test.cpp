@@ -1,9 +1,12 @@
 // Choosing a file to open or save, on real directories.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
 #include "dialog_fixture.h"
 #include "dialogs/common_dialog.h"
+#include "toolkit/file_lists.h"
 
 namespace {
 
@@ -175,6 +178,37 @@ TEST_F(DialogTest, ADirectoryThatCannotBeReadIsReportedAndTheListsStay) {
   EXPECT_EQ(s.boxes().back().request.text, "Path not found");
   EXPECT_EQ(listed, Names{"KEEP.QRL"});
   EXPECT_EQ(focused, "txtOpenFile");
+}
+
+// A link is listed as what it points at; a dangling link and a named pipe
+// are neither file nor directory and are left out of both lists.
+TEST_F(DialogTest, LinksListAsWhatTheyPointAtAndOddEntriesAreLeftOut) {
+  Touch("REAL.QRL");
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink("REAL.QRL", dir / "LINK.QRL");
+  std::filesystem::create_symlink("nowhere.qrl", dir / "DANGLING.QRL");
+  std::filesystem::create_directory_symlink("sub", dir / "SUBLINK");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.QRL").c_str(), 0600), 0);
+  Names files, dirs;
+  s.then([&] {
+     files = ListedFiles();
+     for (int r = 10; r < 19; ++r) {
+       std::string t = s.text(r, 34, 16);
+       t.erase(0, t.find_first_not_of(' '));
+       while (!t.empty() && t.back() == ' ') t.pop_back();
+       if (t == "sub" || t == "SUBLINK" || t.find("QRL") != std::string::npos) dirs.push_back(t);
+     }
+   }).key("Esc");
+  Open("", dir.string());
+  EXPECT_EQ(files, (Names{"LINK.QRL", "REAL.QRL"}));
+  EXPECT_EQ(dirs, (Names{"sub", "SUBLINK"}));
+
+  EXPECT_TRUE(tk::IsDirectoryPath((dir / "SUBLINK").string()));
+  EXPECT_FALSE(tk::IsDirectoryPath((dir / "REAL.QRL").string()));
+  EXPECT_TRUE(tk::IsRegularFilePath((dir / "REAL.QRL").string()));
+  EXPECT_FALSE(tk::IsRegularFilePath((dir / "LINK.QRL").string()));  // a link is not replaced
+  EXPECT_FALSE(tk::IsRegularFilePath((dir / "PIPE.QRL").string()));
+  EXPECT_FALSE(tk::IsRegularFilePath((dir / "sub").string()));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

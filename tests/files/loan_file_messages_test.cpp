@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/runtime_error.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 
 #include "files/line_file.h"
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -272,13 +272,13 @@ TEST_F(LoanFileTest, FailedSaveLeavesTheEarlierFileWhole) {
       {"a directory in the file's place", "folder.qrl", SampleLoan(), EISDIR},
       {"a text too long to read back", "LOAN1.QRL", overlong, EOVERFLOW},
   };
-  const std::vector<std::string> namesBefore = Names();
+  const std::vector<std::string> namesBefore = NamesHeld();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(files::WriteLoanFields(PathOf(c.path), c.loan), c.error);
     EXPECT_EQ(Get("LOAN1.QRL"), FileOf(SampleLines()));
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.qrl")));
-    EXPECT_EQ(Names(), namesBefore);
+    EXPECT_EQ(NamesHeld(), namesBefore);
   }
 }
 
@@ -301,7 +301,7 @@ TEST_F(LoanFileTest, FullDiskLeavesTheEarlierFileWhole) {
 
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(Get("LOAN1.QRL"), FileOf(SampleLines()));
-  EXPECT_EQ(Names(), std::vector<std::string>{"LOAN1.QRL"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"LOAN1.QRL"});
 }
 
 }  // namespace

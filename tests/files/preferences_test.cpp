@@ -7,7 +7,7 @@
 
 #include "files/line_file.h"
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(PreferencesTest, WritesSixCrLfLinesAndReadsThemBack) {
 
 TEST_F(PreferencesTest, MissingFileGivesBuiltInDefaults) {
   EXPECT_EQ(ReadPreferences(PathOf("QRLPREFS.INI")), ProgramDefaults{});
-  EXPECT_EQ(ReadPreferences(dir_.string()), ProgramDefaults{});  // a directory of that name
+  EXPECT_EQ(ReadPreferences(dir.string()), ProgramDefaults{});  // a directory of that name
 }
 
 // Start-up must neither wait on a pipe nobody writes to nor read a device
@@ -85,12 +85,12 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
 
 TEST_F(PreferencesTest, FailedWriteReportsTheErrorAndKeepsTheOldFile) {
   EXPECT_EQ(WritePreferences(PathOf("missing/QRLPREFS.INI"), "Acme", "1.00", 1, 0, 1, 0), ENOENT);
-  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(NamesHeld().empty());
   // A directory standing where the file should be is left alone.
   std::filesystem::create_directory(PathOf("QRLPREFS.INI"));
   EXPECT_EQ(WritePreferences(PathOf("QRLPREFS.INI"), "Acme", "1.00", 1, 0, 1, 0), EISDIR);
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("QRLPREFS.INI")));
-  EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
 }
 
 // A name too long to read back would be lost at the next start: the save is
@@ -102,7 +102,7 @@ TEST_F(PreferencesTest, NameTooLongToReadBackKeepsTheOldFile) {
   EXPECT_EQ(WritePreferences(path, std::string(files::kMaxLineLength + 1, 'A'), "1.00", 1, 0, 1, 0),
             EOVERFLOW);
   EXPECT_EQ(Get("QRLPREFS.INI"), before);
-  EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/files/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(SafeFileTest, ReplacesContentAndKeepsPermissions) {
 
   EXPECT_EQ(Get("LOAN1.QRL"), "new\r\n");
   EXPECT_EQ(ModeOf(PathOf("LOAN1.QRL")), 0640u);
-  EXPECT_EQ(Names(), std::vector<std::string>{"LOAN1.QRL"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"LOAN1.QRL"});
 }
 
 TEST_F(SafeFileTest, NewFileTakesTheUmask) {
@@ -49,7 +49,7 @@ TEST_F(SafeFileTest, FollowsSymbolicLink) {
 
   EXPECT_TRUE(std::filesystem::is_symlink(PathOf("link.qrl")));
   EXPECT_EQ(Get("real.qrl"), "new");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"link.qrl", "real.qrl"}));
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"link.qrl", "real.qrl"}));
 }
 
 // Failures that happen for root too; each must leave the directory as it was.
@@ -69,7 +69,7 @@ TEST_F(SafeFileTest, FailedReplaceLeavesEverythingAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(files::ReplaceFileContents(PathOf(c.name), "new"), c.error);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"plain.txt", "sub"}));
+    EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"plain.txt", "sub"}));
     EXPECT_EQ(Get("plain.txt"), "keep me");
     EXPECT_EQ(Get("sub/inside"), "inside");
   }
@@ -80,7 +80,7 @@ TEST_F(SafeFileTest, RefusesToReplaceADeviceOrPipe) {
   ASSERT_EQ(::mkfifo(PathOf("LPT1").c_str(), 0600), 0);
   EXPECT_EQ(files::ReplaceFileContents(PathOf("LPT1"), "x"), EPERM);
   EXPECT_TRUE(std::filesystem::is_fifo(PathOf("LPT1")));
-  EXPECT_EQ(Names(), std::vector<std::string>{"LPT1"});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"LPT1"});
 }
 
 // System calls that fail as a full disk, a failing drive or a bad rename
@@ -129,7 +129,7 @@ TEST_F(SafeFileTest, FailingStepsKeepTheOldFile) {
     writesLeft = 3;
     EXPECT_EQ(files::detail::ReplaceFileContents(PathOf("QRLPREFS.INI"), "new contents\r\n", c.calls), c.error);
     EXPECT_EQ(Get("QRLPREFS.INI"), "old\r\n");
-    EXPECT_EQ(Names(), std::vector<std::string>{"QRLPREFS.INI"});
+    EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(SafeFileTest, AppendCreatesThenAdds) {
 TEST_F(SafeFileTest, AppendReportsTheFailure) {
   EXPECT_EQ(files::AppendToFile("/dev/full", "line\r\n"), ENOSPC);
   EXPECT_EQ(files::AppendToFile(PathOf("missing/PRINT.TXT"), "line\r\n"), ENOENT);
-  EXPECT_EQ(files::AppendToFile(dir_.string(), "line\r\n"), EISDIR);
+  EXPECT_EQ(files::AppendToFile(dir.string(), "line\r\n"), EISDIR);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quarlo {
 namespace {
 
@@ -48,6 +50,18 @@ TEST(Calendar, DatesOutsideTheRangeAreErrors) {
   EXPECT_NO_THROW(MakeDate(2078, 12, 31));
   EXPECT_THROW(YearOf(MakeDate(2078, 12, 31) + 1), CalendarError);
   EXPECT_THROW(FormatDate(MakeDate(1753, 1, 1) - 1), CalendarError);
+  EXPECT_THROW(WeekdayOf(MakeDate(1753, 1, 1) - 1), CalendarError);
+}
+
+TEST(Calendar, ExtremeDatePartsAreOutsideTheCalendarNotWrappedIntoIt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const int parts[][3] = {{kMax, 1, 1}, {kMin, 1, 1},    {2000, kMax, 1}, {2000, kMin, 1},
+                          {2000, 1, kMax}, {2000, 1, kMin}, {kMax, kMax, kMax}, {kMin, kMin, kMin}};
+  for (const auto& p : parts) {
+    SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2]);
+    EXPECT_THROW(MakeDate(p[0], p[1], p[2]), CalendarError);
+  }
 }
 
 TEST(Calendar, MakeDateCarriesExcessDaysAndMonths) {
@@ -76,10 +90,10 @@ TEST(Calendar, ParseDateReadsTypedDates) {
     int year, month, day;  // year 0: not a date
   };
   const Case cases[] = {
-      {"1/5/96", 1996, 1, 5},       {"01/15/05", 1905, 1, 15},   {"01/05/1996", 1996, 1, 5},
+      {"1/5/96", 1996, 1, 5},       {"01/05/1996", 1996, 1, 5},
       {"12-25-2000", 2000, 12, 25}, {"3-4/1999", 1999, 3, 4},    {"  03/04/1999  ", 1999, 3, 4},
       {"2/29/1996", 1996, 2, 29},   {"2/29/2000", 2000, 2, 29},  {"12/31/2078", 2078, 12, 31},
-      {"1/1/1753", 1753, 1, 1},     {"1/5/9", 1909, 1, 5},
+      {"1/1/1753", 1753, 1, 1},
       {"2/30/1996", 0, 0, 0},       {"2/29/1900", 0, 0, 0},      {"2/29/1997", 0, 0, 0},
       {"4/31/1996", 0, 0, 0},       {"13/1/1996", 0, 0, 0},      {"0/1/1996", 0, 0, 0},
       {"1/0/1996", 0, 0, 0},        {"12/31/1752", 0, 0, 0},     {"1/1/2079", 0, 0, 0},
@@ -95,6 +109,33 @@ TEST(Calendar, ParseDateReadsTypedDates) {
     } else {
       ASSERT_TRUE(date.has_value());
       EXPECT_EQ(*date, MakeDate(c.year, c.month, c.day));
+    }
+  }
+}
+
+// Short years fall in 1980 to 2079, the years a loan typed today can have;
+// four digits are taken as typed. A field is rewritten with the full year.
+TEST(Calendar, ParseDateReadsShortYearsFrom1980To2079) {
+  struct Case {
+    const char* typed;
+    const char* rewritten;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"01/15/05", "01/15/2005"},   {"12/31/99", "12/31/1999"},   {"1/1/80", "01/01/1980"},
+      {"1/1/79", nullptr},          {"12/31/78", "12/31/2078"},   {"02/29/00", "02/29/2000"},
+      {"02/29/01", nullptr},        {"1/15/5", "01/15/2005"},     {"1/15/0", "01/15/2000"},
+      {"3-4-96", "03/04/1996"},     {"01/15/1905", "01/15/1905"}, {"01/15/2005", "01/15/2005"},
+      {"1/1/1979", "01/01/1979"},   {"02/29/1900", nullptr},      {"1/1/2079", nullptr},
+      {"06/15/0080", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto date = ParseDate(c.typed);
+    if (c.rewritten == nullptr) {
+      EXPECT_FALSE(date.has_value());
+    } else {
+      ASSERT_TRUE(date.has_value());
+      EXPECT_EQ(FormatDate(*date), c.rewritten);
     }
   }
 }

@@ -103,6 +103,9 @@ TEST(LoanTerms, AFilledRecordKeepsItsInvariants) {
   broken.dueDays.lastHalf = 1;
   EXPECT_NE(FindBrokenInvariant(broken), std::nullopt);
   broken = terms;
+  broken.dueDays.firstDay = 1;  // the walk would go from the 30th to the 1st
+  EXPECT_EQ(FindBrokenInvariant(broken), "firstDay and secondDay are not the days of pairIndex");
+  broken = terms;
   broken.termMonths = 361;
   EXPECT_NE(FindBrokenInvariant(broken), std::nullopt);
   broken = terms;

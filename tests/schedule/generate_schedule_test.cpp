@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace quarlo {
 namespace {
 
 using testing::TestLoan;
+using testing::Date;
 using testing::MakeLoan;
 using Items = std::vector<std::string>;
 
@@ -50,9 +53,9 @@ class RecordingWriter : public ScheduleWriter {
 
 Items Generate(const LoanTerms& terms, std::size_t stopAfter = 0) {
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays = terms.dueDays;
+  std::int16_t lastHalf = terms.dueDays.lastHalf;
   RecordingWriter writer(stopAfter);
-  GenerateSchedule(terms, testing::AmountText(terms), testing::FundedText(terms), walk, dueDays,
+  GenerateSchedule(terms, testing::AmountText(terms), testing::FundedText(terms), walk, lastHalf,
                    writer);
   return writer.items;
 }
@@ -113,8 +116,13 @@ const ScheduleCase kSchedules[] = {
      {"heading 4", "02/15/1996 250.00 4.60 245.40 754.60", "02/29/1996 250.00 3.47 246.53 508.07",
       "03/15/1996 250.00 2.51 247.49 260.58", "03/30/1996 261.87 1.29 260.58 0.00",
       "year 1996 11.87", "totals 1011.87 11.87 1000.00 0.00"}},
-    {"a first due year typed in two digits is labelled in the 2000s",
+    {"a first due year typed in two digits falls in the 2000s, rows and year lines alike",
      {.firstDue = "12/01/05", .funded = "11/01/05"},
+     {"heading 3", "12/01/2005 340.02 10.00 330.02 669.98", "year 2005 10.00",
+      "01/01/2006 340.02 6.70 333.32 336.66", "02/01/2006 340.03 3.37 336.66 0.00",
+      "year 2006 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
+    {"year lines count from the first due year the record keeps, not from the dates",
+     {.firstDue = "12/01/1905", .funded = "11/01/1905"},
      {"heading 3", "12/01/1905 340.02 10.00 330.02 669.98", "year 2005 10.00",
       "01/01/1906 340.02 6.70 333.32 336.66", "02/01/1906 340.03 3.37 336.66 0.00",
       "year 2006 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
@@ -186,9 +194,9 @@ TEST(GenerateSchedule, AWriterCanStopAfterAnyItem) {
 TEST(GenerateSchedule, ADueDatePastTheCalendarStopsBeforeTheTotals) {
   const LoanTerms terms = MakeLoan({.firstDue = "11/15/2078"});
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays = terms.dueDays;
+  std::int16_t lastHalf = terms.dueDays.lastHalf;
   RecordingWriter writer;
-  EXPECT_THROW(GenerateSchedule(terms, "1000.00", "", walk, dueDays, writer), CalendarError);
+  EXPECT_THROW(GenerateSchedule(terms, "1000.00", "", walk, lastHalf, writer), CalendarError);
   EXPECT_EQ(writer.items, (Items{"heading 3", "11/15/2078 340.02 10.00 330.02 669.98",
                                  "12/15/2078 340.02 6.70 333.32 336.66"}));
 }
@@ -205,13 +213,94 @@ TEST(GenerateSchedule, MovesTheWalkButGivesBackItsNominalDay) {
                 .funded = "02/01/1996", .pairIndex = 4});
   DueDateWalk walk;
   walk.nominalDay = 7;
-  SemiMonthlyDueDays dueDays = terms.dueDays;
+  std::int16_t lastHalf = terms.dueDays.lastHalf;
   RecordingWriter writer;
-  GenerateSchedule(terms, "1000.00", "02/01/1996", walk, dueDays, writer);
+  GenerateSchedule(terms, "1000.00", "02/01/1996", walk, lastHalf, writer);
   EXPECT_EQ(walk.nominalDay, 7);
   EXPECT_EQ(FormatDate(walk.serial), "04/15/1996");  // the step after the last payment
-  EXPECT_EQ(dueDays.lastHalf, 1);
+  EXPECT_EQ(lastHalf, 1);
   EXPECT_EQ(terms.dueDays.lastHalf, 1);  // the record itself is never written
+}
+
+// A record the Okay step did not complete is refused before the heading:
+// nothing is handed over and neither the walk nor the shared half moves.
+TEST(GenerateSchedule, RefusesARecordThatBreaksAnInvariant) {
+  struct Case {
+    const char* broken;  // the rule as FindBrokenInvariant words it
+    void (*breakIt)(LoanTerms&);
+  };
+  const Case cases[] = {
+      {"termMonths is 0 or above 360", [](LoanTerms& t) { t.termMonths = 0; }},
+      {"termMonths is 0 or above 360", [](LoanTerms& t) { t.termMonths = 361; }},
+      {"periodicRate is not annualRate / periodsPerYear", [](LoanTerms& t) { t.annualRate = 0.24; }},
+      {"frequency table values do not match the frequency",
+       [](LoanTerms& t) { t.intervalCount = 3; }},
+      {"fixedPrincipalAmount does not follow payment and fixedPrincipal",
+       [](LoanTerms& t) { t.fixedPrincipal = true; }},
+      {"bi-weekly and semi-monthly need exact days",
+       [](LoanTerms& t) { t.interestMethod = InterestMethod::ThirtyDayMonths; }},
+      {"firstDueDate is outside the calendar", [](LoanTerms& t) { t.firstDueDate = -60000; }},
+      {"nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate",
+       [](LoanTerms& t) { t.firstDueDate = Date("12/30/1995"); }},  // before the funding
+      {"firstDueDate is not on the day lastHalf names",
+       [](LoanTerms& t) { t.dueDays.lastHalf = 1; }},
+      {"firstDay and secondDay are not the days of pairIndex",
+       [](LoanTerms& t) {
+         ApplyDayPair(t.dueDays, 1);  // the days of pair 1 under the number of pair 4
+         t.dueDays.pairIndex = 4;
+       }},
+  };
+  // Semi-monthly on the 15th and 30th, first due on the 30th.
+  const LoanTerms good =
+      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
+                .method = InterestMethod::ExactDays, .firstDue = "01/30/1996",
+                .funded = "01/10/1996", .pairIndex = 4});
+  ASSERT_EQ(FindBrokenInvariant(good), std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broken);
+    LoanTerms terms = good;
+    c.breakIt(terms);
+    DueDateWalk walk;
+    walk.serial = 5;
+    std::int16_t lastHalf = 2;
+    RecordingWriter writer;
+    try {
+      GenerateSchedule(terms, "1000.00", "01/10/1996", walk, lastHalf, writer);
+      ADD_FAILURE() << "the record was walked";
+    } catch (const IncompleteLoanTerms& refused) {
+      EXPECT_EQ(refused.what(), "The loan terms are not complete:\r\n" + std::string(c.broken));
+    }
+    EXPECT_TRUE(writer.items.empty());
+    EXPECT_EQ(walk.serial, 5);
+    EXPECT_EQ(lastHalf, 2);
+  }
+}
+
+// The semi-monthly walk follows the record's own day pair from the half
+// the record names, whatever the program-wide half held before, and leaves
+// that half where the walk ended; other frequencies leave it alone.
+TEST(GenerateSchedule, SemiMonthlyDatesComeFromTheRecordsPairAndMoveTheSharedHalf) {
+  const LoanTerms semiMonthly =
+      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
+                .method = InterestMethod::ExactDays, .firstDue = "02/15/1996",
+                .funded = "02/01/1996", .pairIndex = 4});
+  const Items expected = Generate(semiMonthly);
+  for (std::int16_t before : {0, 1, 2}) {
+    SCOPED_TRACE(before);
+    DueDateWalk walk;
+    std::int16_t lastHalf = before;
+    RecordingWriter writer;
+    GenerateSchedule(semiMonthly, "1000.00", "02/01/1996", walk, lastHalf, writer);
+    EXPECT_EQ(writer.items, expected);
+    EXPECT_EQ(lastHalf, 1);  // the step after 03/30 lands on 04/15
+  }
+
+  const LoanTerms monthly = MakeLoan({});
+  DueDateWalk walk;
+  std::int16_t lastHalf = 2;
+  RecordingWriter writer;
+  GenerateSchedule(monthly, "1000.00", "", walk, lastHalf, writer);
+  EXPECT_EQ(lastHalf, 2);
 }
 
 TEST(GenerateSchedule, PaymentCountRoundsFractionalPaymentsDown) {
@@ -257,12 +346,13 @@ TEST(GenerateSchedule, OddDaysInterestTruncatesTheExtendedProduct) {
     SetFrequency(t, PaymentFrequency::Monthly);
     t.payment = c.principal / 2;
     t.firstDueDate = *ParseDate("02/01/1996");
+    t.firstDueMonth = 2;
     t.firstDueYear = 1996;
     t.nominalDueDay = 1;
     t.fundedDate = *ParseDate("01/01/1996");
     t.oddDays = c.oddDays;
     DueDateWalk walk;
-    SemiMonthlyDueDays days;
+    std::int16_t lastHalf = 0;
     struct Lines : ScheduleWriter {
       std::vector<PaymentLine> lines;
       bool WriteHeading(const ScheduleHeading&) override { return true; }
@@ -270,7 +360,7 @@ TEST(GenerateSchedule, OddDaysInterestTruncatesTheExtendedProduct) {
       bool WriteYearInterest(const YearInterestLine&) override { return true; }
       bool WriteTotals(const ScheduleTotals&) override { return true; }
     } rec;
-    GenerateSchedule(t, "", "", walk, days, rec);
+    GenerateSchedule(t, "", "", walk, lastHalf, rec);
     ASSERT_FALSE(rec.lines.empty());
     EXPECT_DOUBLE_EQ(rec.lines[0].interest, c.interest);
   }

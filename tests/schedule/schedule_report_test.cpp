@@ -70,11 +70,11 @@ struct Presentation {
 
   void Show(const LoanTerms& terms, std::int16_t destination) {
     printDestination = destination;
-    dueDays = terms.dueDays;
+    lastHalf = terms.dueDays.lastHalf;
     const std::string amount = testing::AmountText(terms);
     const std::string funded = testing::FundedText(terms);
     const std::string firstDue = FormatDate(terms.firstDueDate);
-    PresentSchedule(terms, {amount, funded, firstDue}, walk, dueDays, printDestination,
+    PresentSchedule(terms, {amount, funded, firstDue}, walk, lastHalf, printDestination,
                     {&screen, &printer}, hooks.hooks);
   }
   Lines PrintedLines() const { return SplitLines(printer.bytes); }
@@ -83,7 +83,7 @@ struct Presentation {
   FakePrinter printer;
   FakeHooks hooks;
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays;
+  std::int16_t lastHalf = 0;
   std::int16_t printDestination = 0;
 };
 
@@ -406,6 +406,27 @@ TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
   }
 }
 
+TEST(ScheduleReport, AnIncompleteRecordIsAnErrorAndNoScheduleIsShown) {
+  LoanTerms terms = MakeLoan({});
+  terms.termMonths = 0;
+  const std::string box =
+      "box ERROR [OK] The loan terms are not complete:\r\ntermMonths is 0 or above 360\r\n"
+      "Returning to program ...";
+  Presentation onScreen;
+  onScreen.Show(terms, 0);
+  EXPECT_EQ(onScreen.hooks.events, (Lines{"desktop aside", "bell", box, "desktop back"}));
+  EXPECT_EQ(onScreen.screen.Dump().find("AMORTIZATION"), std::string::npos);
+  EXPECT_EQ(onScreen.printDestination, 0);
+
+  Presentation printed;
+  printed.Show(terms, 1);
+  EXPECT_EQ(printed.hooks.events, (Lines{"printing notice shown", "desktop aside", "bell", box,
+                                         "desktop back", "printing notice closed"}));
+  EXPECT_EQ(printed.printer.bytes.find("AMORTIZATION"), std::string::npos);
+  EXPECT_EQ(printed.printer.closes, 1);
+  EXPECT_EQ(printed.printDestination, 0);
+}
+
 TEST(ScheduleReport, APrinterThatIsNotReadyToOpenCanBeRetried) {
   Presentation run({}, {MessageAnswer::Retry});
   run.printer.openFailures[1] = {PrinterFailureKind::NotReady, "Device unavailable"};
@@ -428,19 +449,19 @@ TEST(PresentSchedule, TheWalkTakesTheFirstDueDateFieldBack) {
   FakePrinter printer;
   FakeHooks hooks;
   DueDateWalk walk;
-  SemiMonthlyDueDays dueDays;
+  std::int16_t lastHalf = 0;
   std::int16_t destination = 1;
-  PresentSchedule(terms, {"1000.00", "", "03/17/1997"}, walk, dueDays, destination,
+  PresentSchedule(terms, {"1000.00", "", "03/17/1997"}, walk, lastHalf, destination,
                   {nullptr, &printer}, hooks.hooks);
   EXPECT_EQ(FormatDate(walk.serial), "03/17/1997");
   EXPECT_EQ(destination, 0);
 
   destination = 1;
-  PresentSchedule(terms, {"1000.00", "", "not a date"}, walk, dueDays, destination,
+  PresentSchedule(terms, {"1000.00", "", "not a date"}, walk, lastHalf, destination,
                   {nullptr, &printer}, hooks.hooks);
   // An unreadable field leaves the walk where the schedule left it.
   EXPECT_EQ(FormatDate(walk.serial), "05/01/1996");
-  EXPECT_THROW(PresentSchedule(terms, {}, walk, dueDays, destination, {}, hooks.hooks),
+  EXPECT_THROW(PresentSchedule(terms, {}, walk, lastHalf, destination, {}, hooks.hooks),
                std::invalid_argument);
 }
 
