@@ -1,6 +1,9 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
+#include "files/window/file_commands.h"
+#include "loan/window/amort_window.h"
+#include "shell/shared/print_destination.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/program_state.h"
 #include "toolkit/toolkit.h"
@@ -46,9 +49,9 @@ void Quarlo::build() {
 
   menuBar = std::make_unique<tk::MenuItem>("", "");
   tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
-  file.add("mnuFileOpen", "&Open...");
-  file.add("mnuFileSave", "&Save");
-  file.add("mnuFileSaveAs", "Save &As...");
+  file.add("mnuFileOpen", "&Open...").onClick = [] { FileOpenCommand(); };
+  file.add("mnuFileSave", "&Save").onClick = [] { FileSaveCommand(); };
+  file.add("mnuFileSaveAs", "Save &As...").onClick = [] { FileSaveAsCommand(); };
   file.add("mnuFilePrint", "&Print...").onClick = [this] { mnuFilePrint_Click(); };
   file.add("mnuFileSep1", "-");
   file.add("mnuFileDisplay", "&Display").onClick = [this] { mnuFileDisplay_Click(); };
@@ -152,11 +155,23 @@ void Quarlo::mnuFilePrint_Click() {
                tk::kOkOnly, "UNABLE TO PROCEED");
     return;
   }
-  // The entry window's print request arrives with the entry window.
+  AmortWindow& amort = Amort();
+  amort.tag = "FILEPRINT";
+  Prtwhere().optPrinter->setValue(true);
+  // The Okay button takes the request up when it gains the focus.
+  amort.comOK->setFocus();
+  if (amort.tag == "FILEPRINT") {
+    // It had the focus already, or a field's check kept the focus: the
+    // request is taken up now, or not at all, and never later by surprise.
+    amort.tag.clear();
+    if (amort.comOK->hasFocus()) amort.ConfirmLoanEntry();
+  }
 }
 
 void Quarlo::mnuAmort_Click() {
-  // Opening the entry window arrives with the entry window itself.
+  State().entryWindowOpen = true;
+  UpdateWindowMenus();
+  Amort().show();
 }
 
 void Quarlo::mnuCalc_Click() {
@@ -174,14 +189,14 @@ void Quarlo::mnuFileExitYes_Click() {
     int answer = tk::MsgBox("You have not saved your current input." + tk::NL + "Do you want to do so now?",
                             tk::kYesNoCancel, "CAUTION");
     if (answer == tk::kYes) {
-      // Save As runs here once loan files can be saved; the program stays.
+      FileSaveAsCommand();  // and the program stays, whatever the dialog ends in
       return;
     }
     if (answer == tk::kCancel) return;
   }
   s.unsavedInput = false;
-  // The entry window, the calculator and the help viewer are unloaded here
-  // once they exist; no files are open between commands.
+  if (s.entryWindowOpen) Amort().unload();
+  // No files are open between commands.
   unload();
 }
 

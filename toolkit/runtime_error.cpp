@@ -8,6 +8,7 @@ std::string ErrorDescription(RuntimeError error) {
   switch (error) {
     case RuntimeError::IllegalFunctionCall: return "Illegal function call";
     case RuntimeError::Overflow: return "Overflow";
+    case RuntimeError::TypeMismatch: return "Type mismatch";
     case RuntimeError::OutOfMemory: return "Out of memory";
     case RuntimeError::DivisionByZero: return "Division by zero";
     case RuntimeError::DeviceTimeout: return "Device timeout";
@@ -19,6 +20,7 @@ std::string ErrorDescription(RuntimeError error) {
     case RuntimeError::FileAlreadyOpen: return "File already open";
     case RuntimeError::DeviceIOError: return "Device I/O error";
     case RuntimeError::FileAlreadyExists: return "File already exists";
+    case RuntimeError::BadRecordLength: return "Bad record length";
     case RuntimeError::DiskFull: return "Disk full";
     case RuntimeError::InputPastEndOfFile: return "Input past end of file";
     case RuntimeError::BadFileName: return "Bad file name";

@@ -9,6 +9,7 @@ namespace tk {
 enum class RuntimeError : int {
   IllegalFunctionCall = 5,
   Overflow = 6,
+  TypeMismatch = 13,
   OutOfMemory = 7,
   DivisionByZero = 11,
   DeviceTimeout = 24,
@@ -20,6 +21,7 @@ enum class RuntimeError : int {
   FileAlreadyOpen = 55,
   DeviceIOError = 57,
   FileAlreadyExists = 58,
+  BadRecordLength = 59,
   DiskFull = 61,
   InputPastEndOfFile = 62,
   BadFileName = 64,

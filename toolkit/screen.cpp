@@ -19,6 +19,7 @@ MenuItem* MainMenu() {
   Window* main = App::current().windows().mainWindow();
   return main ? main->menuBar.get() : nullptr;
 }
+TextScreen& TextScreenDevice() { return App::current().textScreen(); }
 TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
 void EndTextScreen() { App::current().endTextScreen(); }
 void RefreshScreen() { App::current().render(); }

@@ -35,6 +35,8 @@ Control* ActiveControl();
 // The main window's menu bar (its items by name), null before it loads.
 MenuItem* MainMenu();
 
+// The direct text screen (in use between BeginTextScreen and EndTextScreen).
+TextScreen& TextScreenDevice();
 TextScreen& BeginTextScreen();
 void EndTextScreen();
 // Draws the screen now (before work that keeps the program busy).

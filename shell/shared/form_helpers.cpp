@@ -34,6 +34,12 @@ bool FileExists(const std::string& path) {
   return ok;
 }
 
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 void SelectActiveText() {
   tk::Control* c = tk::ActiveControl();
   if (!c || c->kind() != tk::ControlKind::TextBox) return;

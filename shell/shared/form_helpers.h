@@ -15,4 +15,7 @@ bool FileExists(const std::string& path);
 // Selects the whole text of the focused control when it is a text box.
 void SelectActiveText();
 
+// The text without the blanks before and after it.
+std::string Trim(const std::string& text);
+
 }  // namespace quarlo

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "files/preferences.h"
+#include "loan/due_dates.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo {
@@ -18,7 +21,10 @@ struct ProgramState {
   bool monoDisplay = false;      // the mono desktop scheme is in force
   std::string commandLine;       // as typed after the program name
   ProgramDefaults defaults;
-  SemiMonthlyDueDays dueDays;
+  SemiMonthlyDueDays dueDays;    // the semi-monthly pair, for the whole run
+  LoanTerms terms;               // the loan as the last Okay completed it
+  DueDateWalk walk;              // serial: the first due date the entry window works with
+  std::int16_t printDestination = 0;  // -1 no output, 0 screen, 1 printer
 };
 
 ProgramState& State();

@@ -185,12 +185,16 @@ TEST_F(ShellTest, ExitWithUnsavedInputAsksFirst) {
     }
     State().unsavedInput = true;
     std::size_t before = s.boxes().size();
-    s.answer(c.answer).keys({"Alt+F", "x", "y"}).run();
-    ASSERT_EQ(s.boxes().size(), before + 1);
-    EXPECT_EQ(s.boxes().back().request.title, "CAUTION");
-    EXPECT_EQ(s.boxes().back().request.text,
-              "You have not saved your current input.\r\nDo you want to do so now?");
-    EXPECT_EQ(s.boxes().back().request.buttons, tk::kYesNoCancel);
+    // Yes runs Save As, which without an entry window says it cannot.
+    if (c.answer == tk::kYes) s.answer(c.answer).answer(tk::kOk);
+    else s.answer(c.answer);
+    s.keys({"Alt+F", "x", "y"}).run();
+    ASSERT_EQ(s.boxes().size(), before + (c.answer == tk::kYes ? 2 : 1));
+    const auto& box = s.boxes()[before].request;
+    EXPECT_EQ(box.title, "CAUTION");
+    EXPECT_EQ(box.text, "You have not saved your current input.\r\nDo you want to do so now?");
+    EXPECT_EQ(box.buttons, tk::kYesNoCancel);
+    if (c.answer == tk::kYes) EXPECT_EQ(s.boxes().back().request.title, "UNABLE TO PROCEED");
     EXPECT_EQ(!main.isLoaded(), c.ends);
     if (c.ends) {
       EXPECT_FALSE(State().unsavedInput);
