@@ -12,7 +12,26 @@ namespace {
 
 constexpr const char* kNoMemory = "Insufficient memory to display Help.";
 
+char Folded(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
 }  // namespace
+
+std::size_t HelpEngine::FoldedHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (char ch : name) {
+    hash ^= static_cast<unsigned char>(Folded(ch));
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+bool HelpEngine::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (std::size_t at = 0; at < a.size(); ++at) {
+    if (Folded(a[at]) != Folded(b[at])) return false;
+  }
+  return true;
+}
 
 HelpEngine::HelpEngine(std::vector<std::string> dataDirectories)
     : dataDirectories_(std::move(dataDirectories)) {}
@@ -27,8 +46,8 @@ bool HelpEngine::HelpRegister(const std::string& fileName, HelpViewer& viewer) {
   ResetHelpOptionsForRegistration(options_);
   // A file registered before is let go: a failed registration leaves none open.
   file_.Close();
+  firstByName_.clear();  // its keys are the names in the index
   index_.clear();
-  firstByName_.clear();
 
   const std::string currentDirectory = CurrentDirectory();
   std::string openedName;
@@ -58,11 +77,11 @@ bool HelpEngine::HelpRegister(const std::string& fileName, HelpViewer& viewer) {
   try {
     firstByName_.reserve(index_.size());
     for (std::size_t number = 0; number < index_.size(); ++number) {
-      firstByName_.emplace(HelpUpperCase(index_[number].name), static_cast<int>(number));
+      firstByName_.emplace(index_[number].name, static_cast<int>(number));
     }
   } catch (const std::bad_alloc&) {
-    index_.clear();
     firstByName_.clear();
+    index_.clear();
     Fail(kNoMemory, viewer);
     return false;
   }
@@ -82,7 +101,7 @@ void HelpEngine::HelpShowTopic(const std::string& topicName, HelpViewer& viewer)
     viewer.ShowHelpMessage("You must call the HelpRegister procedure before calling HelpShowTopic.");
     return;
   }
-  const auto found = firstByName_.find(HelpUpperCase(topicName));
+  const auto found = firstByName_.find(topicName);
   if (found == firstByName_.end()) {
     viewer.ShowHelpMessage("Help topic '" + topicName + "' not found.");
     return;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,9 +96,16 @@ class HelpEngine {
   HelpFile file_;
   std::string registeredFileName_;
   std::vector<HelpTopicEntry> index_;
-  // Upper-cased name to the first topic of that name, so a topic is found
-  // as fast in a large file as in a small one.
-  std::unordered_map<std::string, int> firstByName_;
+  // Letters a to z compared without regard to case.
+  struct FoldedHash {
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  // The first topic of each name (the keys are the names in index_), so a
+  // topic is found as fast in a large file as in a small one.
+  std::unordered_map<std::string_view, int, FoldedHash, FoldedEqual> firstByName_;
   std::vector<std::string> topicLines_;
   HelpHistory history_;
   HelpViewerOptions options_;

@@ -4,13 +4,42 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quarlo {
+namespace {
+
+// Bytes the line-end search may look at past the end of a block.
+constexpr std::size_t kLookAhead = 16;
+
+// The first carriage return or line feed of bytes[0, count), else count.
+// Indexing a large help file spends its time here, so sixteen bytes are
+// tested at a time; bytes[count, count + kLookAhead) must be readable.
+std::size_t FindLineEnd(const char* bytes, std::size_t count) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (std::size_t at = 0; at < count; at += kLookAhead) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+    if (hits != 0) return std::min(count, at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits))));
+  }
+  return count;
+#else
+  std::size_t at = 0;
+  while (at < count && bytes[at] != '\r' && bytes[at] != '\n') ++at;
+  return at;
+#endif
+}
+
+}  // namespace
 
 int HelpFile::Open(const std::string& path) {
   Close();
@@ -37,13 +66,13 @@ void HelpFile::Close() {
 }
 
 HelpLineReader::HelpLineReader(int fd, std::int64_t position, std::size_t blockSize)
-    : fd_(fd), buffer_(std::max<std::size_t>(blockSize, 16)), fileOffset_(position) {}
+    : fd_(fd), buffer_(std::max<std::size_t>(blockSize, 16) + kLookAhead), fileOffset_(position) {}
 
 bool HelpLineReader::Fill() {
   if (error_ != 0 || atEnd_) return false;
   ssize_t got;
   do {
-    got = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(fileOffset_));
+    got = ::pread(fd_, buffer_.data(), buffer_.size() - kLookAhead, static_cast<off_t>(fileOffset_));
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     error_ = errno;
@@ -55,7 +84,6 @@ bool HelpLineReader::Fill() {
   }
   begin_ = 0;
   end_ = static_cast<std::size_t>(got);
-  nextLineFeed_ = kUnknown;
   fileOffset_ += got;
   return true;
 }
@@ -74,13 +102,7 @@ HelpLineStatus HelpLineReader::Next(std::string_view& line, bool* cut) {
   for (;;) {
     const char* start = buffer_.data() + begin_;
     const std::size_t available = end_ - begin_;
-    if (nextLineFeed_ == kUnknown || nextLineFeed_ < begin_) {
-      const void* lf = std::memchr(start, '\n', available);
-      nextLineFeed_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : end_;
-    }
-    const std::size_t upTo = nextLineFeed_ - begin_;
-    const void* cr = std::memchr(start, '\r', upTo);
-    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : upTo;
+    const std::size_t length = FindLineEnd(start, available);
 
     if (length == available) {
       // No line end in this block: keep what there is and read on.
@@ -101,8 +123,9 @@ HelpLineStatus HelpLineReader::Next(std::string_view& line, bool* cut) {
       wasCut = length > kMaxHelpLineLength;
       line = std::string_view(start, std::min(length, kMaxHelpLineLength));
     }
+    const bool carriageReturn = start[length] == '\r';
     begin_ += length + 1;
-    if (cr != nullptr) {
+    if (carriageReturn) {
       if (begin_ == end_) {
         // The line feed of this end may open the next block; the line must
         // leave the buffer before it is refilled.

@@ -68,14 +68,9 @@ class HelpLineReader {
   void Keep(const char* bytes, std::size_t count, bool& cut);
 
   int fd_;
-  std::vector<char> buffer_;
+  std::vector<char> buffer_;  // the block, and room to look 16 bytes past it
   std::size_t begin_ = 0;  // unread bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
-  // Where the next line feed in the buffer stands (end_ when none, kUnknown
-  // before the search); kept so that a file of carriage returns alone is not
-  // searched to the end of the block for every line.
-  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-  std::size_t nextLineFeed_ = kUnknown;
   std::int64_t fileOffset_;  // the file position of buffer_[end_]
   std::string carry_;        // a line that crosses a block boundary
   int error_ = 0;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kMarker = ".TOPIC:";
 // Large blocks: the whole file passes through here once at registration.
-constexpr std::size_t kIndexBlockSize = 256 * 1024;
+constexpr std::size_t kIndexBlockSize = 64 * 1024;
 
 }  // namespace
 
