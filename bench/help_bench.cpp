@@ -65,24 +65,30 @@ GeneratedFile WriteHelpFile(const std::string& path, std::size_t size) {
   return file;
 }
 
-const GeneratedFile& File(std::size_t size) {
-  static const std::filesystem::path directory = [] {
+// The files live in a directory of their own, removed when the run ends.
+struct BenchDirectory {
+  BenchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-help-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    });
-    return std::filesystem::path(pattern);
-  }();
-  static const GeneratedFile small = WriteHelpFile((directory / "SMALL.HLP").string(), kSmallFile);
-  static const GeneratedFile large = WriteHelpFile((directory / "LARGE.HLP").string(), kLargeFile);
+    path = pattern;
+  }
+  ~BenchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+const GeneratedFile& File(std::size_t size) {
+  static const BenchDirectory directory;
+  static const GeneratedFile small = WriteHelpFile((directory.path / "SMALL.HLP").string(), kSmallFile);
+  static const GeneratedFile large = WriteHelpFile((directory.path / "LARGE.HLP").string(), kLargeFile);
   return size == kSmallFile ? small : large;
 }
 
 void BM_RegisterHelpFile(benchmark::State& state) {
   const GeneratedFile& file = File(static_cast<std::size_t>(state.range(0)));
-  HelpEngine engine;
+  HelpEngine engine({});
   SilentViewer viewer;
   for (auto _ : state) {
     if (!engine.HelpRegister(file.path, viewer)) state.SkipWithError(viewer.failure.c_str());
@@ -94,7 +100,7 @@ BENCHMARK(BM_RegisterHelpFile)->Arg(kSmallFile)->Arg(kLargeFile)->Unit(benchmark
 
 void BM_ShowLastTopic(benchmark::State& state) {
   const GeneratedFile& file = File(static_cast<std::size_t>(state.range(0)));
-  HelpEngine engine;
+  HelpEngine engine({});
   SilentViewer viewer;
   if (!engine.HelpRegister(file.path, viewer)) state.SkipWithError(viewer.failure.c_str());
   for (auto _ : state) {

@@ -40,8 +40,8 @@ class HelpViewer {
 class HelpEngine {
  public:
   // `dataDirectories` are tried, in order, for a bare file name that is not
-  // in the current directory.
-  explicit HelpEngine(std::vector<std::string> dataDirectories = {});
+  // in the current directory; the program passes DefaultHelpDirectories().
+  explicit HelpEngine(std::vector<std::string> dataDirectories);
 
   // Opens and indexes a help file; true when it is open and holds a topic.
   // Failures are told to the user through `viewer`:

@@ -65,14 +65,25 @@ void HelpFile::Close() {
   fd_ = -1;
 }
 
-HelpLineReader::HelpLineReader(int fd, std::int64_t position, std::size_t blockSize)
-    : fd_(fd), buffer_(std::max<std::size_t>(blockSize, 16) + kLookAhead), fileOffset_(position) {}
+HelpLineReader::HelpLineReader(int fd, std::int64_t position, std::size_t blockSize,
+                               std::int64_t sizeLimit)
+    : fd_(fd),
+      buffer_(std::max<std::size_t>(blockSize, 16) + kLookAhead),
+      fileOffset_(position),
+      sizeLimit_(sizeLimit) {}
 
 bool HelpLineReader::Fill() {
   if (error_ != 0 || atEnd_) return false;
+  const std::int64_t room = sizeLimit_ - fileOffset_;
+  if (room <= 0) {
+    atEnd_ = true;
+    return false;
+  }
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer_.size() - kLookAhead)));
   ssize_t got;
   do {
-    got = ::pread(fd_, buffer_.data(), buffer_.size() - kLookAhead, static_cast<off_t>(fileOffset_));
+    got = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(fileOffset_));
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     error_ = errno;

@@ -16,6 +16,10 @@ namespace quarlo {
 // reads as damaged text instead of filling memory.
 inline constexpr std::size_t kMaxHelpLineLength = 1024;
 
+// Positions in the file are 32-bit: a help file is read as far as this and
+// no further, which also bounds the time a huge file can take to index.
+inline constexpr std::int64_t kMaxHelpFileSize = 0x7fffffff;
+
 // The open help file. Only a regular file is taken: a pipe, a device or a
 // directory in its place reads as a missing file, so nothing can block the
 // program or feed it endless bytes.
@@ -46,11 +50,12 @@ enum class HelpLineStatus {
 
 // Reads lines from a byte position of an open file. A line ends at a
 // carriage return (a line feed right after it belongs to the same end) or
-// at a lone line feed; the last line needs no end. Reading never moves the
-// file's own offset.
+// at a lone line feed; the last line needs no end. The file is read as if
+// it ended at `sizeLimit`. Reading never moves the file's own offset.
 class HelpLineReader {
  public:
-  HelpLineReader(int fd, std::int64_t position, std::size_t blockSize);
+  HelpLineReader(int fd, std::int64_t position, std::size_t blockSize,
+                 std::int64_t sizeLimit = kMaxHelpFileSize);
 
   // The next line without its end, cut to kMaxHelpLineLength characters.
   // `line` stays valid until the next call. `cut`, when given, tells
@@ -72,6 +77,7 @@ class HelpLineReader {
   std::size_t begin_ = 0;  // unread bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
   std::int64_t fileOffset_;  // the file position of buffer_[end_]
+  std::int64_t sizeLimit_;
   std::string carry_;        // a line that crosses a block boundary
   int error_ = 0;
   bool atEnd_ = false;

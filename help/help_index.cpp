@@ -47,7 +47,7 @@ HelpIndexStatus IndexHelpFile(int fd, std::vector<HelpTopicEntry>& topics) {
       if (static_cast<int>(topics.size()) == kMaxHelpTopics) break;
       status = reader.Next(line);
       if (status != HelpLineStatus::Ok) break;
-      topics.push_back({std::string(line), reader.Position(), 0});
+      topics.push_back({std::string(line), static_cast<std::int32_t>(reader.Position()), 0});
       collecting = true;
     }
     if (status == HelpLineStatus::ReadFailed) {

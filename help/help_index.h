@@ -21,13 +21,14 @@ namespace quarlo {
 // Topic and line numbers are 16-bit: a file holds at most this many topics
 // and a topic at most this many lines. What lies beyond is not indexed: the
 // index stops at the last topic that fits, and a longer topic keeps its
-// first kMaxHelpTopicLines lines.
+// first kMaxHelpTopicLines lines. Likewise nothing beyond the first
+// kMaxHelpFileSize bytes of the file is read.
 inline constexpr int kMaxHelpTopics = 32767;
 inline constexpr int kMaxHelpTopicLines = 32767;
 
 struct HelpTopicEntry {
   std::string name;               // the name line as read
-  std::int64_t bodyPosition = 0;  // byte position just after the name line's end
+  std::int32_t bodyPosition = 0;  // byte position just after the name line's end
   std::int16_t lineCount = 0;     // number of body lines
 };
 

@@ -99,7 +99,8 @@ HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width,
 }
 
 LinkClickResult LinkAtCell(const std::vector<std::string>& lines, int line, int column) {
-  if (line < 1 || line > static_cast<int>(lines.size()) || column < 1) return {};
+  if (line < 1 || line > static_cast<int>(lines.size())) return {};
+  if (column < 1) return {LinkClick::NotOnLink, {}};
   const std::string& text = lines[static_cast<std::size_t>(line - 1)];
   const std::size_t clickAt = static_cast<std::size_t>(column - 1);
   const std::size_t endAt = text.find(kLinkEnd, clickAt);

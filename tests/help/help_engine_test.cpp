@@ -43,7 +43,7 @@ class HelpEngineTest : public HelpScratch {
     return viewer_.Take();
   }
 
-  HelpEngine engine_;
+  HelpEngine engine_{std::vector<std::string>{}};  // the current directory alone
   RecordingViewer viewer_;
 };
 

@@ -88,6 +88,19 @@ TEST_F(HelpFileTest, AnOverlongLineIsCutAndTheNextOneIsWhole) {
   }
 }
 
+TEST_F(HelpFileTest, NothingIsReadBeyondTheSizeLimit) {
+  Put("f", "one\r\ntwo\r\nthree\r\n");
+  HelpFile file;
+  ASSERT_EQ(file.Open(PathOf("f")), 0);
+  HelpLineReader reader(file.Descriptor(), 0, 16, 7);  // the file seems to end in "two"
+  std::string_view line;
+  ASSERT_EQ(reader.Next(line), HelpLineStatus::Ok);
+  EXPECT_EQ(line, "one");
+  ASSERT_EQ(reader.Next(line), HelpLineStatus::Ok);
+  EXPECT_EQ(line, "tw");
+  EXPECT_EQ(reader.Next(line), HelpLineStatus::EndOfFile);
+}
+
 TEST_F(HelpFileTest, OnlyRegularFilesOpen) {
   Put("plain", "text\r\n");
   ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
