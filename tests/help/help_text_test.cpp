@@ -11,7 +11,9 @@
 #include "help/help_engine.h"
 #include "help/help_index.h"
 #include "help/help_links.h"
+#include "help/help_location.h"
 #include "help/help_topic.h"
+#include "tests/help/help_fixture.h"
 
 namespace {
 
@@ -110,6 +112,17 @@ TEST_F(ShippedHelpText, EveryLinkOpensATopicAndEveryTopicIsReachedFromContents) 
   for (const quarlo::HelpTopicEntry& topic : topics_) {
     EXPECT_TRUE(reached.count(quarlo::HelpUpperCase(topic.name))) << "not reached from Contents: " << topic.name;
   }
+}
+
+using ProgramsOwnHelpText = HelpScratch;
+
+// Started in a directory without a help text, the program finds its own.
+TEST_F(ProgramsOwnHelpText, IsFoundWhereTheCurrentDirectoryHasNone) {
+  quarlo::HelpEngine engine(quarlo::DefaultHelpDirectories());
+  RecordingViewer viewer;
+  ASSERT_TRUE(engine.HelpRegister("QUARLO.HLP", viewer));
+  engine.HelpShowTopic("contents", viewer);
+  EXPECT_EQ(viewer.Take(), (std::vector<std::string>{"enable", "present: contents | Contents"}));
 }
 
 }  // namespace
