@@ -153,15 +153,9 @@ class MonoTerminal(h.E2ETestCase):
                   "the menu bar's access letter F does not stand out", screen)
 
 
-def sgr_mouse(button, col, row, press):
-    """An SGR mouse report; row and column count from 1."""
-    return ("\x1b[<%d;%d;%d%s" % (button, col, row, "M" if press else "m")).encode()
-
-
 class Mouse(h.E2ETestCase):
     def click(self, s, row, col):
-        s.send_bytes(sgr_mouse(0, col + 1, row + 1, True))
-        s.send_bytes(sgr_mouse(0, col + 1, row + 1, False))
+        s.click(row, col)
 
     def test_click_on_file_opens_and_closes_the_menu(self):
         m = MenuSession(self)

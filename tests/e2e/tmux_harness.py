@@ -267,6 +267,11 @@ def _start_time(pid):
         return None
 
 
+def sgr_mouse(button, col, row, press):
+    """An SGR mouse report; row and column count from 1."""
+    return ("\x1b[<%d;%d;%d%s" % (button, col, row, "M" if press else "m")).encode()
+
+
 class E2EFailure(AssertionError):
     pass
 
@@ -333,6 +338,13 @@ class Session:
         """The program straight in the pane (it is the pane's process)."""
         return self._start([self.binary] + list(args), self.program_env(**env))
 
+    def start_program_on(self, date, *args, **env):
+        """The program with its clock set to a date ("1996-02-06") by
+        faketime, so that the dates it proposes are fixed."""
+        if shutil.which("faketime") is None:
+            raise unittest.SkipTest("faketime is needed (scripts/deps.sh installs it)")
+        return self._start(["faketime", date + " 10:00:00", self.binary] + list(args), self.program_env(**env))
+
     def start_runner(self, script, *args, **env):
         """A non-interactive sh in the pane runs the script with $Q set to
         the program; no job-control shell stands between the program and
@@ -397,6 +409,11 @@ class Session:
     def send_bytes(self, data):
         """Raw bytes to the program's terminal, written in one piece."""
         self.tmux("send-keys", "-t", self.target, "-H", *["%02x" % b for b in data])
+
+    def click(self, row, col):
+        """A left click (press and release) on a cell; rows and columns from 0."""
+        self.send_bytes(sgr_mouse(0, col + 1, row + 1, True))
+        self.send_bytes(sgr_mouse(0, col + 1, row + 1, False))
 
     def type_line(self, line):
         self.send_text(line)
