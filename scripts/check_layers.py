@@ -50,6 +50,9 @@ def main():
     allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit"}
     allowed["tests/loan"].add("schedule")  # derived values are checked as the fields show them
     allowed["tests/files"].add("toolkit")  # file messages agree with the toolkit's error texts
+    # Window tests above the entry window share its fixture.
+    for f in ("tests/files/window", "tests/calculator/window"):
+        allowed[f].add("tests/loan/window")
     # The table itself must stand in layers: no folder may reach itself.
     def reaches(start, goal, seen):
         for dep in LAYERS[start]:

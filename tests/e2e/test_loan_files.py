@@ -1,0 +1,77 @@
+"""Loan data files in a real terminal: a loan typed, saved with Save As,
+the window closed, the file opened again from the list; and the exit
+offering to save what is not saved yet."""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # no caches beside the sources
+import tmux_harness as h  # noqa: E402
+
+TODAY = "1996-02-06"
+
+
+def entry_window_open(screen):
+    return screen.contains("Amortization Schedule") and screen.contains("Clear Values")
+
+
+def file_menu_item(s, key):
+    s.send_keys("M-f")
+    s.wait_until(h.file_menu_open, "the File menu")
+    s.send_keys(key)
+
+
+class LoanFiles(h.E2ETestCase):
+    def test_save_as_close_and_open_again(self):
+        s = self.session().start_program_on(TODAY)
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        s.wait_until(entry_window_open, "the entry window")
+        s.send_text("Jones, \"Pat\"")
+        s.send_keys("Enter", "Enter")
+        for text in ("7500", "9.25", "48"):
+            s.send_text(text)
+            s.send_keys("Enter")
+        file_menu_item(s, "a")  # Save As...
+        screen = s.wait_for_text("File Name:")
+        s.check(screen.contains("Save As"), "the save dialog's caption", screen)
+        s.send_text("LOAN1")
+        s.send_keys("Enter")
+        s.wait_gone("File Name:")
+        path = os.path.join(s.cwd, "LOAN1.qrl")
+        s.wait_until(lambda sc: os.path.exists(path), "the file to be written")
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        s.check(lines[:4] == [b'Jones, "Pat"', b"7500.00", b"9.25", b"48"] and len(lines) == 14,
+                "the file's lines: %r" % lines)
+        # Quit asks nothing: the input is saved.
+        s.send_keys("M-q")
+        screen = s.wait_until(lambda sc: not entry_window_open(sc), "the entry window to close")
+        s.check(not screen.contains("CAUTION"), "Quit asked although the input was saved", screen)
+        file_menu_item(s, "o")  # Open...
+        screen = s.wait_for_text("LOAN1.qrl")
+        s.check(screen.contains("Open File"), "the open dialog's caption", screen)
+        s.send_keys("Tab", "Down", "Enter")  # the file list, its first name
+        screen = s.wait_until(entry_window_open, "the entry window with the file's loan")
+        for text in ('Jones, "Pat"', "7500.00", "9.25", "48"):
+            s.check(screen.contains(text), "the opened loan should show %r" % text, screen)
+
+        # A change not saved: the exit offers to save it, and Yes opens the save dialog.
+        s.send_keys("Tab", "Tab")
+        s.send_text("8000")
+        s.send_keys("Tab")
+        file_menu_item(s, "x")
+        s.wait_for_text("Yes")
+        s.send_keys("y")
+        screen = s.wait_for_text("CAUTION")
+        s.check(screen.contains("You have not saved your current input."), "the exit's question", screen)
+        s.send_keys("y")
+        screen = s.wait_for_text("File Name:")
+        s.check(screen.contains("Save As"), "Yes should open the save dialog", screen)
+        s.send_keys("Escape")
+        screen = s.wait_until(entry_window_open, "the program still running after the dialog")
+        s.check(screen.contains("8000.00"), "the unsaved change is still there", screen)
+
+
+if __name__ == "__main__":
+    h.main()
