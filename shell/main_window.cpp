@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
+#include "files/window/preferences_window.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/program_state.h"
 #include "toolkit/toolkit.h"
@@ -52,7 +53,7 @@ void Quarlo::build() {
   file.add("mnuFilePrint", "&Print...").onClick = [this] { mnuFilePrint_Click(); };
   file.add("mnuFileSep1", "-");
   file.add("mnuFileDisplay", "&Display").onClick = [this] { mnuFileDisplay_Click(); };
-  file.add("mnuFilePref", "P&references..");
+  file.add("mnuFilePref", "P&references..").onClick = [this] { mnuFilePref_Click(); };
   file.add("mnuFileSep2", "-");
   tk::MenuItem& exit = file.add("mnuFileExit", "E&xit");
   exit.add("mnuFileExitYes", "&Yes").onClick = [this] { mnuFileExitYes_Click(); };
@@ -153,6 +154,13 @@ void Quarlo::mnuFilePrint_Click() {
     return;
   }
   // The entry window's print request arrives with the entry window.
+}
+
+void Quarlo::mnuFilePref_Click() {
+  // Loaded afresh, so it shows the defaults in force.
+  PreferencesWindow& prefs = Prefs();
+  prefs.unload();
+  prefs.showModal();
 }
 
 void Quarlo::mnuAmort_Click() {
