@@ -2,9 +2,10 @@
 
 #include "files/preferences.h"
 #include "files/window/file_commands.h"
+#include "files/window/preferences_window.h"
 #include "loan/window/amort_window.h"
-#include "shell/shared/print_destination.h"
 #include "shell/shared/form_helpers.h"
+#include "shell/shared/print_destination.h"
 #include "shell/shared/program_state.h"
 #include "toolkit/toolkit.h"
 
@@ -55,7 +56,7 @@ void Quarlo::build() {
   file.add("mnuFilePrint", "&Print...").onClick = [this] { mnuFilePrint_Click(); };
   file.add("mnuFileSep1", "-");
   file.add("mnuFileDisplay", "&Display").onClick = [this] { mnuFileDisplay_Click(); };
-  file.add("mnuFilePref", "P&references..");
+  file.add("mnuFilePref", "P&references..").onClick = [this] { mnuFilePref_Click(); };
   file.add("mnuFileSep2", "-");
   tk::MenuItem& exit = file.add("mnuFileExit", "E&xit");
   exit.add("mnuFileExitYes", "&Yes").onClick = [this] { mnuFileExitYes_Click(); };
@@ -166,6 +167,13 @@ void Quarlo::mnuFilePrint_Click() {
     amort.tag.clear();
     if (amort.comOK->hasFocus()) amort.ConfirmLoanEntry();
   }
+}
+
+void Quarlo::mnuFilePref_Click() {
+  // Loaded afresh, so it shows the defaults in force.
+  PreferencesWindow& prefs = Prefs();
+  prefs.unload();
+  prefs.showModal();
 }
 
 void Quarlo::mnuAmort_Click() {

@@ -20,6 +20,7 @@ class Quarlo : public tk::Window {
   // Menu commands, as the menu runs them.
   void mnuFileDisplay_Click();
   void mnuFilePrint_Click();
+  void mnuFilePref_Click();
   void mnuFileExitYes_Click();
   void mnuAmort_Click();
   void mnuCalc_Click();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "files/window/preferences_window.h"
 #include "shell/shared/form_helpers.h"
 #include "shell_fixture.h"
 #include "charset/cp437.h"
@@ -216,6 +217,43 @@ TEST_F(ShellTest, PrintWithoutTheEntryWindowExplainsWithABeep) {
   EXPECT_EQ(s.boxes().back().request.text,
             "Only the Amortization Schedule can be printed.\r\n"
             "Please open it from the menu bar and select File | Print again.");
+}
+
+// File, Preferences: the window over the main one, modal, on the defaults in
+// force; a save changes them for what opens next.
+TEST_F(ShellTest, FilePreferencesShowsThePreferencesModally) {
+  Start();
+  quarlo::PreferencesWindow& prefs = quarlo::Prefs();
+  prefs.unload();
+  State().defaults = {"Acme", "8.00", 2, 0, 1, 0};
+  bool modal = false, menuOpened = true;
+  std::string shownName, focus;
+  s.keys({"Alt+F", "r"})
+      .then([&] {
+        modal = prefs.isVisible() && prefs.modal() && s.app.activeWindow() == &prefs;
+        shownName = prefs.txtName->text();
+      })
+      .key("Alt+F")  // inside it, the frequencies
+      .then([&] {
+        menuOpened = s.app.menuOpen();
+        focus = s.app.activeControl()->name();
+      })
+      .keys({"Alt+N"})
+      .type("Bright Loans")
+      .key("Alt+S")
+      .run();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(shownName, "Acme");
+  EXPECT_FALSE(menuOpened);
+  EXPECT_EQ(focus, "optFreq");
+  EXPECT_FALSE(prefs.isLoaded());
+  EXPECT_EQ(State().defaults, (ProgramDefaults{"Bright Loans", "8.00", 2, 0, 1, 0}));
+  EXPECT_EQ(Get("QRLPREFS.INI"), "Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
+
+  // Opened again it shows the saved defaults; the menu bar works again after it.
+  s.keys({"Alt+F", "r"}).then([&] { shownName = prefs.txtName->text(); }).key("Esc").key("Alt+F").run();
+  EXPECT_EQ(shownName, "Bright Loans");
+  EXPECT_TRUE(s.app.menuOpen());
 }
 
 }  // namespace
