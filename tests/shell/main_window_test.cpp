@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "files/window/preferences_window.h"
+#include "loan/calendar.h"
+#include "loan/window/amort_window.h"
 #include "shell/shared/form_helpers.h"
+#include "shell/shared/print_destination.h"
 #include "shell_fixture.h"
 #include "charset/cp437.h"
 
@@ -254,6 +257,54 @@ TEST_F(ShellTest, FilePreferencesShowsThePreferencesModally) {
   s.keys({"Alt+F", "r"}).then([&] { shownName = prefs.txtName->text(); }).key("Esc").key("Alt+F").run();
   EXPECT_EQ(shownName, "Bright Loans");
   EXPECT_TRUE(s.app.menuOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// File, Print with the entry window open: the Okay step runs at once, with
+// the printer chosen in the destination dialog whatever was chosen before.
+TEST_F(ShellTest, PrintRunsTheOkayStepWithThePrinterChosen) {
+  // A Tuesday: the proposed first due date (a month on) is a weekday.
+  quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
+  struct Clock {
+    ~Clock() { quarlo::SetTodayOverride(std::nullopt); }
+  } clock;
+  Start();
+  s.key("Alt+Z").run();
+  quarlo::AmortWindow& amort = quarlo::Amort();
+  ASSERT_TRUE(amort.isVisible());
+  EXPECT_FALSE(Item("mnuAmort").enabled);
+  EXPECT_TRUE(Item("mnuFilePrint").enabled);
+  amort.txtAmount->setText("10000");
+  amort.txtRate->setText("12");
+  amort.txtTerm->setText("12");
+  quarlo::Prtwhere().optScreen->setValue(true);  // the screen, the time before
+  bool printerChosen = false;
+  s.keys({"Alt+F", "p"}).then([&] { printerChosen = quarlo::Prtwhere().optPrinter->value(); }).key("Esc").run();
+  EXPECT_TRUE(printerChosen);
+  EXPECT_EQ(amort.tag, "");
+  EXPECT_EQ(amort.txtPymt->text(), "888.49");  // the Okay step ran
+  EXPECT_EQ(s.app.activeControl(), amort.txtName);
+  // Asked again while Okay has the focus: it still runs.
+  amort.comOK->setFocus();
+  printerChosen = false;
+  s.keys({"Alt+F", "p"}).then([&] { printerChosen = quarlo::Prtwhere().isVisible(); }).key("Esc").run();
+  EXPECT_TRUE(printerChosen);
+}
+
+TEST_F(ShellTest, ExitClosesTheEntryWindowAndTheMenuFollowsItsClosing) {
+  Start();
+  s.key("Alt+Z").run();
+  s.key("Alt+Q").run();  // Quit
+  EXPECT_FALSE(quarlo::Amort().isLoaded());
+  EXPECT_TRUE(Item("mnuAmort").enabled);
+  EXPECT_FALSE(Item("mnuFileSave").enabled);
+  s.key("Alt+Z").run();
+  s.keys({"Alt+F", "x", "y"}).run();
+  EXPECT_FALSE(quarlo::Amort().isLoaded());
+  EXPECT_FALSE(main.isLoaded());
 }
 
 }  // namespace
