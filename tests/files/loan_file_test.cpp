@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "files/line_file.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -289,15 +290,12 @@ TEST_F(LoanFileTest, FullDiskLeavesTheEarlierFileWhole) {
   LoanFileFields changed = SampleLoan();
   changed.amount = "99999.00";
 
-  rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int error = files::WriteLoanFields(PathOf("LOAN1.QRL"), changed);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  int error = 0;
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    error = files::WriteLoanFields(PathOf("LOAN1.QRL"), changed);
+  }
 
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(Get("LOAN1.QRL"), FileOf(SampleLines()));

@@ -1,8 +1,5 @@
 // The entry window and its loan data file: writing, reading back, the
 // messages of files that cannot be read and of saves that fail.
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +7,7 @@
 
 #include "entry_fixture.h"
 #include "loan/window/loan_file_io.h"
+#include "tests/support/full_disk.h"
 
 namespace {
 
@@ -150,16 +148,13 @@ TEST_F(LoanFileTest, AFailedSaveKeepsTheInputUnsavedAndTheEarlierFileWhole) {
   State().currentFileSpec = dir.string() + "|LOAN1.QRL";
   // A disk that fills up mid-save: files may grow to 16 bytes only (this
   // fails for root too, unlike permissions).
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   s.answer(tk::kOk);
-  const bool written = quarlo::WriteLoanFile(PathOf("LOAN1.QRL"));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    FullDisk full;
+    ASSERT_TRUE(full.ok());
+    written = quarlo::WriteLoanFile(PathOf("LOAN1.QRL"));
+  }
   s.run();
   EXPECT_FALSE(written);
   ASSERT_EQ(s.boxes().size(), 1u);
