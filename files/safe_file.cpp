@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,48 @@ std::string TemporaryName(const std::string& directory, unsigned attempt) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
+// Our own temporary names: ".quarlo-" and twelve hex digits, ".tmp".
+bool IsTemporaryName(const char* name) {
+  const std::string_view n(name);
+  if (n.size() != 8 + 12 + 4 || n.substr(0, 8) != ".quarlo-" || n.substr(20) != ".tmp") return false;
+  for (char c : n.substr(8, 12))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// A save that was killed (a crash, a power cut) can leave its named
+// temporary file behind. Those older than a save could ever take are
+// removed; a younger one may belong to a save still running elsewhere.
+constexpr time_t kStaleSeconds = 15 * 60;
+
+void SweepStaleTemporaries(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && now - info.st_mtime > kStaleSeconds)
+      (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// An unnamed file in the directory, where the file system has them: killed
+// half way, a save then leaves nothing behind. -1 where there are none.
+int CreateUnnamed(const std::string& directory) {
+  return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the finished unnamed file a temporary name beside the target, to be
+// renamed over it. False when the file system cannot link it.
+bool NameUnnamed(int fd, const std::string& tempPath) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  return ::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 // Opened with 0666 so that the umask (and a default ACL) apply as to any
 // new file.
 int CreateTemporary(const std::string& directory, std::string& tempPath) {
@@ -116,13 +159,19 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   }
 
   const std::string directory = DirectoryOf(target);
-  std::string tempPath;
-  int fd = CreateTemporary(directory, tempPath);
-  if (fd < 0) return -fd;
+  SweepStaleTemporaries(directory);
 
+  // First choice: an unnamed file, named only once it is complete.
+  int fd = CreateUnnamed(directory);
+  const bool unnamed = fd >= 0;
+  std::string tempPath;
+  if (!unnamed) {
+    fd = CreateTemporary(directory, tempPath);
+    if (fd < 0) return -fd;
+  }
   auto fail = [&](int error) {
     if (fd >= 0) ::close(fd);
-    ::unlink(tempPath.c_str());
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
     return error;
   };
 
@@ -131,6 +180,14 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   // (a FAT floppy) must not stop the save.
   if (replacing) (void)::fchmod(fd, oldMode);
   if (calls.fsync(fd) != 0) return fail(errno);
+  if (unnamed) {
+    for (unsigned attempt = 0; tempPath.empty() && attempt < 100; ++attempt) {
+      std::string name = TemporaryName(directory, attempt);
+      if (NameUnnamed(fd, name)) tempPath = name;
+      else if (errno != EEXIST) return fail(errno);
+    }
+    if (tempPath.empty()) return fail(EEXIST);
+  }
   const int closeError = CloseChecked(fd, calls.close);
   fd = -1;
   if (closeError != 0) return fail(closeError);

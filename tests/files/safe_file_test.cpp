@@ -5,8 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -150,6 +156,73 @@ TEST_F(SafeFileTest, AppendReportsTheFailure) {
   EXPECT_EQ(files::AppendToFile("/dev/full", "line\r\n"), ENOSPC);
   EXPECT_EQ(files::AppendToFile(PathOf("missing/PRINT.TXT"), "line\r\n"), ENOENT);
   EXPECT_EQ(files::AppendToFile(dir.string(), "line\r\n"), EISDIR);
+}
+
+}  // namespace
+
+namespace {
+
+bool HasUnnamedFiles(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::vector<std::string>* listedMidWrite = nullptr;
+std::string midWriteDir;
+
+ssize_t WriteAndLook(int fd, const void* data, size_t size) {
+  listedMidWrite->clear();
+  for (const auto& e : std::filesystem::directory_iterator(midWriteDir))
+    listedMidWrite->push_back(e.path().filename().string());
+  return ::write(fd, data, size);
+}
+
+// A save killed half way leaves no litter: nothing is named until the
+// contents are complete.
+TEST_F(SafeFileTest, ASaveKilledHalfWayLeavesNothingBehind) {
+  if (!HasUnnamedFiles(dir.string())) GTEST_SKIP() << "this file system has no unnamed files";
+  Put("LOAN.QRL", "old\r\n");
+  std::vector<std::string> seen;
+  listedMidWrite = &seen;
+  midWriteDir = dir.string();
+  files::detail::ReplaceCalls calls = files::detail::SystemReplaceCalls();
+  calls.write = WriteAndLook;
+  ASSERT_EQ(files::detail::ReplaceFileContents(PathOf("LOAN.QRL"), "new\r\n", calls), 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"LOAN.QRL"});
+
+  // A real kill in the middle of writing, in a child process.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    calls.write = [](int, const void*, size_t) -> ssize_t {
+      ::kill(::getpid(), SIGKILL);
+      return -1;
+    };
+    files::detail::ReplaceFileContents(PathOf("LOAN.QRL"), std::string(1 << 20, 'x'), calls);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"LOAN.QRL"});
+  EXPECT_EQ(Get("LOAN.QRL"), "new\r\n");
+}
+
+// Where a killed save did leave its temporary file (a file system without
+// unnamed files), the next save in that folder removes it once it is stale.
+TEST_F(SafeFileTest, ANextSaveSweepsStaleTemporariesOfOurOwn) {
+  Put(".quarlo-0123456789ab.tmp", "half a loan");
+  Put(".quarlo-abcdefabcdef.tmp", "a save still running");
+  Put(".quarlo-notours.tmp", "someone else's");
+  Put("NOTES.tmp", "the user's");
+  const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* old : {".quarlo-0123456789ab.tmp", ".quarlo-notours.tmp", "NOTES.tmp"})
+    std::filesystem::last_write_time(dir / old, hourAgo);
+  ASSERT_EQ(files::ReplaceFileContents(PathOf("LOAN.QRL"), "x"), 0);
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{".quarlo-abcdefabcdef.tmp", ".quarlo-notours.tmp", "LOAN.QRL",
+                                                   "NOTES.tmp"}));
 }
 
 }  // namespace
