@@ -140,17 +140,30 @@ KeyDecoder::KeyDecoder(std::uint64_t escapeDelayMs, bool utf8)
 void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
   // Bytes held past the delay belong to an earlier key, not to these.
   if (nowMs >= lastFeedMs_ + escapeDelayMs_) {
-    if (!held_.empty()) flushExpired(lastFeedMs_ + escapeDelayMs_);
+    if (!held().empty()) flushExpired(lastFeedMs_ + escapeDelayMs_);
     skippingSequence_ = false;  // a sequence never pauses that long
   }
   held_.append(bytes);
   lastFeedMs_ = nowMs;
 }
 
+void KeyDecoder::consume(std::size_t length) {
+  start_ += length;
+  if (start_ >= held_.size()) {
+    held_.clear();
+    start_ = 0;
+  } else if (start_ >= 4096 && start_ * 2 >= held_.size()) {
+    // Decoded bytes go in one piece now and then, never one key at a time:
+    // a large paste costs its length, not its length squared.
+    held_.erase(0, start_);
+    start_ = 0;
+  }
+}
+
 void KeyDecoder::flushExpired(std::uint64_t atMs) {
-  while (!held_.empty()) {
-    Step s = decodeOne(held_, true);
-    held_.erase(0, s.length);
+  while (!held().empty()) {
+    Step s = decodeOne(held(), true);
+    consume(s.length);
     if (s.kind == Step::Kind::Event) {
       s.event.timeMs = atMs;
       ready_.push_back(s.event);
@@ -165,10 +178,10 @@ std::optional<InputEvent> KeyDecoder::next(std::uint64_t nowMs) {
     return e;
   }
   const bool expired = nowMs >= lastFeedMs_ + escapeDelayMs_;
-  while (!held_.empty()) {
-    Step s = decodeOne(held_, expired);
+  while (!held().empty()) {
+    Step s = decodeOne(held(), expired);
     if (s.kind == Step::Kind::NeedMore) return std::nullopt;
-    held_.erase(0, s.length);
+    consume(s.length);
     if (s.kind == Step::Kind::Event) {
       s.event.timeMs = nowMs;
       return s.event;
@@ -179,7 +192,7 @@ std::optional<InputEvent> KeyDecoder::next(std::uint64_t nowMs) {
 
 std::optional<std::uint64_t> KeyDecoder::deadline() const {
   if (!ready_.empty()) return lastFeedMs_;
-  if (held_.empty()) return std::nullopt;
+  if (held().empty()) return std::nullopt;
   return lastFeedMs_ + escapeDelayMs_;
 }
 

@@ -335,3 +335,37 @@ TEST(InputEventDescribe, ReadableNames) {
 
 }  // namespace
 }  // namespace tk
+
+namespace {
+
+// A large paste: every key comes out in order, also across the points where
+// the decoder drops the bytes it has decoded, and in a time that grows with
+// the paste's length (a quadratic decoder takes seconds for a mebibyte).
+TEST(KeyDecoder, ALargePasteDecodesEveryKeyInOrder) {
+  std::string paste;
+  std::vector<int> expected;
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 997 == 0) {
+      paste += "\x1b[A";  // an arrow key now and then, some across a block edge
+      expected.push_back(-tk::key::Up);
+    } else {
+      const char c = static_cast<char>('a' + i % 26);
+      paste += c;
+      expected.push_back(c);
+    }
+  }
+  paste += std::string(1 << 20, 'z');
+  tk::KeyDecoder decoder;
+  decoder.feed(paste, 0);
+  std::size_t n = 0, mismatches = 0;
+  while (auto e = decoder.next(0)) {
+    const int got = e->ascii != 0 ? e->ascii : -e->keyCode;
+    const int want = n < expected.size() ? expected[n] : 'z';
+    if (got != want) ++mismatches;
+    ++n;
+  }
+  EXPECT_EQ(n, expected.size() + (1u << 20));
+  EXPECT_EQ(mismatches, 0u);
+}
+
+}  // namespace
