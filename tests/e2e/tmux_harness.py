@@ -343,6 +343,10 @@ class Session:
         faketime, so that the dates it proposes are fixed."""
         if shutil.which("faketime") is None:
             raise unittest.SkipTest("faketime is needed (scripts/deps.sh installs it)")
+        # faketime preloads its library ahead of everything; a binary built
+        # with AddressSanitizer must be told that this is fine.
+        asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
+        env.setdefault("ASAN_OPTIONS", asan)
         return self._start(["faketime", date + " 10:00:00", self.binary] + list(args), self.program_env(**env))
 
     def start_runner(self, script, *args, **env):
