@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need when it is missing.
 # Debian packages: g++ cmake ninja-build pkg-config libncurses-dev
-#                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3
+#                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3 faketime
 set -eu
 
 missing=()
@@ -10,7 +10,7 @@ for p in libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev; do
   have_pkg "$p" || missing+=("$p")
 done
 # Tools count as present when they are on the PATH, however installed.
-for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3; do
+for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3 faketime:faketime; do
   command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}")
 done
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi

@@ -333,6 +333,18 @@ class Session:
         """The program straight in the pane (it is the pane's process)."""
         return self._start([self.binary] + list(args), self.program_env(**env))
 
+    def start_program_on(self, day, *args, **env):
+        """The program under faketime, its calendar clock starting at
+        midnight of the day ("1996-02-06") and running on from there; the
+        monotonic clock is left alone, so key timing works as ever."""
+        if shutil.which("faketime") is None:
+            raise E2EFailure("faketime is needed for this test (scripts/deps.sh installs it)")
+        env.setdefault("FAKETIME_DONT_FAKE_MONOTONIC", "1")
+        # A sanitizer build must tolerate the preloaded clock library.
+        env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+        return self._start(["faketime", "-f", "@%s 00:00:00" % day, self.binary] + list(args),
+                           self.program_env(**env))
+
     def start_runner(self, script, *args, **env):
         """A non-interactive sh in the pane runs the script with $Q set to
         the program; no job-control shell stands between the program and
