@@ -41,6 +41,12 @@ class Calculator(h.E2ETestCase):
         s.check(screen.contains("Loan Amount: 10000.00"), "the amount was not copied", screen)
         s.check(screen.rows[0].find("Loan Calculator") >= 0, "the menu bar is gone", screen)
 
+        # F6 goes over to the calculator, in front again, and back.
+        s.send_keys("F6")
+        s.wait_for_text("LOAN CALCULATOR")
+        s.send_keys("F6")
+        s.wait_gone("LOAN CALCULATOR")
+
         # Okay (Alt+O in the entry window), then Screen in the destination dialog.
         s.send_keys("M-o")
         s.wait_for_text("PRINT", "Screen")

@@ -75,7 +75,8 @@ TEST_F(CalculatorCommandTest, OpensTheCalculatorAndIsGreyedExactlyWhileItIsOpen)
   EXPECT_EQ(calc.txtLnAmt->text(), "0.00");  // a new opening starts afresh
 }
 
-// Solve, Copy, and move between the two windows and the menu bar.
+// Solve, Copy, and move between the two windows and the menu bar with the
+// keyboard and the mouse.
 TEST_F(CalculatorCommandTest, CopyOpensTheEntryWindowAndBothStayWithinReach) {
   Start();
   s.key("Alt+L").type("10000").key("Enter").type("12").key("Enter").type("12").key("Enter").type("0");
@@ -91,6 +92,14 @@ TEST_F(CalculatorCommandTest, CopyOpensTheEntryWindowAndBothStayWithinReach) {
   EXPECT_TRUE(Item("mnuFileSave").enabled);
   EXPECT_TRUE(Item("mnuFileSaveAs").enabled);
   EXPECT_TRUE(Item("mnuFilePrint").enabled);
+
+  // F6 goes over to the calculator and back, with the focus where it was.
+  s.key("F6").run();
+  EXPECT_EQ(s.app.activeWindow(), &calc);
+  EXPECT_EQ(Focused(), "txtLnAmt");
+  EXPECT_NE(s.row(3).find("LOAN CALCULATOR"), std::string::npos);  // drawn in front
+  s.key("F6").run();
+  EXPECT_EQ(s.app.activeWindow(), &amort);
 
   // The calculator's amount shows to the right of the entry window.
   s.click(6, 66).run();
