@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "calculator/window/loan_calculator_window.h"
 #include "files/preferences.h"
 #include "files/window/file_commands.h"
 #include "files/window/preferences_window.h"
@@ -183,7 +184,10 @@ void Quarlo::mnuAmort_Click() {
 }
 
 void Quarlo::mnuCalc_Click() {
-  // Opening the calculator arrives with the calculator window itself.
+  State().calculatorOpen = true;
+  if (tk::MenuItem* calc = menu("mnuCalc")) calc->enabled = false;
+  UpdateWindowMenus();
+  Lncalc().show();
 }
 
 void Quarlo::OpenHelpTopic(const std::string& topic) {
@@ -204,6 +208,7 @@ void Quarlo::mnuFileExitYes_Click() {
   }
   s.unsavedInput = false;
   if (s.entryWindowOpen) Amort().unload();
+  if (s.calculatorOpen) Lncalc().unload();
   // No files are open between commands.
   unload();
 }

@@ -1,6 +1,7 @@
-// Keyboard and mouse: the menu bar sees keys first, then the active
-// window's access keys, then the focused control with its Key Down, Key
-// Press and Key Up handlers around the control's own reaction.
+// Keyboard and mouse: the menu bar sees keys first, then F6 for the next
+// window, then the active window's access keys, then the focused control
+// with its Key Down, Key Press and Key Up handlers around the control's own
+// reaction.
 #include <algorithm>
 #include <cctype>
 
@@ -26,6 +27,12 @@ void App::handleKey(const InputEvent& e) {
   }
   if (menu_.isOpen() || menuAvailable()) {
     if (menu_.key(e)) return;
+  }
+  // F6 (or Ctrl+F6) moves on to the next window: the keyboard's way
+  // between the windows that stand side by side.
+  if (e.keyCode == key::Fn(6) && e.ascii == 0 && !(e.shift & (AltMask | ShiftMask))) {
+    stack_.bringNextToFront();
+    return;
   }
   Window* w = activeWindow();
   if (!w) return;

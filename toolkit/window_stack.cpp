@@ -103,6 +103,15 @@ void WindowStack::activate(Window& w) {
   }
 }
 
+void WindowStack::bringNextToFront() {
+  if (!modal_.empty()) return;
+  for (Window* w : windows_)  // back to front
+    if (w != active_ && w->isVisible() && !w->alwaysAtBack && !w->tabOrder().empty()) {
+      activate(*w);
+      return;
+    }
+}
+
 void WindowStack::popModal(Window& w) {
   modal_.erase(std::remove(modal_.begin(), modal_.end(), &w), modal_.end());
   if (!modal_.empty()) {

@@ -27,6 +27,10 @@ class WindowStack {
   void hidden(Window& w);
 
   void activate(Window& w);
+  // The modeless window furthest back that takes the keyboard comes to the
+  // front, so that repeating it goes round them all; nothing while a modal
+  // window is up.
+  void bringNextToFront();
   void setFocus(Control* c);
   // Tab and Shift+Tab.
   void moveFocusInOrder(Window& w, bool forward);

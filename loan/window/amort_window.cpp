@@ -4,7 +4,6 @@
 #include "loan/due_dates.h"
 #include "loan/entry_date.h"
 #include "loan/window/loan_file_io.h"
-#include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/print_destination.h"
@@ -149,7 +148,7 @@ void AmortWindow::setTextBoxHandlers() {
       if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
   };
   auto picture = [](tk::TextBox* t, const char* pic) {
-    t->onLostFocus = [t, pic] { t->setText(FormatNumber(ReadLeadingNumber(t->text()), pic)); };
+    t->onLostFocus = [t, pic] { t->setText(NumberInPicture(t->text(), pic)); };
   };
   picture(txtAmount, "########0.00");
   picture(txtRate, "#0.00");

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
+
 #include "shell/shared/program_state.h"
 #include "charset/cp437.h"
+#include "schedule/number_picture.h"
+#include "schedule/number_reader.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -32,6 +36,12 @@ bool FileExists(const std::string& path) {
   bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
   return ok;
+}
+
+std::string NumberInPicture(const std::string& text, std::string_view picture) {
+  const double value = ReadLeadingNumber(text);
+  if (!std::isfinite(value)) return text;
+  return FormatNumber(value, picture);
 }
 
 std::string Trim(const std::string& text) {

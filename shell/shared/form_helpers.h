@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quarlo {
 
@@ -14,6 +15,12 @@ bool FileExists(const std::string& path);
 
 // Selects the whole text of the focused control when it is a text box.
 void SelectActiveText();
+
+// What a number field shows when the user leaves it: the number its text
+// starts with, in the field's picture ("12%" with "#0.00" gives "12.00",
+// text without a number gives 0 in the picture). A number too large to
+// hold is left as typed, for the check that reads the field to refuse.
+std::string NumberInPicture(const std::string& text, std::string_view picture);
 
 // The text without the blanks before and after it.
 std::string Trim(const std::string& text);

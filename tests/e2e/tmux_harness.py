@@ -338,16 +338,18 @@ class Session:
         """The program straight in the pane (it is the pane's process)."""
         return self._start([self.binary] + list(args), self.program_env(**env))
 
-    def start_program_on(self, date, *args, **env):
-        """The program with its clock set to a date ("1996-02-06") by
-        faketime, so that the dates it proposes are fixed."""
+    def start_program_on(self, day, *args, **env):
+        """The program under faketime, its calendar clock starting at
+        midnight of the day ("1996-02-06") and running on from there; the
+        monotonic clock is left alone, so key timing works as ever."""
         if shutil.which("faketime") is None:
-            raise unittest.SkipTest("faketime is needed (scripts/deps.sh installs it)")
-        # faketime preloads its library ahead of everything; a binary built
-        # with AddressSanitizer must be told that this is fine.
+            raise E2EFailure("faketime is needed for this test (scripts/deps.sh installs it)")
+        env.setdefault("FAKETIME_DONT_FAKE_MONOTONIC", "1")
+        # A sanitizer build must tolerate the preloaded clock library.
         asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
         env.setdefault("ASAN_OPTIONS", asan)
-        return self._start(["faketime", date + " 10:00:00", self.binary] + list(args), self.program_env(**env))
+        return self._start(["faketime", "-f", "@%s 00:00:00" % day, self.binary] + list(args),
+                           self.program_env(**env))
 
     def start_runner(self, script, *args, **env):
         """A non-interactive sh in the pane runs the script with $Q set to

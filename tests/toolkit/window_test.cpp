@@ -208,6 +208,44 @@ TEST_F(WindowTest, ModalWindowReturnsWhenHiddenAndBlocksTheOthers) {
   EXPECT_EQ(dialog.log.back(), "cancel");
 }
 
+// F6 goes round the modeless windows, the one furthest back first; the
+// main window at the back and a window without fields are passed over.
+TEST_F(WindowTest, F6BringsTheNextWindowToTheFrontInTurn) {
+  struct Desk : tk::Window {
+    Desk() : tk::Window("Desk") {}
+    void build() override { declare({.caption = "DESK", .at = {0, 0}, .size = {24, 80}, .alwaysAtBack = true}); }
+  } desk;
+  struct Notice : tk::Window {
+    Notice() : tk::Window("Notice") {}
+    void build() override { declare({.caption = "NOTICE", .at = {20, 60}, .size = {3, 16}}); }
+  } notice;
+  Form second, third;
+  desk.show();
+  second.show();
+  third.show();
+  notice.show();
+  ASSERT_EQ(s.app.activeWindow(), &third);
+  second.txtAmount->setFocus();
+  third.txtAmount->setFocus();
+  std::vector<tk::Window*> seen;
+  for (int i = 0; i < 4; ++i) {
+    s.key("F6").run();
+    seen.push_back(s.app.activeWindow());
+  }
+  EXPECT_EQ(seen, (std::vector<tk::Window*>{&form, &second, &third, &form}));
+  EXPECT_EQ(s.app.windows().windows().back(), &form);  // in front, drawn over the others
+  // Each comes back with the field it was left in, and typing goes there.
+  s.key("F6").type("7").run();
+  EXPECT_EQ(s.app.activeWindow(), &second);
+  EXPECT_EQ(second.txtAmount->text(), "7");
+  EXPECT_TRUE(form.txtAmount->text().empty());
+  // A modal window keeps the keyboard.
+  Form dialog;
+  s.key("F6").then([&] { EXPECT_EQ(s.app.activeWindow(), &dialog); }).key("Esc");
+  dialog.showModal();
+  EXPECT_EQ(s.app.activeWindow(), &second);
+}
+
 TEST_F(WindowTest, ModalLoopWithoutInputFailsTheTestInsteadOfHanging) {
   Form dialog;
   EXPECT_THROW(dialog.showModal(), tk::ScriptExhausted);

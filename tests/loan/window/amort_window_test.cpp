@@ -71,6 +71,9 @@ TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
       {&quarlo::AmortWindow::txtTerm, "360.01", "360.01"},  // the term stays as typed
       {&quarlo::AmortWindow::txtPymt1, "1/5/96", "01/05/1996"},
       {&quarlo::AmortWindow::txtPymt1, "3-15-2005", "03/15/2005"},
+      // Too large for any picture: left as typed for the Okay step to refuse.
+      {&quarlo::AmortWindow::txtAmount, "1e999", "1e999"},
+      {&quarlo::AmortWindow::txtPymt, "-1e400", "-1e400"},
   };
   Open();
   for (const Case& c : cases) {

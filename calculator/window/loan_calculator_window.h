@@ -1,0 +1,80 @@
+// The loan calculator window: loan amount, annual rate, term in months and
+// periodic payment with a row of payment frequencies. Calc solves for the
+// field entered as 0, Clear puts the start values back, Copy carries the
+// figures and the frequency into the entry window for a schedule, Quit
+// closes it. The window keeps no figures between openings: every opening
+// starts from the program's default rate and frequency.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "toolkit/window.h"
+
+namespace quarlo {
+
+class LoanCalculatorWindow : public tk::Window {
+ public:
+  LoanCalculatorWindow() : tk::Window("Lncalc") {}
+
+  tk::Label* Label1{};
+  tk::Label* lblLnAmt{};
+  tk::TextBox* txtLnAmt{};
+  tk::Label* lblRate{};
+  tk::TextBox* txtRate{};
+  tk::Label* lblMonths{};
+  tk::TextBox* txtMonths{};
+  tk::Label* lblPymt{};
+  tk::TextBox* txtPymt{};
+  tk::Frame* fraFreq{};
+  std::array<tk::OptionButton*, 7> optFreq{};  // 1 .. 6, the PaymentFrequency values
+  tk::Label* Label2{};
+  tk::CommandButton* cmdCalc{};
+  tk::CommandButton* cmdClear{};
+  tk::CommandButton* cmdCopy{};
+  tk::CommandButton* cmdQuit{};
+
+  // Amount "0.00", term "0", payment "0.00", the default rate without its
+  // blanks and the default frequency (Monthly when the default is none).
+  void ApplyStartValues();
+  // Solves for the field entered as 0 and writes all four results, or rings
+  // the bell and shows why it cannot; the focus goes to the amount either way.
+  void cmdCalc_Click();
+  void cmdClear_Click();
+  // Copies the four field texts and the frequency into the entry window,
+  // opening it when it is closed, and brings it to the front with its
+  // first due date to be proposed from today.
+  void cmdCopy_Click();
+  void cmdQuit_Click();
+
+  // The index 1 .. 6 of the selected frequency option, 0 when none is.
+  int SelectedFrequency() const;
+
+ protected:
+  void build() override;
+  void onLoad() override;
+  void onUnload(bool& cancel) override;
+
+ private:
+  void buildFields();
+  void buildFrequencies();
+  void setKeys();
+  void setTextBoxHandlers();
+  void recolourForLcd();
+
+  std::string savedText_;  // the text a text box had when it gained the focus
+};
+
+// The one calculator window of the run (loaded when shown).
+LoanCalculatorWindow& Lncalc();
+
+// The entry window's hand-over tag for a number of payments a year:
+// "LNCALC", the interval code padded with blanks to two characters and the
+// count in two digits ("LNCALCm 01", "LNCALCm 12", "LNCALCww14", "LNCALCd 15").
+std::string CalculatorHandOverTag(float periodsPerYear);
+
+// The Copy question when the entry window holds unsaved input.
+inline constexpr const char* kCopyUnsavedQuestion =
+    "You have not saved your current Amortization\r\ninput.  Do you want to do so now?";
+
+}  // namespace quarlo
