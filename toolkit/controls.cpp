@@ -155,10 +155,12 @@ void PrintSurface::resize(int height, int width) {
   width_ = std::max(0, width);
   cells_.assign(static_cast<std::size_t>(height_) * width_, Cell{});
   set_.assign(cells_.size(), false);
+  used_ = Rect{};
 }
 
 void PrintSurface::cls() {
   std::fill(set_.begin(), set_.end(), false);
+  used_ = Rect{};
   currentRow = currentCol = 0;
 }
 
@@ -169,6 +171,14 @@ void PrintSurface::print(const std::string& text, int fg, int bg) {
       cells_[i] = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fg),
                        static_cast<std::uint8_t>(bg)};
       set_[i] = true;
+      const Rect cell{currentRow, currentCol, 1, 1};
+      if (used_.height == 0) {
+        used_ = cell;
+      } else {
+        const int top = std::min(used_.row, cell.row), left = std::min(used_.col, cell.col);
+        used_ = Rect{top, left, std::max(used_.row + used_.height, cell.row + 1) - top,
+                     std::max(used_.col + used_.width, cell.col + 1) - left};
+      }
     }
     ++currentCol;
   }
@@ -182,8 +192,10 @@ void PrintSurface::printLine(const std::string& text, int fg, int bg) {
 }
 
 void PrintSurface::drawOnto(Painter& p) const {
-  for (int r = 0; r < height_; ++r)
-    for (int c = 0; c < width_; ++c) {
+  // Only the part ever printed on: the main window's logo is a small piece
+  // of a full-screen surface, drawn at every redraw.
+  for (int r = used_.row; r < used_.row + used_.height; ++r)
+    for (int c = used_.col; c < used_.col + used_.width; ++c) {
       std::size_t i = static_cast<std::size_t>(r) * width_ + c;
       if (set_[i]) p.put(r, c, cells_[i].ch, cells_[i].fg, cells_[i].bg);
     }

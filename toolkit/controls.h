@@ -146,6 +146,7 @@ class PrintSurface {
   int height_ = 0, width_ = 0;
   std::vector<Cell> cells_;
   std::vector<bool> set_;
+  Rect used_;  // the cells printed on since the last clear
 };
 
 class Frame : public Control {

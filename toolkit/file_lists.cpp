@@ -52,10 +52,12 @@ std::optional<int> ReadDirectory(const std::string& path, std::vector<std::strin
        entry.increment(error)) {
     const std::string osName = entry->path().filename().string();
     if (osName.empty() || osName[0] == '.') continue;
+    // The type the directory read already gave; only a link is looked up,
+    // so that it lists as what it points at. A large folder costs no stat
+    // per name.
     std::error_code unreadable;
-    const fs::file_type type = entry->status(unreadable).type();
-    if (type == fs::file_type::directory) dirs.push_back(cp437::FromOsName(osName));
-    else if (type == fs::file_type::regular) files.push_back(cp437::FromOsName(osName));
+    if (entry->is_directory(unreadable)) dirs.push_back(cp437::FromOsName(osName));
+    else if (entry->is_regular_file(unreadable)) files.push_back(cp437::FromOsName(osName));
   }
   if (error) return error.value();
   auto noCase = [](const std::string& a, const std::string& b) {

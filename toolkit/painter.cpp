@@ -22,8 +22,11 @@ void Painter::write(int row, int col, std::string_view text, int fg, int bg) {
 }
 
 void Painter::fill(int row, int col, int height, int width, std::uint8_t ch, int fg, int bg) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) put(r, c, ch, fg, bg);
+  // Clipped once, then filled row by row: the whole screen is filled at every
+  // redraw, so this is the painter's busiest path.
+  const Rect area = Rect{origin_.row + row, origin_.col + col, height, width}.intersect(clip_);
+  buffer_.fill(area.row, area.col, area.height, area.width, ch, static_cast<std::uint8_t>(fg & 15),
+               static_cast<std::uint8_t>(bg & 15));
 }
 
 void Painter::frame(int row, int col, int height, int width, int fg, int bg, bool dbl) {

@@ -1,5 +1,7 @@
 #include "toolkit/screen_buffer.h"
 
+#include <algorithm>
+
 #include "charset/cp437.h"
 
 namespace tk {
@@ -16,8 +18,12 @@ void ScreenBuffer::write(int row, int col, std::string_view text, std::uint8_t f
 
 void ScreenBuffer::fill(int row, int col, int height, int width, std::uint8_t ch,
                         std::uint8_t fg, std::uint8_t bg) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) put(r, c, ch, fg, bg);
+  const int top = std::max(row, 0), bottom = std::min(row + height, kRows);
+  const int left = std::max(col, 0), right = std::min(col + width, kCols);
+  if (top >= bottom || left >= right) return;
+  const Cell cell{ch, fg, bg};
+  for (int r = top; r < bottom; ++r)
+    std::fill(cells_.begin() + r * kCols + left, cells_.begin() + r * kCols + right, cell);
 }
 
 std::string ScreenBuffer::rowText(int row) const {

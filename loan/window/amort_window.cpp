@@ -362,14 +362,14 @@ void AmortWindow::onUnload(bool& cancel) {
   ProgramState& s = State();
   if (s.unsavedInput) {
     const int answer = tk::MsgBox(kUnsavedOneLine, tk::kYesNoCancel, "CAUTION");
-    if (answer == tk::kYes) {
-      cancel = true;
-      SaveLoanFile();
-      return;
-    }
     if (answer != tk::kNo) {
       cancel = true;
-      show();
+      // The window stays open, even when Quit had already said it would
+      // close (leaving a field on the way can change its text again).
+      s.entryWindowOpen = true;
+      UpdateWindowMenus();
+      if (answer == tk::kYes) SaveLoanFile();
+      else show();
       return;
     }
   }
