@@ -4,6 +4,7 @@
 #include "files/preferences.h"
 #include "files/window/file_commands.h"
 #include "files/window/preferences_window.h"
+#include "help/window/open_help_viewer.h"
 #include "loan/window/amort_window.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/print_destination.h"
@@ -191,8 +192,8 @@ void Quarlo::mnuCalc_Click() {
 }
 
 void Quarlo::OpenHelpTopic(const std::string& topic) {
-  tk::SetClipboardText(topic);
-  // The help viewer takes the topic from the clipboard when it loads.
+  // The viewer takes the topic from the clipboard text when it loads.
+  OpenHelpViewer(topic);
 }
 
 void Quarlo::mnuFileExitYes_Click() {
@@ -209,7 +210,8 @@ void Quarlo::mnuFileExitYes_Click() {
   s.unsavedInput = false;
   if (s.entryWindowOpen) Amort().unload();
   if (s.calculatorOpen) Lncalc().unload();
-  // No files are open between commands.
+  // The help file is the one file open between commands; it goes with the viewer.
+  UnloadHelpViewer();
   unload();
 }
 

@@ -115,6 +115,9 @@ TEST(BringLinkIntoView, ScrollsJustEnoughToShowTheLink) {
       {"the last row", {5, 1}, Link(18, 3, "A"), {5, 1}},
       {"right of the page, fits from column 1", {1, 20}, Link(1, 10, "Name"), {1, 1}},
       {"far right: the end triangle on the last column", {1, 1}, Link(1, 100, "Name"), {1, 100 - 64 + 4 + 1}},
+      // A name that would end just past the edge from column 1: the page
+      // cannot start left of the text.
+      {"left of the page, one column too long to fit", {1, 30}, Link(1, 20, std::string(43, 'n')), {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,7 +4,9 @@
 // control the user can reach, the menu follows the open windows, a modal
 // window is the active one. On a failure the seed and the last events are
 // printed.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <sstream>
@@ -169,12 +171,18 @@ void RunMonkey(std::uint32_t seed, long events) {
   EXPECT_GT(backend.handed, events - 1);
 }
 
-TEST_F(MonkeyTest, AMillionRandomEventsBreakNoRule) {
-  // Several seeds, so that one long dead end (a modal loop the keys cannot
-  // leave) cannot hide the rest of the program.
-  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+// Every run takes 200,000 events over four seeds, so that one long dead end
+// (a modal loop the keys seldom leave) cannot hide the rest of the program;
+// QUARLO_MONKEY_EVENTS asks for more (a million in a longer run) and
+// QUARLO_MONKEY_SEED for other seeds.
+TEST_F(MonkeyTest, RandomKeysAndClicksBreakNoRule) {
+  const char* more = std::getenv("QUARLO_MONKEY_EVENTS");
+  const long events = more ? std::max(4L, std::atol(more)) : 200000;
+  const char* seedText = std::getenv("QUARLO_MONKEY_SEED");
+  const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::atol(seedText)) : 1u;
+  for (std::uint32_t seed = first; seed < first + 4; ++seed) {
     SCOPED_TRACE(seed);
-    RunMonkey(seed, 250000);
+    RunMonkey(seed, events / 4);
     if (HasFatalFailure()) return;
   }
 }

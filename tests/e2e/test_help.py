@@ -1,0 +1,103 @@
+"""The help viewer in the real program: Alt+H, Contents; Tab to a link and
+Enter, or a click on one; Back; Search lists the topics; Esc closes the
+viewer."""
+
+import sys
+
+sys.dont_write_bytecode = True  # no caches beside the sources
+import tmux_harness as h  # noqa: E402
+from tmux_harness import PC
+
+# The viewer stands at row 3, column 7 below the menu bar: its frame on
+# screen rows 4 to 22, its text area on rows 8 to 21, columns 8 to 71.
+CAPTION_ROW = 4
+TEXT_ROWS = range(8, 22)
+TEXT_COLS = range(8, 72)
+
+
+def caption(screen):
+    """The viewer's caption, or None when it is not on the screen."""
+    line = screen.rows[CAPTION_ROW]
+    start = line.find(" Help")
+    if start < 0:
+        return None
+    end = line.find(" \u2550", start + 1)
+    return line[start + 1:end] if end > 0 else None
+
+
+def selected_link(screen):
+    """The link drawn in bright white on the cyan text, as (row, name)."""
+    white = h.ansi_colour(PC.WHITE)
+    for row in TEXT_ROWS:
+        # A blank shows no text colour: the name runs from its first to its
+        # last bright letter.
+        lit = [c for c in TEXT_COLS if screen.cell(row, c).fg == white and screen.cell(row, c).ch != " "]
+        if lit:
+            return row, screen.rows[row][lit[0]:lit[-1] + 1]
+    return None
+
+
+class HelpViewer(h.E2ETestCase):
+    def open_contents(self):
+        s = self.session().start_program()
+        s.dismiss_welcome()
+        s.send_keys("M-h")
+        s.wait_for_text("Contents", "Program Overview", "Loan Calc Info")
+        s.send_keys("c")
+        screen = s.wait_until(lambda sc: caption(sc) == "Help: Contents", "the viewer at Contents")
+        for button in ("Contents", "Search...", "Back", "History...", "Print"):
+            s.check(screen.rows[6].find(button) > 0, "no %s button in the bar" % button, screen)
+        s.expect_colours(screen, TEXT_ROWS[0], TEXT_COLS[0], bg=PC.CYAN, length=64)
+        return s
+
+    def test_a_link_leads_on_and_back_returns(self):
+        s = self.open_contents()
+        s.send_keys("Tab")
+        screen = s.wait_until(selected_link, "a link to be selected")
+        row, name = selected_link(screen)
+        s.check(screen.rows[row].find("\u25c4" + name + "\u25ba") >= 0,
+                "the highlight %r is not a whole link on row %d" % (name, row), screen)
+        s.send_keys("Enter")
+        s.wait_until(lambda sc: caption(sc) == "Help: " + name, "the caption to name %r" % name)
+        s.send_keys("b")
+        s.wait_until(lambda sc: caption(sc) == "Help: Contents", "Back to return to Contents")
+
+    def test_a_click_on_a_link_opens_it(self):
+        s = self.open_contents()
+        screen = s.capture()
+        where = screen.find("\u25c4Using Help\u25ba")
+        s.check(where is not None, "no link to Using Help on the Contents page", screen)
+        row, col = where
+        # The mouse reports cells from 1; the click lands on the name.
+        for press in (True, False):
+            s.send_bytes(("\x1b[<0;%d;%d%s" % (col + 3, row + 1, "M" if press else "m")).encode())
+        s.wait_until(lambda sc: caption(sc) == "Help: Using Help", "the click to open Using Help")
+
+    def test_search_lists_the_topics_sorted(self):
+        s = self.open_contents()
+        s.send_keys("s")
+        screen = s.wait_for_text("Select topic to display:", " Search ")
+        # The dialog's list: rows 7 to 20 from column 14, 37 wide (its last
+        # column the scroll bar).
+        names = [screen.rows[r][14:50].strip() for r in range(7, 21)]
+        s.check(all(names), "the list has empty rows: %r" % names, screen)
+        s.check(names == sorted(names, key=str.lower), "the topics are not sorted: %r" % names, screen)
+        s.send_keys("Down", "Enter")
+        screen = s.wait_until(lambda sc: caption(sc) == "Help: " + names[1], "the second topic of the list")
+        s.check(not screen.contains("Select topic to display:"), "the dialog stayed", screen)
+
+    def test_esc_closes_the_viewer(self):
+        s = self.open_contents()
+        s.send_keys("Escape")
+        screen = s.wait_until(lambda sc: caption(sc) is None and sc.contains("Version 2.0"),
+                              "the viewer to close and the logo to show")
+        s.check(not screen.contains("History..."), "the button bar is still shown", screen)
+        # The menu still works: the viewer opens again at another topic.
+        s.send_keys("M-h")
+        s.wait_for_text("Loan Calc Info")
+        s.send_keys("l")
+        s.wait_until(lambda sc: caption(sc) == "Help: Loan Calculator", "the viewer at Loan Calculator")
+
+
+if __name__ == "__main__":
+    h.main()
