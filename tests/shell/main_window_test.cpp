@@ -198,7 +198,9 @@ TEST_F(ShellTest, ExitWithUnsavedInputAsksFirst) {
     EXPECT_EQ(box.title, "CAUTION");
     EXPECT_EQ(box.text, "You have not saved your current input.\r\nDo you want to do so now?");
     EXPECT_EQ(box.buttons, tk::kYesNoCancel);
-    if (c.answer == tk::kYes) EXPECT_EQ(s.boxes().back().request.title, "UNABLE TO PROCEED");
+    if (c.answer == tk::kYes) {
+      EXPECT_EQ(s.boxes().back().request.title, "UNABLE TO PROCEED");
+    }
     EXPECT_EQ(!main.isLoaded(), c.ends);
     if (c.ends) {
       EXPECT_FALSE(State().unsavedInput);
