@@ -1,7 +1,5 @@
 #include "cli/schedule_csv.h"
 
-#include <cstdio>
-
 #include "loan/calendar.h"
 #include "schedule/number_picture.h"
 
@@ -10,10 +8,10 @@ namespace {
 
 constexpr const char* kRecordEnd = "\r\n";
 
-std::string IsoDate(DayNumber day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", YearOf(day), MonthOf(day), DayOf(day));
-  return text;
+// YYYY-MM-DD from the calendar's own "mm/dd/yyyy".
+void AppendIsoDate(std::string& out, DayNumber day) {
+  const std::string date = FormatDate(day);
+  out.append(date, 6, 4).append(1, '-').append(date, 0, 2).append(1, '-').append(date, 3, 2);
 }
 
 // Cents without grouping; the same rounding as the report's "#########.##".
@@ -29,7 +27,7 @@ ScheduleCsv::ScheduleCsv() {
 bool ScheduleCsv::WritePaymentLine(const PaymentLine& line) {
   bytes_ += std::to_string(++number_);
   bytes_ += ',';
-  bytes_ += IsoDate(line.dueDate);
+  AppendIsoDate(bytes_, line.dueDate);
   for (double amount : {line.payment, line.interest, line.principal, line.balance}) {
     bytes_ += ',';
     bytes_ += Cents(amount);

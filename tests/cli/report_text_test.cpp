@@ -19,6 +19,7 @@ TEST(PlatformReportText, LineFeedsUtf8AndNoFormFeeds) {
       {"the last form feed", "*****\r\n\f\r\n", "*****\n"},
       {"PC character 12 inside a line is its glyph", "A\fB\r\n", "A\xE2\x99\x80" "B\n"},
       {"PC characters", "M\x81LLER \x9B\r\n", "M\xC3\xBCLLER \xC2\xA2\n"},
+      {"PC characters at both ends", "\x82\x7F\r\n", "\xC3\xA9\xE2\x8C\x82\n"},
       {"a last line without its end", "TOTALS\r\nNOTE", "TOTALS\nNOTE\n"},
       {"nothing", "", ""},
   };
