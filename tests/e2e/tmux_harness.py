@@ -343,7 +343,11 @@ class Session:
         faketime, so that the dates it proposes are fixed."""
         if shutil.which("faketime") is None:
             raise unittest.SkipTest("faketime is needed (scripts/deps.sh installs it)")
-        return self._start(["faketime", date + " 10:00:00", self.binary] + list(args), self.program_env(**env))
+        env = self.program_env(**env)
+        # faketime's library comes before everything else, which a program
+        # built with AddressSanitizer refuses unless told it is intended.
+        env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
+        return self._start(["faketime", date + " 10:00:00", self.binary] + list(args), env)
 
     def start_runner(self, script, *args, **env):
         """A non-interactive sh in the pane runs the script with $Q set to
