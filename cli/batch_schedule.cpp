@@ -32,7 +32,8 @@ ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
     return result;
   }
 
-  // The texts the window's fields show once the step has written into them.
+  // The heading shows the amount and funded date fields as they stand; the
+  // step writes only the term, the first due date and the payment.
   const std::string& amountText = request.entry.txtAmount;
   const std::string& fundedText = request.entry.txtStartDt;
   try {

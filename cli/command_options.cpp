@@ -8,15 +8,15 @@
 namespace quarlo::cli {
 namespace {
 
-const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.name == name) return &spec;
+const KnownOption* FindLong(std::span<const KnownOption> known, std::string_view name) {
+  for (const KnownOption& option : known)
+    if (option.name == name) return &option;
   return nullptr;
 }
 
-const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.shortName != 0 && spec.shortName == name) return &spec;
+const KnownOption* FindShort(std::span<const KnownOption> known, char name) {
+  for (const KnownOption& option : known)
+    if (option.shortName != 0 && option.shortName == name) return &option;
   return nullptr;
 }
 
@@ -33,7 +33,7 @@ const std::string* ParsedCommand::Last(std::string_view name) const {
 }
 
 ParsedCommand ParseCommandOptions(std::span<const std::string> args,
-                                  std::span<const OptionSpec> specs) {
+                                  std::span<const KnownOption> known) {
   ParsedCommand parsed;
   auto fail = [&parsed](std::string text) {
     parsed.error = std::move(text);
@@ -50,9 +50,9 @@ ParsedCommand ParseCommandOptions(std::span<const std::string> args,
       const std::size_t equals = arg.find('=');
       const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
                                                                          : equals - 2);
-      const OptionSpec* spec = FindLong(specs, name);
-      if (!spec) return fail("unrecognized option '" + arg + "'");
-      if (!spec->takesValue) {
+      const KnownOption* option = FindLong(known, name);
+      if (!option) return fail("unrecognized option '" + arg + "'");
+      if (!option->takesValue) {
         if (equals != std::string::npos)
           return fail("option '--" + name + "' doesn't allow an argument");
         parsed.options.push_back({name, ""});
@@ -68,16 +68,16 @@ ParsedCommand ParseCommandOptions(std::span<const std::string> args,
     if (arg.size() > 1 && arg[0] == '-') {
       // Short options may be run together ("-yo out.txt").
       for (std::size_t c = 1; c < arg.size(); ++c) {
-        const OptionSpec* spec = FindShort(specs, arg[c]);
-        if (!spec) return fail(std::string("invalid option -- '") + arg[c] + "'");
-        if (!spec->takesValue) {
-          parsed.options.push_back({std::string(spec->name), ""});
+        const KnownOption* option = FindShort(known, arg[c]);
+        if (!option) return fail(std::string("invalid option -- '") + arg[c] + "'");
+        if (!option->takesValue) {
+          parsed.options.push_back({std::string(option->name), ""});
           continue;
         }
         if (c + 1 < arg.size()) {
-          parsed.options.push_back({std::string(spec->name), arg.substr(c + 1)});
+          parsed.options.push_back({std::string(option->name), arg.substr(c + 1)});
         } else if (k + 1 < args.size()) {
-          parsed.options.push_back({std::string(spec->name), args[++k]});
+          parsed.options.push_back({std::string(option->name), args[++k]});
         } else {
           return fail(std::string("option requires an argument -- '") + arg[c] + "'");
         }

@@ -12,7 +12,7 @@
 
 namespace quarlo::cli {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // the long name, without "--"
   char shortName = 0;     // 0 when the option has no short form
   bool takesValue = false;
@@ -36,7 +36,7 @@ struct ParsedCommand {
 };
 
 ParsedCommand ParseCommandOptions(std::span<const std::string> args,
-                                  std::span<const OptionSpec> specs);
+                                  std::span<const KnownOption> known);
 
 // A number option's value: the whole text must be a number (blanks around
 // it allowed), so that "10,000" is refused instead of reading as 10 the way

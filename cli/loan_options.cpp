@@ -11,7 +11,7 @@
 namespace quarlo::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 16> kSpecs{{
+constexpr std::array<KnownOption, 16> kKnown{{
     {"amount", 0, true},
     {"rate", 0, true},
     {"term", 0, true},
@@ -77,7 +77,7 @@ std::optional<bool> LastSwitch(const ParsedCommand& command, std::string_view on
 
 }  // namespace
 
-const std::span<const OptionSpec> kLoanOptionSpecs{kSpecs};
+const std::span<const KnownOption> kLoanOptions{kKnown};
 
 std::optional<int> FrequencyOption(std::string_view text) {
   const std::string word = Lowered(text);

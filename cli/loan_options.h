@@ -16,7 +16,7 @@
 namespace quarlo::cli {
 
 // The options that describe a loan, for the option table of a command.
-extern const std::span<const OptionSpec> kLoanOptionSpecs;
+extern const std::span<const KnownOption> kLoanOptions;
 
 // monthly, quarterly, semi-annual, annual, bi-weekly, semi-monthly (any
 // letter case) as the option index 1..6.

@@ -62,13 +62,13 @@ constexpr const char* kHelp =
     "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
     "reason on standard error, nothing written), 2 a bad option.\n";
 
-std::vector<OptionSpec> ScheduleSpecs() {
-  std::vector<OptionSpec> specs = {
+std::vector<KnownOption> ScheduleOptions() {
+  std::vector<KnownOption> known = {
       {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true},
       {"yes", 0, false}, {"help", 'h', false},
   };
-  specs.insert(specs.end(), kLoanOptionSpecs.begin(), kLoanOptionSpecs.end());
-  return specs;
+  known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
+  return known;
 }
 
 CommandResult Usage(std::string_view mistake) {
@@ -94,8 +94,8 @@ std::string UnnamableLines(std::string_view what, const std::string& name) {
 }  // namespace
 
 CommandResult RunScheduleCommand(std::span<const std::string> args) {
-  const std::vector<OptionSpec> specs = ScheduleSpecs();
-  const ParsedCommand command = ParseCommandOptions(args, specs);
+  const std::vector<KnownOption> known = ScheduleOptions();
+  const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return Usage(*command.error);
   if (command.Has("help")) return {kExitOk, kHelp, ""};
   if (command.words.size() > 1) return Usage("one loan data file at most: '" + command.words[1] + "'");

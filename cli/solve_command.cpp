@@ -33,7 +33,7 @@ constexpr const char* kHelp =
     "Exit status: 0 solved, 1 the calculator's message on standard error, 2 a\n"
     "bad option.\n";
 
-constexpr std::array<OptionSpec, 6> kSpecs{{
+constexpr std::array<KnownOption, 6> kKnown{{
     {"amount", 0, true},
     {"rate", 0, true},
     {"term", 0, true},
@@ -55,7 +55,7 @@ std::string WithoutOuterBlanks(const std::string& text) {
 }  // namespace
 
 CommandResult RunSolveCommand(std::span<const std::string> args) {
-  const ParsedCommand command = ParseCommandOptions(args, kSpecs);
+  const ParsedCommand command = ParseCommandOptions(args, kKnown);
   if (command.error) return Usage(*command.error);
   if (command.Has("help")) return {kExitOk, kHelp, ""};
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");

@@ -11,7 +11,7 @@
 namespace quarlo::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 4> kSpecs{{
+constexpr std::array<KnownOption, 4> kKnown{{
     {"format", 0, true},
     {"output", 'o', true},
     {"yes", 'y', false},
@@ -48,13 +48,13 @@ TEST(CommandOptions, ReadAsGetoptReadsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    EXPECT_EQ(Shown(ParseCommandOptions(c.args, kSpecs)), c.shown);
+    EXPECT_EQ(Shown(ParseCommandOptions(c.args, kKnown)), c.shown);
   }
 }
 
 TEST(CommandOptions, ALaterOptionOverridesAnEarlierOne) {
   const std::vector<std::string> args = {"--format", "text", "--yes", "--format", "csv"};
-  const ParsedCommand p = ParseCommandOptions(args, kSpecs);
+  const ParsedCommand p = ParseCommandOptions(args, kKnown);
   ASSERT_NE(p.Last("format"), nullptr);
   EXPECT_EQ(*p.Last("format"), "csv");
   EXPECT_TRUE(p.Has("yes"));
