@@ -91,7 +91,8 @@ struct LoanTerms {
   DayNumber firstDueDate = 0;
   float firstDueMonth = 0;
   float firstDueYear = 0;     // a year below 1980 has 100 added
-  std::int32_t nominalDueDay = 0;
+  std::int32_t nominalDueDay = 0;  // the first due date's day; semi-monthly, the day
+                                   // typed before it was moved onto the pair
   DayNumber fundedDate = 0;
   double oddDays = 0;         // a whole number of days
   std::string intervalCode = "m";

@@ -19,6 +19,7 @@ LAYERS = {
     "calculator": ["schedule", "loan"],
     "files": ["charset", "loan", "schedule"],
     "help": ["charset"],
+    "cli": list(ENGINE),  # the engine without a screen: no toolkit
     "dialogs": ["toolkit"] + ENGINE,
     "shell/shared": ["toolkit", "dialogs"] + ENGINE,
     "loan/window": ["toolkit", "dialogs", "shell/shared"] + ENGINE,
@@ -50,6 +51,8 @@ def main():
     allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit"}
     allowed["tests/loan"].add("schedule")  # derived values are checked as the fields show them
     allowed["tests/files"].add("toolkit")  # file messages agree with the toolkit's error texts
+    # The command line is checked against the windows with the same loans.
+    allowed["tests/shell"].add("tests/cli")
     # Window tests above the entry window share its fixture.
     for f in ("tests/files/window", "tests/calculator/window"):
         allowed[f].add("tests/loan/window")

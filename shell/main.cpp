@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "cli/subcommands.h"
 #include "shell/main_window.h"
 #include "shell/shared/print_job_stream.h"
 #include "shell/shared/program_state.h"
@@ -18,22 +20,25 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: quarlo [LCD]\n"
+    "  or:  quarlo schedule [OPTION]... [FILE.qrl]\n"
+    "  or:  quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
     "\n"
     "Loan amortization schedules, a loan calculator, loan data files and help,\n"
     "on an 80 x 25 text screen driven by keyboard and mouse.\n"
     "\n"
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
-    "  --help     show this text and exit\n"
+    "  schedule   a loan's schedule as the printed report or as CSV, no screen\n"
+    "  solve      the loan calculator's Calc, no screen\n"
+    "  --help     show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"
     "Keys: Alt+letter or F10 opens the menu bar; Tab and Shift+Tab move between\n"
     "fields; Enter moves on or presses the default button; Esc cancels.\n"
     "End the program with File, Exit, Yes (Ctrl+C asks the same way).\n"
     "\n"
-    "Exit status: 0 when the program ends normally, 1 when the terminal cannot\n"
-    "be used, 2 for a bad option.\n"
-    "See quarlo(1). Report problems to your support desk, with the version\n"
-    "and what you typed.\n";
+    "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
+    "its file or the output refused), 2 a bad option. See quarlo(1).\n"
+    "Report problems to your support desk, with the version and what you typed.\n";
 
 }  // namespace
 
@@ -64,6 +69,13 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
   }
+  // A command as the first word runs without a screen: no terminal is
+  // touched, so it works in a pipe or a batch job.
+  if (optind < argc && quarlo::cli::IsSubcommand(argv[optind])) {
+    const std::vector<std::string> args(argv + optind, argv + argc);
+    return quarlo::cli::DeliverResult(quarlo::cli::RunSubcommand(args), stdout, stderr);
+  }
+
   // The words after the options, as typed: "LCD" picks the LCD colours.
   std::string commandLine;
   for (int i = optind; i < argc; ++i) {

@@ -118,6 +118,34 @@ TEST(LoanTerms, AFilledRecordKeepsItsInvariants) {
 }
 
 
+// A semi-monthly first due date corrected onto the pair keeps the typed day
+// as its nominal day, and the record is complete; a month-based walk aims at
+// its nominal day, so there it must be the first due date's.
+TEST(LoanTerms, OnlyAMonthBasedLoansNominalDayMustBeItsFirstDueDay) {
+  LoanTerms t;
+  t.annualRate = 0.12;
+  t.termMonths = 12;
+  SetFrequency(t, PaymentFrequency::SemiMonthly);
+  t.interestMethod = InterestMethod::ExactDays;
+  t.firstDueDate = MakeDate(1996, 3, 1);  // typed as 03/10/1996, corrected
+  t.firstDueMonth = 3;
+  t.firstDueYear = 1996;
+  t.nominalDueDay = 10;
+  ApplyDayPair(t.dueDays, 1);
+  t.dueDays.lastHalf = 1;
+  EXPECT_EQ(FindBrokenInvariant(t), std::nullopt);
+
+  t.firstDueMonth = 4;
+  EXPECT_EQ(FindBrokenInvariant(t),
+            "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
+  t.firstDueMonth = 3;
+  SetFrequency(t, PaymentFrequency::Monthly);
+  EXPECT_EQ(FindBrokenInvariant(t),
+            "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
+  t.nominalDueDay = 1;
+  EXPECT_EQ(FindBrokenInvariant(t), std::nullopt);
+}
+
 TEST(LoanTerms, FebruarysLastDayCountsAsTheThirtiethOfPairFour) {
   // The window's own proposal for a loan funded 02/20/1997 on the 15th and 30th.
   SemiMonthlyDueDays days;

@@ -1,0 +1,39 @@
+// A loan's schedule without a screen: the entry through the Okay step's
+// checks and derivations, then the printed report or the CSV rows, all in
+// memory. The library call behind "quarlo schedule".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/batch_answers.h"
+#include "loan/entry/confirm_loan_entry.h"
+#include "loan/loan_terms.h"
+
+namespace quarlo::cli {
+
+enum class ScheduleFormat {
+  PrinterText,   // the printer's bytes: PC characters, CR LF, form feeds
+  PlatformText,  // the same lines in UTF-8 with line feeds, no form feeds
+  Csv,
+};
+
+struct ScheduleRequest {
+  LoanEntry entry;               // the entry window's fields
+  SemiMonthlyDueDays dueDays;    // the shared semi-monthly pair as it stands
+  bool answerYes = false;        // the Okay step's questions answered Yes, not No
+  ScheduleFormat format = ScheduleFormat::PlatformText;
+};
+
+struct ScheduleResult {
+  // The output, when the loan was accepted and its schedule generated.
+  std::optional<std::string> bytes;
+  // Otherwise why not: the box that stopped the Okay step, or a failure of
+  // the generation (a due date past the calendar's end) as an "ERROR" box.
+  StoppingBox refusal;
+};
+
+// Today's date comes from Today(). Nothing is thrown for a refused loan.
+ScheduleResult ProduceSchedule(const ScheduleRequest& request);
+
+}  // namespace quarlo::cli

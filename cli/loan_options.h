@@ -1,0 +1,34 @@
+// The loan as options ("--amount 10000 --rate 12 --term 12"): each option
+// is typed into its field of the entry window, and the field rewritten in
+// its picture as the window does when the user leaves it, so that the
+// schedule's heading shows what the window would show.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/command_options.h"
+#include "loan/entry/confirm_loan_entry.h"
+#include "loan/loan_terms.h"
+
+namespace quarlo::cli {
+
+// The options that describe a loan, for the option table of a command.
+extern const std::span<const KnownOption> kLoanOptions;
+
+// monthly, quarterly, semi-annual, annual, bi-weekly, semi-monthly (any
+// letter case) as the option index 1..6.
+std::optional<int> FrequencyOption(std::string_view text);
+
+// Types the loan options found in `command` into `entry`, in their fields'
+// pictures: --amount "########0.00", --rate "#0.00" (a trailing "%"
+// allowed), --payment "#######0.00", --odd-days "##0", --term as typed, the
+// two dates "mm/dd/yyyy". --pair chooses the shared semi-monthly pair (and
+// applies it). Returns what is wrong with a value, for a usage message
+// ("--amount wants a number, not '10,000'"), or nothing.
+std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEntry& entry,
+                                            SemiMonthlyDueDays& dueDays);
+
+}  // namespace quarlo::cli

@@ -1,0 +1,141 @@
+#include "cli/schedule_command.h"
+
+#include <vector>
+
+#include "charset/cp437.h"
+#include "cli/batch_schedule.h"
+#include "cli/command_messages.h"
+#include "cli/command_options.h"
+#include "cli/loan_options.h"
+#include "cli/starting_entry.h"
+#include "files/loan_file.h"
+#include "files/preferences.h"
+#include "files/safe_file.h"
+
+namespace quarlo::cli {
+namespace {
+
+constexpr const char* kCommand = "schedule";
+
+constexpr const char* kHelp =
+    "Usage: quarlo schedule [OPTION]... FILE.qrl\n"
+    "  or:  quarlo schedule [OPTION]... --amount A --rate R --term N [LOAN OPTION]...\n"
+    "\n"
+    "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
+    "term left at 0, and writes its amortization schedule to standard output:\n"
+    "the printed report, or its payment rows as CSV. A loan given by options\n"
+    "starts from the defaults in QRLPREFS.INI, as a new entry window does;\n"
+    "options given with a FILE change the file's loan.\n"
+    "\n"
+    "Output:\n"
+    "  --format text|csv   the report (default), or CSV: number, due date\n"
+    "                      (YYYY-MM-DD), payment, interest, principal, balance\n"
+    "  --crlf              the report as the printer receives it: PC characters,\n"
+    "                      CR LF line ends and form feeds\n"
+    "  -o, --output FILE   write FILE (replaced whole) instead of standard output\n"
+    "  --yes               answer Yes to the entry's questions (a weekend due\n"
+    "                      date, a payment below the interest, an unusual first\n"
+    "                      due date); without it they are answered No\n"
+    "\n"
+    "Loan:\n"
+    "  --amount A          loan amount\n"
+    "  --rate R            annual interest rate in percent (below 1: a fraction)\n"
+    "  --term N            term in months (0: worked out from a fixed principal)\n"
+    "  --frequency F       monthly, quarterly, semi-annual, annual, bi-weekly or\n"
+    "                      semi-monthly\n"
+    "  --pair 1-4          semi-monthly days: 1st & 16th, 5th & 20th, 10th & 25th,\n"
+    "                      15th & 30th\n"
+    "  --first-due DATE    first payment, MM/DD/YYYY (default: one period after\n"
+    "                      today)\n"
+    "  --payment X         periodic payment (0: worked out from the term)\n"
+    "  --odd-days N        odd days of interest before the first payment\n"
+    "  --funded DATE       date the loan is funded (default: today)\n"
+    "  --exact-days, --thirty-day-months\n"
+    "                      interest by exact days from the funded date, or by\n"
+    "                      equal 30-day months\n"
+    "  --fixed-principal, --no-fixed-principal\n"
+    "                      the payment is a fixed principal part\n"
+    "  --full-payout, --no-full-payout\n"
+    "                      the last payment pays the loan off in full\n"
+    "  --name TEXT         the name at the head of the schedule\n"
+    "\n"
+    "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
+    "reason on standard error, nothing written), 2 a bad option.\n";
+
+std::vector<KnownOption> ScheduleOptions() {
+  std::vector<KnownOption> known = {
+      {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true},
+      {"yes", 0, false}, {"help", 'h', false},
+  };
+  known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
+  return known;
+}
+
+CommandResult Usage(std::string_view mistake) {
+  return {kExitUsage, "", UsageLines(kCommand, mistake, kScheduleUsageLine)};
+}
+
+CommandResult Refusal(std::string lines) { return {kExitRefused, "", std::move(lines)}; }
+
+// A name typed on this system in UTF-8, as the PC characters the files
+// module takes; none when the code page lacks one of its characters (the
+// "?" put in its place could name another file).
+std::optional<std::string> PcName(const std::string& name) {
+  std::string pc = cp437::FromUtf8(name);
+  if (cp437::ToUtf8(pc) != name) return std::nullopt;
+  return pc;
+}
+
+std::string UnnamableLines(std::string_view what, const std::string& name) {
+  return "quarlo: " + std::string(what) + " " + name +
+         " (its name has characters the PC character set lacks)\n";
+}
+
+}  // namespace
+
+CommandResult RunScheduleCommand(std::span<const std::string> args) {
+  const std::vector<KnownOption> known = ScheduleOptions();
+  const ParsedCommand command = ParseCommandOptions(args, known);
+  if (command.error) return Usage(*command.error);
+  if (command.Has("help")) return {kExitOk, kHelp, ""};
+  if (command.words.size() > 1) return Usage("one loan data file at most: '" + command.words[1] + "'");
+
+  ScheduleRequest request;
+  request.answerYes = command.Has("yes");
+  request.format = command.Has("crlf") ? ScheduleFormat::PrinterText : ScheduleFormat::PlatformText;
+  if (const std::string* format = command.Last("format")) {
+    if (*format == "csv")
+      request.format = ScheduleFormat::Csv;
+    else if (*format != "text")
+      return Usage("--format '" + *format + "': text or csv");
+  }
+  std::optional<std::string> outputPath;
+  if (const std::string* output = command.Last("output")) {
+    outputPath = PcName(*output);
+    if (!outputPath) return Refusal(UnnamableLines("Unable to save file", *output));
+  }
+
+  const ProgramDefaults defaults = ReadPreferences(std::string(kPreferencesFileName));
+  if (command.words.empty()) {
+    request.entry = NewEntry(defaults);
+  } else {
+    const std::string& word = command.words[0];
+    const auto path = PcName(word);
+    if (!path) return Refusal(UnnamableLines("Unable to open file", word));
+    const files::LoanFileReadResult read = files::ReadLoanFields(*path);
+    if (!read.fields) return Refusal(ReadFailureLines(read.failure, *path));
+    request.entry = EntryOfLoanFile(*read.fields, defaults, request.dueDays);
+  }
+  if (auto problem = ApplyLoanOptions(command, request.entry, request.dueDays)) return Usage(*problem);
+
+  ScheduleResult schedule = ProduceSchedule(request);
+  if (!schedule.bytes) return Refusal(RefusalLines(schedule.refusal));
+  if (outputPath) {
+    if (const int error = files::ReplaceFileContents(*outputPath, *schedule.bytes))
+      return Refusal(SaveFailureLines(error, *outputPath));
+    return {kExitOk, "", ""};
+  }
+  return {kExitOk, std::move(*schedule.bytes), ""};
+}
+
+}  // namespace quarlo::cli

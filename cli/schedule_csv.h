@@ -1,0 +1,34 @@
+// The schedule's payment rows as CSV (RFC 4180) for a spreadsheet: a header
+// row, then one record a payment; no heading, year-interest or totals rows.
+// Records end in CR LF as the RFC has them.
+#pragma once
+
+#include <string>
+
+#include "schedule/schedule_items.h"
+
+namespace quarlo::cli {
+
+inline constexpr const char* kCsvHeader = "Number,Due Date,Payment,Interest,Principal,Balance";
+
+// Takes what schedule generation hands over and keeps the payment rows:
+// the payment number from 1, the due date as YYYY-MM-DD, and the four
+// amounts in cents as plain decimals ("-12.50", "1234.00"), rounded as the
+// report's columns round them.
+class ScheduleCsv final : public ScheduleWriter {
+ public:
+  ScheduleCsv();
+
+  bool WriteHeading(const ScheduleHeading&) override { return true; }
+  bool WritePaymentLine(const PaymentLine& line) override;
+  bool WriteYearInterest(const YearInterestLine&) override { return true; }
+  bool WriteTotals(const ScheduleTotals&) override { return true; }
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int number_ = 0;
+};
+
+}  // namespace quarlo::cli

@@ -1,0 +1,23 @@
+// "quarlo solve": the loan calculator's Calc without its window.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "cli/command_result.h"
+
+namespace quarlo::cli {
+
+inline constexpr const char* kSolveUsageLine =
+    "quarlo solve --amount A --rate R --term N --payment P [--frequency F]";
+
+// `args` are the words after "solve". The fields start as the calculator
+// starts them (amount, term and payment 0, the default rate and frequency
+// of QRLPREFS.INI); each option is typed into its field and the field
+// rewritten in its picture, as leaving it does. Status 0 with the four
+// results in `out`, one "name: value" line each (amount, rate, term,
+// payment) as the calculator's fields show them; 1 with the solver's
+// failure message in `err`; 2 for a bad option.
+CommandResult RunSolveCommand(std::span<const std::string> args);
+
+}  // namespace quarlo::cli
