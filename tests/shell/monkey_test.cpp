@@ -171,13 +171,19 @@ void RunMonkey(std::uint32_t seed, long events) {
   EXPECT_GT(backend.handed, events - 1);
 }
 
-// Every run takes 200,000 events over four seeds, so that one long dead end
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kEventsPerRun = 40000;  // the sanitizers make every event dearer
+#else
+constexpr long kEventsPerRun = 200000;
+#endif
+
+// Every run takes 200,000 events over four seeds (40,000 in a sanitizer build), so that one long dead end
 // (a modal loop the keys seldom leave) cannot hide the rest of the program;
 // QUARLO_MONKEY_EVENTS asks for more (a million in a longer run) and
 // QUARLO_MONKEY_SEED for other seeds.
 TEST_F(MonkeyTest, RandomKeysAndClicksBreakNoRule) {
   const char* more = std::getenv("QUARLO_MONKEY_EVENTS");
-  const long events = more ? std::max(4L, std::atol(more)) : 200000;
+  const long events = more ? std::max(4L, std::atol(more)) : kEventsPerRun;
   const char* seedText = std::getenv("QUARLO_MONKEY_SEED");
   const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::atol(seedText)) : 1u;
   for (std::uint32_t seed = first; seed < first + 4; ++seed) {
