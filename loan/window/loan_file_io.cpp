@@ -1,6 +1,9 @@
 #include "loan/window/loan_file_io.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <ctime>
 
 #include "dialogs/common_dialog.h"
 #include "files/loan_file.h"
@@ -68,9 +71,11 @@ void SaveLoanFile() {
   PLSWAIT().unload();
 }
 
-bool WriteLoanFile(const std::string& path) {
-  ProgramState& s = State();
-  AmortWindow& w = Amort();
+namespace {
+
+files::LoanFileFields FieldsOfTheWindow() {
+  const ProgramState& s = State();
+  const AmortWindow& w = Amort();
   files::LoanFileFields f;
   f.name = w.txtName->text();
   f.amount = w.txtAmount->text();
@@ -87,7 +92,15 @@ bool WriteLoanFile(const std::string& path) {
   f.oddDays = w.txtOdd->text();
   f.fundedDate = w.txtStartDt->text();
   f.interestMethod = w.optCalc[0]->value() ? 0 : (w.optCalc[1]->value() ? 1 : 0);
-  const int error = files::WriteLoanFields(path, f);
+  return f;
+}
+
+}  // namespace
+
+bool WriteLoanFile(const std::string& path) {
+  ProgramState& s = State();
+  AmortWindow& w = Amort();
+  const int error = files::WriteLoanFields(path, FieldsOfTheWindow());
   if (error != 0) {
     tk::Beep();
     PLSWAIT().unload();
@@ -100,6 +113,25 @@ bool WriteLoanFile(const std::string& path) {
   PLSWAIT().unload();
   w.setFocus();
   return error == 0;
+}
+
+std::optional<std::string> SaveRecoveryFile() {
+  const ProgramState& s = State();
+  if (!s.unsavedInput || !s.entryWindowOpen || !Amort().isLoaded()) return std::nullopt;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = std::string("recovered-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".qrl";
+    // Never over a file that is there (FileExists would miss a directory).
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (files::WriteLoanFields(name, FieldsOfTheWindow()) == 0) return name;
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void ReadLoanFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // dialog, writing its fields, and reading a file back into it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace quarlo {
@@ -21,6 +22,13 @@ bool WriteLoanFile(const std::string& path);
 // window when it is closed. The file is read whole first: a file that
 // cannot be read is reported and the window is neither opened nor changed.
 void ReadLoanFile(const std::string& path);
+
+// When the program is ended from outside (the terminal closed, a shutdown)
+// with input not saved: the entry window's fields go to a new loan data file
+// "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, a name no file
+// has yet, so nothing is overwritten. Shows nothing. Returns the file's name,
+// or nothing when there was nothing to keep or it could not be written.
+std::optional<std::string> SaveRecoveryFile();
 
 // The full path of a dialog's choice, directory "|" name: the directory, a
 // "/" (none when the directory already ends with one) and the name.

@@ -205,3 +205,27 @@ TEST_F(LoanFileTest, SaveLoanFileAsksBeforeReplacingAndNoWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ended from outside with input not saved: the fields go to a file of their
+// own, never over another, and read back as a loan.
+TEST_F(LoanFileTest, UnsavedInputIsKeptInARecoveryFileOfItsOwn) {
+  EXPECT_EQ(quarlo::SaveRecoveryFile(), std::nullopt);  // no entry window
+  Open();
+  EXPECT_EQ(quarlo::SaveRecoveryFile(), std::nullopt);  // nothing unsaved
+  w.txtAmount->setText("4321.00");
+  const auto first = quarlo::SaveRecoveryFile();
+  const auto second = quarlo::SaveRecoveryFile();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->rfind("recovered-", 0), 0u);
+  EXPECT_EQ(first->substr(first->size() - 4), ".qrl");
+  EXPECT_NE(*first, *second);
+  EXPECT_TRUE(State().unsavedInput);  // kept, not saved where the user meant
+  w.txtAmount->setText("1.00");
+  quarlo::ReadLoanFile(PathOf(*first));
+  s.run();
+  EXPECT_EQ(w.txtAmount->text(), "4321.00");
+}
+
+}  // namespace
