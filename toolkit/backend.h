@@ -31,8 +31,14 @@ class Backend {
   virtual void present(const ScreenBuffer& screen, const Caret& caret) = 0;
 
   // Blocks until the user acts. The backend looks after terminal resizes,
-  // suspend and resume itself and never reports them.
+  // suspend and resume itself; it reports only a change of visibleRows(),
+  // as an InputEvent of type Resize, so that the screen is laid out anew.
   virtual InputEvent nextEvent() = 0;
+
+  // How many rows of the 25-row screen the user sees: 25, or 24 on a
+  // terminal of 24 rows, where the last row is left off. Windows that would
+  // reach past it stand higher (see Window::outerRect).
+  virtual int visibleRows() const { return ScreenBuffer::kRows; }
 
   virtual void beep() = 0;
 

@@ -31,6 +31,7 @@ class HeadlessBackend : public Backend {
   InputEvent nextEvent() override;
   void beep() override { ++beeps; }
   bool hasColour() const override { return colour; }
+  int visibleRows() const override { return rows; }
   std::optional<BoxAnswer> answerBox(const BoxRequest& request) override;
   void boxClosed(const BoxRequest& request, const BoxAnswer& answer) override;
 
@@ -50,6 +51,7 @@ class HeadlessBackend : public Backend {
 
   int beeps = 0;
   bool colour = true;
+  int rows = 25;  // 24: a terminal of 24 rows, which leaves off the last
   // Sees every screen the program shows (a test can catch one in passing).
   std::function<void(const ScreenBuffer&)> onPresent;
   std::vector<RecordedBox> boxes;

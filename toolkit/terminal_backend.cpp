@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -24,6 +25,10 @@ namespace tk {
 namespace {
 
 bool g_open = false;  // one terminal, one backend
+
+// The screen's last row holds only the main window's bottom border, so a
+// terminal of one row fewer is still enough.
+constexpr int kFewestRows = ScreenBuffer::kRows - 1;
 
 std::uint64_t NowMs() {
   using namespace std::chrono;
@@ -93,6 +98,7 @@ class TerminalBackend final : public Backend {
     curs_set(0);
     cursorShown_ = false;
     measure();
+    rowsChanged_ = false;  // the first layout is made for these rows anyway
     wbkgrndset(stdscr, &blankCell());
     werase(stdscr);
     wrefresh(stdscr);
@@ -114,6 +120,10 @@ class TerminalBackend final : public Backend {
     for (;;) {
       if (closed_) return InputEvent::Key(key::Escape, 27);
       if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
+      if (rowsChanged_) {
+        rowsChanged_ = false;
+        return InputEvent::Resized();
+      }
       const std::uint64_t now = NowMs();
       if (auto e = decoder_.next(now)) {
         if (auto accepted = accept(*e)) return *accepted;
@@ -146,6 +156,7 @@ class TerminalBackend final : public Backend {
   }
 
   bool hasColour() const override { return palette_.hasColour(); }
+  int visibleRows() const override { return shownRows_; }
 
   void shutdown() override {
     if (closed_) return;
@@ -161,14 +172,21 @@ class TerminalBackend final : public Backend {
   }
 
  private:
-  // The terminal's size and where the program's screen stands in it.
+  // The terminal's size and where the program's screen stands in it. A
+  // terminal of 24 rows shows all but the screen's last row, which holds
+  // nothing but the main window's bottom border.
   void measure() {
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
     rows_ = rows;
     cols_ = cols;
-    tooSmall_ = rows < ScreenBuffer::kRows || cols < ScreenBuffer::kCols;
-    top_ = tooSmall_ ? 0 : (rows - ScreenBuffer::kRows) / 2;
+    tooSmall_ = rows < kFewestRows || cols < ScreenBuffer::kCols;
+    if (!tooSmall_) {
+      const int shown = std::min(rows, ScreenBuffer::kRows);
+      if (shown != shownRows_) rowsChanged_ = true;
+      shownRows_ = shown;
+    }
+    top_ = tooSmall_ ? 0 : (rows - shownRows_) / 2;
     left_ = tooSmall_ ? 0 : (cols - ScreenBuffer::kCols) / 2;
     fullRedraw_ = true;
   }
@@ -232,7 +250,7 @@ class TerminalBackend final : public Backend {
       werase(stdscr);
       clearok(curscr, TRUE);
     }
-    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+    for (int r = 0; r < shownRows_; ++r) {
       for (int c = 0; c < ScreenBuffer::kCols; ++c) {
         const Cell& cell = wanted_.at(r, c);
         if (!fullRedraw_ && cell == shown_.at(r, c)) continue;
@@ -244,7 +262,7 @@ class TerminalBackend final : public Backend {
     fullRedraw_ = false;
 
     const bool caretOnScreen = wantedCaret_.visible && wantedCaret_.row >= 0 &&
-                               wantedCaret_.row < ScreenBuffer::kRows && wantedCaret_.col >= 0 &&
+                               wantedCaret_.row < shownRows_ && wantedCaret_.col >= 0 &&
                                wantedCaret_.col < ScreenBuffer::kCols;
     if (caretOnScreen) wmove(stdscr, top_ + wantedCaret_.row, left_ + wantedCaret_.col);
     if (caretOnScreen != cursorShown_) {
@@ -258,7 +276,8 @@ class TerminalBackend final : public Backend {
     wbkgrndset(stdscr, &blankCell());
     werase(stdscr);
     clearok(curscr, TRUE);
-    const std::string text = "Please make the terminal at least 80 x 25 characters. It is now " +
+    const std::string text = "Please make the terminal at least " + std::to_string(ScreenBuffer::kCols) +
+                             " x " + std::to_string(kFewestRows) + " characters. It is now " +
                              std::to_string(cols_) + " x " + std::to_string(rows_) + ".";
     const auto lines = Wrap(text, cols_);
     const int first = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
@@ -280,7 +299,7 @@ class TerminalBackend final : public Backend {
     if (e.type == InputEvent::Type::Mouse) {
       e.row -= top_;
       e.col -= left_;
-      if (e.row < 0 || e.row >= ScreenBuffer::kRows || e.col < 0 || e.col >= ScreenBuffer::kCols)
+      if (e.row < 0 || e.row >= shownRows_ || e.col < 0 || e.col >= ScreenBuffer::kCols)
         return std::nullopt;
     }
     return e;
@@ -299,6 +318,8 @@ class TerminalBackend final : public Backend {
   bool cursorShown_ = false;
   bool tooSmall_ = false;
   bool closed_ = false;
+  int shownRows_ = ScreenBuffer::kRows;
+  bool rowsChanged_ = false;  // to be reported, so the screen is laid out anew
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
 };
 

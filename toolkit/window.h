@@ -126,7 +126,9 @@ class Window {
   std::vector<Control*> tabOrder() const;
   Control* activeControl() const { return focus_; }
 
-  // Screen rectangles (screen rows, after the menu bar).
+  // Screen rectangles (screen rows, after the menu bar). A window whose
+  // frame or shadow would reach past the last row the user sees stands as
+  // much higher as the menu bar allows; the main window is cut short.
   Rect outerRect() const;
   Rect innerRect() const;
 
