@@ -27,8 +27,14 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Shows the screen; only what changed since the last call needs sending.
+  // Takes the screen to show; only what changed since the last picture
+  // needs sending. The terminal sends it when the program next waits for
+  // the user, so that a run of changes reaches the user as one picture.
   virtual void present(const ScreenBuffer& screen, const Caret& caret) = 0;
+
+  // Sends the last picture now: before work that keeps the program busy
+  // (a please-wait notice) rather than at the next wait.
+  virtual void flush() {}
 
   // Blocks until the user acts. The backend looks after terminal resizes,
   // suspend and resume itself; it reports only a change of visibleRows(),

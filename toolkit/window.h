@@ -99,7 +99,7 @@ class Window {
   bool unload();               // false when the Unload handler cancelled
   bool isVisible() const { return loaded_ && visible_; }
   void move(int r, int c, int h, int w);
-  void refresh();              // repaints now
+  void refresh();              // repaints now (the terminal sees it at the next wait or flush)
   void setFocus();             // activates the window
 
   // Printed text on the window's inner area.
