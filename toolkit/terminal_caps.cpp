@@ -45,6 +45,7 @@ std::string MoveTo(const TerminalCaps& caps, int row, int col) {
 
 std::string Foreground(const TerminalCaps& caps, int colour) { return Expand(caps.foregroundFormat, colour); }
 std::string Background(const TerminalCaps& caps, int colour) { return Expand(caps.backgroundFormat, colour); }
+std::string EraseCells(const TerminalCaps& caps, int count) { return Expand(caps.eraseFormat, count); }
 
 bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int fd) {
   const std::string name = term == nullptr ? "" : term;
@@ -87,6 +88,7 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int
     caps.erasesInColour = Flag("bce");
     caps.foregroundFormat = Capability("setaf");
     caps.backgroundFormat = Capability("setab");
+    caps.eraseFormat = Capability("ech");
     const int colours = Number("colors");
     caps.colours = colours > 0 && !caps.foregroundFormat.empty() && !caps.backgroundFormat.empty() ? colours : 0;
     if (Number("lines") > 0) caps.defaultRows = Number("lines");

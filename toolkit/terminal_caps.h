@@ -34,7 +34,7 @@ struct TerminalCaps {
   // horizontal line, 'l' a top-left corner ...), 0 where the set lacks it.
   std::array<char, 128> lineSet{};
   // Formats with parameters, expanded by the functions below.
-  std::string moveFormat, foregroundFormat, backgroundFormat;
+  std::string moveFormat, foregroundFormat, backgroundFormat, eraseFormat;
 };
 
 // The cursor to a cell, counted from 0.
@@ -42,6 +42,9 @@ std::string MoveTo(const TerminalCaps& caps, int row, int col);
 // Text and background colours by the terminal's own numbers (ANSI order).
 std::string Foreground(const TerminalCaps& caps, int colour);
 std::string Background(const TerminalCaps& caps, int colour);
+// Blanks `count` cells from the cursor on, which stays; empty where the
+// terminal cannot.
+std::string EraseCells(const TerminalCaps& caps, int count);
 
 // False, with the reason in "error", when the terminal cannot show the
 // screen. Reads the description of "term" once; fd is the terminal (or -1).

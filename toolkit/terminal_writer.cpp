@@ -8,6 +8,9 @@ namespace {
 // A cell no PC picture holds: what the terminal shows is not known there.
 constexpr Cell kUnknown{0, 0xFF, 0xFF};
 
+// Shorter runs of blanks are cheaper written than erased and moved past.
+constexpr int kShortestErase = 16;
+
 // The length of an attribute sequence ESC [ digits and semicolons m at i,
 // or 0.
 std::size_t AttributeSequenceAt(const std::string& s, std::size_t i) {
@@ -134,6 +137,25 @@ void TerminalWriter::moveTo(int row, int col, const ScreenBuffer& picture, const
   cursorCol_ = tc;
 }
 
+// The cells from (row, col) on that a single erase may blank: the same
+// blank cell to the end of the run, worth erasing only when the run is
+// longer than the erase and the cursor move after it. Only on terminals that
+// erase in the current colours, for blanks with nothing but colours, and not
+// up to the screen's right edge: a terminal (tmux) may keep erased cells at
+// the end of what a line holds as no cells at all, and report them
+// uncoloured.
+int TerminalWriter::eraseRun(const ScreenBuffer& picture, int row, int col) const {
+  const Cell& cell = picture.at(row, col);
+  if (!caps_.erasesInColour || caps_.eraseFormat.empty()) return 0;
+  const Glyph& g = palette_.glyph(cell.ch);
+  if (g.lineSet || g.bytes != " " || palette_.look(cell).attributes != 0) return 0;
+  int end = col;
+  while (end < ScreenBuffer::kCols && picture.at(row, end) == cell) ++end;
+  const int run = end - col;
+  if (end >= ScreenBuffer::kCols) return 0;
+  return run >= kShortestErase ? run : 0;
+}
+
 void TerminalWriter::picture(const ScreenBuffer& picture, const Caret& caret, const Placement& at, std::string& out) {
   if (!shownKnown_) clearAll(out);
   const int rows = std::min(at.rows, ScreenBuffer::kRows);
@@ -147,6 +169,15 @@ void TerminalWriter::picture(const ScreenBuffer& picture, const Caret& caret, co
       // wraps at once, unless wrapping is off meanwhile.
       if (lastCell && caps_.autoMargins && !caps_.wrapGlitch && caps_.wrapOff.empty()) continue;
       moveTo(r, c, picture, at, out);
+      if (const int run = eraseRun(picture, r, c); run > 0) {
+        // A long run of blanks (a box closing) erased in one go; the cursor
+        // stays where the run began.
+        setLook(palette_.look(cell), out);
+        out += EraseCells(caps_, run);
+        for (int k = c; k < c + run; ++k) shown_.at(r, k) = cell;
+        c += run - 1;
+        continue;
+      }
       const bool unwrap = lastCell && caps_.autoMargins && !caps_.wrapGlitch;
       if (unwrap) out += caps_.wrapOff;
       put(cell, out);

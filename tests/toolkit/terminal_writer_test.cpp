@@ -151,6 +151,9 @@ class ModelTerminal {
       pendingWrap_ = false;
     } else if (final == 'J') {
       for (ModelCell& c : cells_) c = ModelCell{" ", false, Look{-1, look_.bg, 0}};
+    } else if (final == 'X') {
+      for (int k = 0; k < std::max(1, ps[0]) && col_ + k < cols_; ++k)
+        cells_[row_ * cols_ + col_ + k] = ModelCell{" ", false, Look{-1, look_.bg, 0}};
     } else if (final == 'm') {
       attributes(ps);
     } else if (final != 't') {
