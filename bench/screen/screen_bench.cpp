@@ -128,9 +128,12 @@ class PtyProgram {
   };
 
   // Reads until the output has been quiet for quietMs after every marker
-  // has appeared (in this burst's bytes), or until timeoutMs passes.
+  // has appeared (in this burst's bytes), or until timeoutMs passes. A key
+  // that must draw something waits for its first byte however long a busy
+  // machine takes (drawn = true); otherwise a quiet spell with nothing in it
+  // ends the burst empty.
   Burst readUntilQuiet(int quietMs, const std::vector<std::string>& markers = {},
-                       int timeoutMs = 10000) {
+                       int timeoutMs = 10000, bool drawn = false) {
     Burst b;
     std::string seen;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -151,7 +154,7 @@ class PtyProgram {
       const int n = poll(&p, 1, wait);
       if (n < 0 && errno != EINTR) Die(std::string("poll: ") + std::strerror(errno));
       if (n <= 0) {
-        if (!b.sawOutput && markers.empty()) return b;  // nothing came at all
+        if (!b.sawOutput && markers.empty() && !drawn) return b;  // nothing came at all
         continue;
       }
       char buffer[65536];
@@ -269,16 +272,16 @@ void RunQuarlo(const Options& o, Menus& m) {
     // OK on the welcome message, then the menu: Alt+F opens the File
     // menu, Esc closes it again (the bar stays lit, as after any Esc).
     p.send("\r");
-    m.okBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs).bytes));
+    m.okBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs, {}, 10000, true).bytes));
     for (int i = 0; i < o.cycles; ++i) {
       const auto sent = Clock::now();
       p.send("\x1b" "f");
-      auto opened = p.readUntilQuiet(o.quietMs);
+      auto opened = p.readUntilQuiet(o.quietMs, {}, 10000, true);
       if (!opened.sawOutput) Die("Alt+F drew nothing");
       (i == 0 ? m.firstOpenBytes : m.openBytes).add(static_cast<double>(opened.bytes));
       if (i > 0) m.openMs.add(Ms(opened.lastByte - sent));
       p.send("\x1b");
-      auto closed = p.readUntilQuiet(o.quietMs);
+      auto closed = p.readUntilQuiet(o.quietMs, {}, 10000, true);
       if (!closed.sawOutput) Die("Esc drew nothing");
       if (i > 0) m.closeBytes.add(static_cast<double>(closed.bytes));
     }
@@ -320,7 +323,7 @@ void RunTyping(const Options& o, const std::vector<std::string>& argv, const std
     for (int i = 0; i < o.chars; ++i) {
       const auto sent = Clock::now();
       p.send(std::string(1, kText[i % (sizeof kText - 1)]));
-      auto typed = p.readUntilQuiet(o.quietMs);
+      auto typed = p.readUntilQuiet(o.quietMs, {}, 10000, true);
       if (!typed.sawOutput) Die("a typed character drew nothing in " + argv[0]);
       (i == 0 ? t.firstCharBytes : t.charBytes).add(static_cast<double>(typed.bytes));
       if (i > 0) t.charMs.add(Ms(typed.lastByte - sent));
