@@ -39,3 +39,12 @@ function(quarlo_subdirectories)
     add_subdirectory(${sub})
   endforeach()
 endfunction()
+
+# quarlo_program_runtime(<target>): with QUARLO_STATIC_RUNTIME the program
+# carries the parts of the C++ runtime it uses instead of loading the shared
+# libstdc++ and libgcc_s at every start, and unused sections are dropped.
+function(quarlo_program_runtime target)
+  if(QUARLO_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  endif()
+endfunction()

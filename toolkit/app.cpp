@@ -102,8 +102,9 @@ void App::dispatch(const InputEvent& e) {
   };
   {
     Dispatching guard(dispatching_);
+    // A resize needs only the fresh layout that the next render draws.
     if (e.type == InputEvent::Type::Key) handleKey(e);
-    else handleMouse(e);
+    else if (e.type == InputEvent::Type::Mouse) handleMouse(e);
   }
   // Retired controls go once no handler of theirs can be running.
   if (dispatching_ == 0) graveyard_.clear();

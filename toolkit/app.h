@@ -38,6 +38,8 @@ class App {
   int height() const { return ScreenBuffer::kRows; }
   // Rows below the menu bar, where windows stand and centre themselves.
   int desktopHeight() const { return ScreenBuffer::kRows - kDesktopTop; }
+  // The rows the user sees: 25, or 24 on a terminal of 24 rows.
+  int visibleRows() const { return backend_.visibleRows(); }
   static constexpr int kDesktopTop = 1;
 
   WindowStack& windows() { return stack_; }

@@ -27,12 +27,24 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Shows the screen; only what changed since the last call needs sending.
+  // Takes the screen to show; only what changed since the last picture
+  // needs sending. The terminal sends it when the program next waits for
+  // the user, so that a run of changes reaches the user as one picture.
   virtual void present(const ScreenBuffer& screen, const Caret& caret) = 0;
 
+  // Sends the last picture now: before work that keeps the program busy
+  // (a please-wait notice) rather than at the next wait.
+  virtual void flush() {}
+
   // Blocks until the user acts. The backend looks after terminal resizes,
-  // suspend and resume itself and never reports them.
+  // suspend and resume itself; it reports only a change of visibleRows(),
+  // as an InputEvent of type Resize, so that the screen is laid out anew.
   virtual InputEvent nextEvent() = 0;
+
+  // How many rows of the 25-row screen the user sees: 25, or 24 on a
+  // terminal of 24 rows, where the last row is left off. Windows that would
+  // reach past it stand higher (see Window::outerRect).
+  virtual int visibleRows() const { return ScreenBuffer::kRows; }
 
   virtual void beep() = 0;
 

@@ -30,7 +30,13 @@ class HeadlessBackend : public Backend {
   void present(const ScreenBuffer& screen, const Caret& caret) override;
   InputEvent nextEvent() override;
   void beep() override { ++beeps; }
+  // Keeps the screen a flush sent, as the user would have seen it.
+  void flush() override {
+    ++flushes;
+    flushedScreen = screen_;
+  }
   bool hasColour() const override { return colour; }
+  int visibleRows() const override { return rows; }
   std::optional<BoxAnswer> answerBox(const BoxRequest& request) override;
   void boxClosed(const BoxRequest& request, const BoxAnswer& answer) override;
 
@@ -50,6 +56,9 @@ class HeadlessBackend : public Backend {
 
   int beeps = 0;
   bool colour = true;
+  int rows = 25;  // 24: a terminal of 24 rows, which leaves off the last
+  int flushes = 0;
+  ScreenBuffer flushedScreen;
   // Sees every screen the program shows (a test can catch one in passing).
   std::function<void(const ScreenBuffer&)> onPresent;
   std::vector<RecordedBox> boxes;

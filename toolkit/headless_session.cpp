@@ -89,6 +89,12 @@ Session& Session::then(std::function<void()> f) {
   return *this;
 }
 
+Session& Session::resize(int rows) {
+  backend.pushCallback([this, rows] { backend.rows = rows; });
+  backend.push(InputEvent::Resized());
+  return *this;
+}
+
 void Session::run() {
   while (backend.pending()) {
     app.render();

@@ -35,6 +35,8 @@ class Session {
   Session& answer(int code);
   Session& answerInput(const std::string& text);
   Session& then(std::function<void()> f);
+  // The terminal changes to show 25 or 24 rows of the screen.
+  Session& resize(int rows);
 
   // Handles the whole script; a modal loop that still waits when the script
   // ends throws ScriptExhausted with the screen.

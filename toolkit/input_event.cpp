@@ -42,6 +42,7 @@ std::string KeyName(int keyCode) {
 }  // namespace
 
 std::string Describe(const InputEvent& e) {
+  if (e.type == InputEvent::Type::Resize) return "Resize";
   if (e.type == InputEvent::Type::Mouse) {
     std::string s = Modifiers(e.shift);
     s += e.action == InputEvent::MouseAction::Press ? "Click " : "Release ";

@@ -7,7 +7,9 @@
 namespace tk {
 
 struct InputEvent {
-  enum class Type { Key, Mouse };
+  // Resize: the terminal now shows a different number of the screen's
+  // rows (see Backend::visibleRows); nothing to handle but a fresh layout.
+  enum class Type { Key, Mouse, Resize };
   enum class MouseAction { Press, Release };
 
   Type type = Type::Key;
@@ -33,6 +35,11 @@ struct InputEvent {
     e.keyCode = keyCode;
     e.ascii = ascii;
     e.shift = shift;
+    return e;
+  }
+  static InputEvent Resized() {
+    InputEvent e;
+    e.type = Type::Resize;
     return e;
   }
   static InputEvent Mouse(MouseAction action, int row, int col, int button = 1, int shift = 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "toolkit/app.h"
 #include "toolkit/controls.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
@@ -211,10 +212,13 @@ Rect MenuBar::dropDownRect(std::size_t level) const {
     Rect parent = dropDownRect(level - 1);
     r = Rect{parent.row + 1 + path_[level - 1], parent.col + parent.width - 1, h, w};
   }
+  // A drop-down keeps its frame and shadow on the rows the user sees.
+  const App& app = App::current();
+  const int bottom = app.visibleRows() - (app.appearance(kWindowShadow) ? 1 : 0);
   if (r.col + r.width > ScreenBuffer::kCols) r.col = ScreenBuffer::kCols - r.width;
-  if (r.row + r.height > ScreenBuffer::kRows) r.row = ScreenBuffer::kRows - r.height;
+  if (r.row + r.height > bottom) r.row = bottom - r.height;
   r.col = std::max(0, r.col);
-  r.row = std::max(0, r.row);
+  r.row = std::max(App::kDesktopTop, r.row);  // never over the bar itself
   return r;
 }
 

@@ -22,7 +22,11 @@ MenuItem* MainMenu() {
 TextScreen& TextScreenDevice() { return App::current().textScreen(); }
 TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
 void EndTextScreen() { App::current().endTextScreen(); }
-void RefreshScreen() { App::current().render(); }
+void RefreshScreen() {
+  App& app = App::current();
+  app.render();
+  app.backend().flush();
+}
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
 int ScreenWidth() { return App::current().width(); }
 int ScreenHeight() { return App::current().height(); }

@@ -39,7 +39,9 @@ MenuItem* MainMenu();
 TextScreen& TextScreenDevice();
 TextScreen& BeginTextScreen();
 void EndTextScreen();
-// Draws the screen now (before work that keeps the program busy).
+// Draws the screen and sends it to the terminal now, before work that
+// keeps the program busy (otherwise the screen goes out when the program
+// waits for the user).
 void RefreshScreen();
 
 // What Ctrl+C runs (the program's exit with its questions).

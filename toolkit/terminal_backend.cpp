@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -18,6 +19,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/terminal_caps.h"
 #include "toolkit/terminal_palette.h"
+#include "toolkit/terminal_writer.h"
 #include "toolkit/terminal_signals.h"
 
 namespace tk {
@@ -25,14 +27,17 @@ namespace {
 
 bool g_open = false;  // one terminal, one backend
 
+// The screen's last row holds only the main window's bottom border, so a
+// terminal of one row fewer is still enough.
+constexpr int kFewestRows = ScreenBuffer::kRows - 1;
+
 std::uint64_t NowMs() {
   using namespace std::chrono;
   return static_cast<std::uint64_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// Straight to the terminal; only called while curses has nothing buffered
-// (after a refresh, which always flushes).
+// Straight to the terminal, whole.
 void WriteRaw(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -77,48 +82,55 @@ std::vector<std::string> Wrap(const std::string& text, int width) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(SCREEN* screen, bool utf8, std::uint64_t escapeDelayMs, std::string enterBytes)
-      : screen_(screen), decoder_(escapeDelayMs, utf8), enterBytes_(std::move(enterBytes)) {
-    palette_.init(utf8);
-    nonl();
-    cbreak();
-    noecho();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);  // escape sequences go to our decoder
-    meta(stdscr, TRUE);
-    typeahead(-1);          // never cut a screen update short to peek at the keyboard
-    leaveok(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
+  TerminalBackend(terminal::TerminalCaps caps, bool utf8, std::uint64_t escapeDelayMs)
+      : caps_(std::move(caps)), decoder_(escapeDelayMs, utf8), writer_(caps_, palette_) {
+    palette_.init(caps_, utf8);
     setProgramMode();
-    curs_set(0);
-    cursorShown_ = false;
     measure();
-    wbkgrndset(stdscr, &blankCell());
-    werase(stdscr);
-    wrefresh(stdscr);
-    WriteRaw(terminal::kReportsOn);
+    rowsChanged_ = false;  // the first layout is made for these rows anyway
+    // Into full-screen use; the first picture follows in the same write.
+    pending_ = caps_.enterBytes + terminal::kReportsOn;
   }
 
   ~TerminalBackend() override { shutdown(); }
 
+  // Kept until the program waits for the user (or flushes before busy
+  // work), so that a run of changes goes out as one picture.
   void present(const ScreenBuffer& screen, const Caret& caret) override {
     if (closed_) return;
     wanted_ = screen;
     wantedCaret_ = caret;
     havePicture_ = true;
-    handleWakeups();
-    draw();
+    pictureDue_ = true;
+  }
+
+  void flush() override {
+    if (closed_) return;
+    if (tooSmall_) {
+      if (noticeDue_) drawNotice();
+    } else if (havePicture_ && pictureDue_) {
+      writer_.picture(wanted_, wantedCaret_, placement(), pending_);
+      pictureDue_ = false;
+    }
+    WriteRaw(pending_);
+    pending_.clear();
   }
 
   InputEvent nextEvent() override {
     for (;;) {
       if (closed_) return InputEvent::Key(key::Escape, 27);
       if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
+      if (rowsChanged_) {
+        rowsChanged_ = false;
+        return InputEvent::Resized();
+      }
       const std::uint64_t now = NowMs();
       if (auto e = decoder_.next(now)) {
         if (auto accepted = accept(*e)) return *accepted;
         continue;
       }
+      // Nothing left to handle: the user is about to see the screen.
+      flush();
       int timeout = -1;
       if (auto deadline = decoder_.deadline())
         timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
@@ -142,35 +154,50 @@ class TerminalBackend final : public Backend {
   }
 
   void beep() override {
-    if (!closed_) ::beep();
+    if (!closed_) WriteRaw(caps_.ringBell);
   }
 
   bool hasColour() const override { return palette_.hasColour(); }
+  int visibleRows() const override { return shownRows_; }
 
   void shutdown() override {
     if (closed_) return;
     closed_ = true;
-    WriteRaw(terminal::kReportsOff);
-    curs_set(1);
-    wattrset(stdscr, A_NORMAL);
-    endwin();
+    // The reset bytes, the shell's tty modes, the signals as they were.
+    terminal::RestoreTerminal();
     terminal::RemoveSignalHandlers();
-    delscreen(screen_);
-    screen_ = nullptr;
     g_open = false;
   }
 
  private:
-  // The terminal's size and where the program's screen stands in it.
+  // The terminal's size and where the program's screen stands in it. A
+  // terminal of 24 rows shows all but the screen's last row, which holds
+  // nothing but the main window's bottom border.
   void measure() {
-    int rows = 0, cols = 0;
-    getmaxyx(stdscr, rows, cols);
+    int rows = caps_.defaultRows, cols = caps_.defaultColumns;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      rows = ws.ws_row;
+      cols = ws.ws_col;
+    }
     rows_ = rows;
     cols_ = cols;
-    tooSmall_ = rows < ScreenBuffer::kRows || cols < ScreenBuffer::kCols;
-    top_ = tooSmall_ ? 0 : (rows - ScreenBuffer::kRows) / 2;
+    tooSmall_ = rows < kFewestRows || cols < ScreenBuffer::kCols;
+    if (!tooSmall_) {
+      const int shown = std::min(rows, ScreenBuffer::kRows);
+      if (shown != shownRows_) rowsChanged_ = true;
+      shownRows_ = shown;
+    }
+    top_ = tooSmall_ ? 0 : (rows - shownRows_) / 2;
     left_ = tooSmall_ ? 0 : (cols - ScreenBuffer::kCols) / 2;
-    fullRedraw_ = true;
+    // Drawn again whole: what the terminal shows after a resize is its own.
+    writer_.forget();
+    pictureDue_ = true;
+    noticeDue_ = true;
+  }
+
+  terminal::Placement placement() const {
+    return terminal::Placement{top_, left_, shownRows_, rows_, cols_};
   }
 
   // The tty as the program wants it: characters one by one with Ctrl+C
@@ -187,91 +214,28 @@ class TerminalBackend final : public Backend {
       tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
       terminal::SetProgramMode(mode);
     }
-    def_prog_mode();
-  }
-
-  cchar_t& blankCell() {
-    blank_ = palette_.blank();
-    return blank_;
   }
 
   // True when Ctrl+C was pressed.
   bool handleWakeups() {
     const auto w = terminal::TakeWakeups();
     if (w.resumed) {
-      // Back from a stop: our tty modes, the full screen, the mouse.
-      reset_prog_mode();
-      WriteRaw(enterBytes_);
-      WriteRaw(terminal::kReportsOn);
-      // Curses still believes in the cursor and colours it last sent; make
-      // it send them again.
-      curs_set(cursorShown_ ? 0 : 1);
-      curs_set(cursorShown_ ? 1 : 0);
-      vid_attr(A_BOLD, 0, nullptr);
-      vid_attr(A_NORMAL, 0, nullptr);
-      clearok(curscr, TRUE);
+      // Back from a stop (the signal handler has put our tty modes back):
+      // the full screen and the mouse again; cursor and attributes unknown.
+      pending_ += caps_.enterBytes;
+      pending_ += terminal::kReportsOn;
     }
-    if (w.resized || w.resumed) {
-      winsize ws{};
-      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
-      measure();
-      draw();
-    }
+    if (w.resized || w.resumed) measure();
     return w.interrupted;
   }
 
-  void draw() {
-    if (tooSmall_) {
-      if (fullRedraw_) drawNotice();
-      return;
-    }
-    if (!havePicture_) return;
-    if (fullRedraw_) {
-      wbkgrndset(stdscr, &blankCell());
-      werase(stdscr);
-      clearok(curscr, TRUE);
-    }
-    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
-      for (int c = 0; c < ScreenBuffer::kCols; ++c) {
-        const Cell& cell = wanted_.at(r, c);
-        if (!fullRedraw_ && cell == shown_.at(r, c)) continue;
-        const cchar_t g = palette_.glyph(cell);
-        mvwadd_wch(stdscr, top_ + r, left_ + c, &g);
-      }
-    }
-    shown_ = wanted_;
-    fullRedraw_ = false;
-
-    const bool caretOnScreen = wantedCaret_.visible && wantedCaret_.row >= 0 &&
-                               wantedCaret_.row < ScreenBuffer::kRows && wantedCaret_.col >= 0 &&
-                               wantedCaret_.col < ScreenBuffer::kCols;
-    if (caretOnScreen) wmove(stdscr, top_ + wantedCaret_.row, left_ + wantedCaret_.col);
-    if (caretOnScreen != cursorShown_) {
-      curs_set(caretOnScreen ? 1 : 0);
-      cursorShown_ = caretOnScreen;
-    }
-    wrefresh(stdscr);
-  }
-
   void drawNotice() {
-    wbkgrndset(stdscr, &blankCell());
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    const std::string text = "Please make the terminal at least 80 x 25 characters. It is now " +
+    const std::string text = "Please make the terminal at least " + std::to_string(ScreenBuffer::kCols) +
+                             " x " + std::to_string(kFewestRows) + " characters. It is now " +
                              std::to_string(cols_) + " x " + std::to_string(rows_) + ".";
-    const auto lines = Wrap(text, cols_);
-    const int first = rows_ > static_cast<int>(lines.size()) ? (rows_ - static_cast<int>(lines.size())) / 2 : 0;
-    for (std::size_t i = 0; i < lines.size() && first + static_cast<int>(i) < rows_; ++i) {
-      const int col = (cols_ - static_cast<int>(lines[i].size())) / 2;
-      mvwaddnstr(stdscr, first + static_cast<int>(i), col > 0 ? col : 0, lines[i].c_str(), cols_);
-    }
-    if (cursorShown_) {
-      curs_set(0);
-      cursorShown_ = false;
-    }
-    wrefresh(stdscr);
-    fullRedraw_ = false;
+    writer_.notice(Wrap(text, cols_), rows_, cols_, pending_);
+    noticeDue_ = false;
+    pictureDue_ = true;
   }
 
   // Events as the program's screen sees them.
@@ -280,26 +244,27 @@ class TerminalBackend final : public Backend {
     if (e.type == InputEvent::Type::Mouse) {
       e.row -= top_;
       e.col -= left_;
-      if (e.row < 0 || e.row >= ScreenBuffer::kRows || e.col < 0 || e.col >= ScreenBuffer::kCols)
+      if (e.row < 0 || e.row >= shownRows_ || e.col < 0 || e.col >= ScreenBuffer::kCols)
         return std::nullopt;
     }
     return e;
   }
 
-  SCREEN* screen_;
+  terminal::TerminalCaps caps_;
   terminal::Palette palette_;
   KeyDecoder decoder_;
-  std::string enterBytes_;
-  cchar_t blank_{};
+  terminal::TerminalWriter writer_;
+  std::string pending_;  // bytes not yet written
   ScreenBuffer wanted_;  // the program's last picture
   Caret wantedCaret_;
-  ScreenBuffer shown_;   // what the terminal shows of it
   bool havePicture_ = false;
-  bool fullRedraw_ = true;
-  bool cursorShown_ = false;
+  bool pictureDue_ = false;
+  bool noticeDue_ = true;
   bool tooSmall_ = false;
   bool closed_ = false;
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
+  int shownRows_ = ScreenBuffer::kRows;
+  bool rowsChanged_ = false;  // to be reported, so the screen is laid out anew
 };
 
 }  // namespace
@@ -320,28 +285,17 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
 
   const char* term = std::getenv("TERM");
   terminal::TerminalCaps caps;
-  if (!terminal::ProbeTerminal(term, caps, error)) return nullptr;
+  if (!terminal::ProbeTerminal(term, caps, error, STDOUT_FILENO)) return nullptr;
 
   termios shellMode{};
   if (tcgetattr(STDIN_FILENO, &shellMode) != 0) {
     error = std::string("Cannot read the terminal's settings: ") + std::strerror(errno);
     return nullptr;
   }
-  // Handlers before curses starts, so that curses installs none of its own.
   if (!terminal::InstallSignalHandlers(error)) return nullptr;
   terminal::ArmRestore(shellMode, caps.resetBytes);
-
-  SCREEN* screen = newterm(term, stdout, stdin);
-  if (screen == nullptr) {
-    terminal::RestoreTerminal();
-    terminal::RemoveSignalHandlers();
-    error = std::string("The terminal \"") + term + "\" could not be set up for full-screen use.";
-    return nullptr;
-  }
-  set_term(screen);
   g_open = true;
-  return std::make_unique<TerminalBackend>(screen, utf8, ParseEscapeDelay(std::getenv("ESCDELAY")),
-                                           caps.enterBytes);
+  return std::make_unique<TerminalBackend>(std::move(caps), utf8, ParseEscapeDelay(std::getenv("ESCDELAY")));
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
-// The screen, keyboard and mouse of a real terminal, through ncurses. The
-// program's 80 x 25 screen is centred in a larger terminal; a smaller one
-// shows a request to enlarge it until it is large enough.
+// The screen, keyboard and mouse of a real terminal, drawn through its
+// terminfo description (terminal_writer.h). The program's 80 x 25 screen is
+// centred in a larger terminal; one of 24 rows shows all but its last row; a
+// smaller one shows a request to enlarge it until it is large enough.
 #pragma once
 
 #include <memory>

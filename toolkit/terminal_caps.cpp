@@ -1,7 +1,5 @@
 #include "toolkit/terminal_caps.h"
 
-#include <unistd.h>
-
 // The terminal description's own names (lines, columns, bell ...) are
 // macros in term.h; they are kept inside this file.
 #include <curses.h>
@@ -10,11 +8,10 @@
 namespace tk::terminal {
 namespace {
 
-// A string capability without its padding marks ("$<5>"), which only
-// curses knows how to turn into delays.
-std::string Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+// A string without its padding marks ("$<5>"), which ask for delays that
+// today's terminals do not need.
+std::string WithoutPadding(const char* value) {
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   std::string s;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -30,16 +27,34 @@ std::string Capability(const char* name) {
   return s;
 }
 
+std::string Capability(const char* name) { return WithoutPadding(tigetstr(const_cast<char*>(name))); }
+bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+int Number(const char* name) { return tigetnum(const_cast<char*>(name)); }
+
+std::string Expand(const std::string& format, int a) {
+  if (format.empty()) return {};
+  return WithoutPadding(tiparm(format.c_str(), a));
+}
+
 }  // namespace
 
-bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error) {
+std::string MoveTo(const TerminalCaps& caps, int row, int col) {
+  if (caps.moveFormat.empty()) return {};
+  return WithoutPadding(tiparm(caps.moveFormat.c_str(), row, col));
+}
+
+std::string Foreground(const TerminalCaps& caps, int colour) { return Expand(caps.foregroundFormat, colour); }
+std::string Background(const TerminalCaps& caps, int colour) { return Expand(caps.backgroundFormat, colour); }
+std::string EraseCells(const TerminalCaps& caps, int count) { return Expand(caps.eraseFormat, count); }
+
+bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int fd) {
   const std::string name = term == nullptr ? "" : term;
   if (name.empty()) {
     error = "TERM is not set. Set it to the name of your terminal (for example TERM=xterm-256color).";
     return false;
   }
   int status = 0;
-  if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) {
+  if (setupterm(name.c_str(), fd, &status) != OK) {
     if (status == 0)
       error = "The terminal type \"" + name + "\" is unknown (no terminfo description). Set TERM to the name of your terminal.";
     else if (status == 1)
@@ -48,15 +63,46 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error) {
       error = "The terminfo database could not be found, so the terminal type \"" + name + "\" cannot be looked up.";
     return false;
   }
-  bool usable = !Capability("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0 &&
-                tigetflag(const_cast<char*>("gn")) <= 0;
+  caps.moveFormat = Capability("cup");
+  const bool usable = !caps.moveFormat.empty() && !Flag("hc") && !Flag("gn");
   if (usable) {
-    caps.enterBytes = Capability("smcup");
-    caps.resetBytes = Capability("sgr0") + kReportsOff + Capability("cnorm") +
-                      Capability("rmkx");
+    caps.enterBytes = Capability("smcup") + Capability("enacs");
+    caps.resetBytes = Capability("sgr0") + kReportsOff + Capability("cnorm") + Capability("rmkx");
     const std::string leave = Capability("rmcup");
     caps.resetBytes += leave.empty() ? Capability("clear") : leave;
+    caps.clear = Capability("clear");
+    caps.attributesOff = Capability("sgr0");
+    caps.bold = Capability("bold");
+    caps.dim = Capability("dim");
+    caps.reverse = Capability("rev");
+    caps.underline = Capability("smul");
+    caps.lineSetOn = Capability("smacs");
+    caps.lineSetOff = Capability("rmacs");
+    caps.hideCursor = Capability("civis");
+    caps.showCursor = Capability("cnorm");
+    caps.wrapOff = Capability("rmam");
+    caps.wrapOn = Capability("smam");
+    caps.ringBell = Capability("bel");
+    caps.autoMargins = Flag("am");
+    caps.wrapGlitch = Flag("xenl");
+    caps.erasesInColour = Flag("bce");
+    caps.foregroundFormat = Capability("setaf");
+    caps.backgroundFormat = Capability("setab");
+    caps.eraseFormat = Capability("ech");
+    const int colours = Number("colors");
+    caps.colours = colours > 0 && !caps.foregroundFormat.empty() && !caps.backgroundFormat.empty() ? colours : 0;
+    if (Number("lines") > 0) caps.defaultRows = Number("lines");
+    if (Number("cols") > 0) caps.defaultColumns = Number("cols");
+    caps.lineSet.fill(0);
+    if (!caps.lineSetOn.empty()) {
+      const std::string pairs = Capability("acsc");
+      for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        const unsigned char symbol = static_cast<unsigned char>(pairs[i]);
+        if (symbol < caps.lineSet.size()) caps.lineSet[symbol] = pairs[i + 1];
+      }
+    }
   }
+  // Everything needed is copied out; the description itself goes.
   del_curterm(cur_term);
   if (!usable) {
     error = "The terminal type \"" + name + "\" cannot move the cursor, so it cannot show a full screen. Set TERM to the name of your terminal.";

@@ -7,105 +7,104 @@
 namespace tk::terminal {
 namespace {
 
-// PC colour numbers (blue 1, red 4) against curses' (red 1, blue 4).
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// PC colour numbers (blue 1, red 4) against the terminal's (red 1, blue 4).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-short CursesColour(std::uint8_t pc) {
-  return static_cast<short>(kCursesColour[pc & 7] + ((pc & 8) ? 8 : 0));
-}
+int AnsiColour(std::uint8_t pc) { return kAnsiColour[pc & 7] + ((pc & 8) ? 8 : 0); }
 
 // Without a Unicode locale, frames and blocks come from the terminal's
-// line-drawing set; double lines become single ones.
-const cchar_t* LineDrawing(std::uint8_t ch) {
+// line-drawing set, by their VT100 symbols; double lines become single ones.
+char LineSymbol(std::uint8_t ch) {
   switch (ch) {
-    case 179: case 186: return WACS_VLINE;
-    case 196: case 205: return WACS_HLINE;
-    case 218: case 201: case 213: case 214: return WACS_ULCORNER;
-    case 191: case 187: case 183: case 184: return WACS_URCORNER;
-    case 192: case 200: case 211: case 212: return WACS_LLCORNER;
-    case 217: case 188: case 189: case 190: return WACS_LRCORNER;
-    case 195: case 204: case 198: case 199: return WACS_LTEE;
-    case 180: case 185: case 181: case 182: return WACS_RTEE;
-    case 194: case 203: case 209: case 210: return WACS_TTEE;
-    case 193: case 202: case 207: case 208: return WACS_BTEE;
-    case 197: case 206: case 215: case 216: return WACS_PLUS;
-    case 176: return WACS_BOARD;
-    case 177: case 178: return WACS_CKBOARD;
-    case 219: case 220: case 221: case 222: case 223: case 254: return WACS_BLOCK;
-    case 16: case 26: return WACS_RARROW;
-    case 17: case 27: return WACS_LARROW;
-    case 24: case 30: return WACS_UARROW;
-    case 25: case 31: return WACS_DARROW;
-    case 4: return WACS_DIAMOND;
-    case 7: case 249: case 250: return WACS_BULLET;
-    case 248: return WACS_DEGREE;
-    case 241: return WACS_PLMINUS;
-    case 242: return WACS_GEQUAL;
-    case 243: return WACS_LEQUAL;
-    case 227: return WACS_PI;
-    case 156: return WACS_STERLING;
-    default: return nullptr;
+    case 179: case 186: return 'x';
+    case 196: case 205: return 'q';
+    case 218: case 201: case 213: case 214: return 'l';
+    case 191: case 187: case 183: case 184: return 'k';
+    case 192: case 200: case 211: case 212: return 'm';
+    case 217: case 188: case 189: case 190: return 'j';
+    case 195: case 204: case 198: case 199: return 't';
+    case 180: case 185: case 181: case 182: return 'u';
+    case 194: case 203: case 209: case 210: return 'w';
+    case 193: case 202: case 207: case 208: return 'v';
+    case 197: case 206: case 215: case 216: return 'n';
+    case 176: return 'h';
+    case 177: case 178: return 'a';
+    case 219: case 220: case 221: case 222: case 223: case 254: return '0';
+    case 16: case 26: return '+';
+    case 17: case 27: return ',';
+    case 24: case 30: return '-';
+    case 25: case 31: return '.';
+    case 4: return '`';
+    case 7: case 249: case 250: return '~';
+    case 248: return 'f';
+    case 241: return 'g';
+    case 242: return 'z';
+    case 243: return 'y';
+    case 227: return '{';
+    case 156: return '}';
+    default: return 0;
   }
 }
 
-}  // namespace
-
-void Palette::init(bool utf8) {
-  utf8_ = utf8;
-  mode_ = Mode::Mono;
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) mode_ = Mode::Sixteen;
-    else if (COLORS >= 8) mode_ = Mode::Eight;
+// What stands in for a symbol the terminal's set lacks.
+char PlainStandIn(char symbol) {
+  switch (symbol) {
+    case 'q': return '-';
+    case 'x': return '|';
+    case 'h': case 'g': case '0': return '#';
+    case 'a': return ':';
+    case '+': case 'z': return '>';
+    case ',': case 'y': return '<';
+    case '-': return '^';
+    case '.': return 'v';
+    case '~': return 'o';
+    case 'f': return '\'';
+    case '{': return '*';
+    case '}': return 'f';
+    default: return '+';
   }
-  maxPair_ = COLOR_PAIRS - 1 < 255 ? COLOR_PAIRS - 1 : 255;
-  nextPair_ = 1;
-  looks_.fill(std::nullopt);
-  pairs_.fill(0);
-  for (int ch = 0; ch < 256; ++ch) sources_[ch] = sourceFor(static_cast<std::uint8_t>(ch));
 }
 
-Palette::Source Palette::sourceFor(std::uint8_t ch) const {
-  Source s;
-  const char32_t cp = cp437::ToUnicode(ch);
-  if (utf8_) {
-    const auto wide = static_cast<wchar_t>(cp);
-    s.wide = wcwidth(wide) == 1 ? wide : L'?';
-    return s;
-  }
-  if (cp >= 0x20 && cp < 0x7F) {
-    s.wide = static_cast<wchar_t>(cp);
-  } else if (const cchar_t* acs = LineDrawing(ch)) {
-    s.acs = acs;
-  } else if (cp == 0xA0) {
-    s.wide = L' ';
-  } else if (wctob(static_cast<wint_t>(cp)) != EOF && wcwidth(static_cast<wchar_t>(cp)) == 1) {
-    s.wide = static_cast<wchar_t>(cp);  // an 8-bit locale that has the letter
+std::string Utf8(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
   return s;
 }
 
-short Palette::pair(short fg, short bg) {
-  short& p = pairs_[fg * 16 + bg];
-  if (p == 0 && nextPair_ <= maxPair_ && init_pair(nextPair_, fg, bg) == OK) p = nextPair_++;
-  return p;  // 0, the terminal's own colours, once every pair is taken
+}  // namespace
+
+void Palette::init(const TerminalCaps& caps, bool utf8) {
+  utf8_ = utf8;
+  mode_ = caps.colours >= 16 ? Mode::Sixteen : caps.colours >= 8 ? Mode::Eight : Mode::Mono;
+  const bool canDim = !caps.dim.empty();
+  for (int fg = 0; fg < 16; ++fg)
+    for (int bg = 0; bg < 16; ++bg)
+      looks_[fg * 16 + bg] = lookFor(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), canDim);
+  for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = glyphFor(static_cast<std::uint8_t>(ch), caps);
 }
 
-Palette::Look Palette::look(std::uint8_t fg, std::uint8_t bg) {
-  fg &= 15;
-  bg &= 15;
-  auto& cached = looks_[fg * 16 + bg];
-  if (cached) return *cached;
+Look Palette::lookFor(std::uint8_t fg, std::uint8_t bg, bool canDim) const {
   Look l;
   switch (mode_) {
     case Mode::Sixteen:
-      l.pair = pair(CursesColour(fg), CursesColour(bg));
+      l.fg = AnsiColour(fg);
+      l.bg = AnsiColour(bg);
       break;
     case Mode::Eight:
       // Bright text as bold of its base colour; a bright background loses
       // its brightness.
-      l.pair = pair(CursesColour(fg & 7), CursesColour(bg & 7));
-      if (fg & 8) l.attr |= A_BOLD;
+      l.fg = AnsiColour(fg & 7);
+      l.bg = AnsiColour(bg & 7);
+      if (fg & 8) l.attributes |= kBold;
       break;
     case Mode::Mono: {
       // Light backgrounds (menus, buttons, selections) as reverse video.
@@ -113,39 +112,45 @@ Palette::Look Palette::look(std::uint8_t fg, std::uint8_t bg) {
       // out of the reverse video, so it still stands apart. Bright white on
       // a light background is an access letter: underlined.
       const bool lightBackground = bg == 7 || bg >= 8;
-      const bool canDim = (termattrs() & A_DIM) != 0;
       if (fg == 8) {
-        if (canDim) l.attr |= A_DIM | (lightBackground ? A_REVERSE : 0);
+        if (canDim) l.attributes |= kDim | (lightBackground ? unsigned{kReverse} : 0u);
       } else if (lightBackground) {
-        l.attr |= A_REVERSE;
-        if (fg == 15) l.attr |= A_UNDERLINE | A_BOLD;
+        l.attributes |= kReverse;
+        if (fg == 15) l.attributes |= kUnderline | kBold;
       } else if (fg >= 8) {
-        l.attr |= A_BOLD;
+        l.attributes |= kBold;
       }
       break;
     }
   }
-  cached = l;
   return l;
 }
 
-cchar_t Palette::glyph(const Cell& cell) {
-  const Look l = look(cell.fg, cell.bg);
-  const Source& s = sources_[cell.ch];
-  cchar_t out{};
-  if (s.acs != nullptr) {
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t attr = 0;
-    short ignored = 0;
-    getcchar(s.acs, text, &attr, &ignored, nullptr);
-    setcchar(&out, text, attr | l.attr, l.pair, nullptr);
-  } else {
-    const wchar_t text[2] = {s.wide, L'\0'};
-    setcchar(&out, text, l.attr, l.pair, nullptr);
+Glyph Palette::glyphFor(std::uint8_t ch, const TerminalCaps& caps) const {
+  Glyph g;
+  const char32_t cp = cp437::ToUnicode(ch);
+  if (utf8_) {
+    if (cp < 0x20 || cp == 0x7F || wcwidth(static_cast<wchar_t>(cp)) != 1) return g;  // "?"
+    g.bytes = Utf8(cp);
+    return g;
   }
-  return out;
+  if (cp >= 0x20 && cp < 0x7F) {
+    g.bytes = std::string(1, static_cast<char>(cp));
+  } else if (const char symbol = LineSymbol(ch)) {
+    const char shown = caps.lineSet[static_cast<unsigned char>(symbol)];
+    if (shown != 0) {
+      g.bytes = std::string(1, shown);
+      g.lineSet = true;
+    } else {
+      g.bytes = std::string(1, PlainStandIn(symbol));
+    }
+  } else if (cp == 0xA0) {
+    g.bytes.assign(1, ' ');
+  } else if (const int byte = wctob(static_cast<wint_t>(cp));
+             byte != EOF && wcwidth(static_cast<wchar_t>(cp)) == 1) {
+    g.bytes = std::string(1, static_cast<char>(byte));  // an 8-bit locale that has the letter
+  }
+  return g;
 }
-
-cchar_t Palette::blank() { return glyph(Cell{' ', 7, 0}); }
 
 }  // namespace tk::terminal

@@ -1,53 +1,53 @@
-// How a cell of the PC screen looks on this terminal: its character in the
-// terminal's character set and its two colours as curses attributes.
+// How a cell of the PC screen looks on this terminal: its character as the
+// terminal's bytes and its two colours as the terminal's attributes.
 #pragma once
-
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <string>
 
 #include "toolkit/screen_buffer.h"
+#include "toolkit/terminal_caps.h"
 
 namespace tk::terminal {
 
+// The attributes a look may switch on.
+enum Attribute : unsigned { kBold = 1, kDim = 2, kReverse = 4, kUnderline = 8 };
+
+// A cell's look on the terminal: colours by the terminal's numbers (-1 for
+// the terminal's own, as after an attribute reset) and attributes.
+struct Look {
+  int fg = -1, bg = -1;
+  unsigned attributes = 0;
+  bool operator==(const Look&) const = default;
+};
+
+// Where a PC character comes from: its bytes in the terminal's character
+// set, or one character of the line-drawing set.
+struct Glyph {
+  std::string bytes = "?";
+  bool lineSet = false;
+};
+
 class Palette {
  public:
-  // After curses has started; utf8 when the locale can show any character.
-  void init(bool utf8);
+  // utf8 when the locale can show any character.
+  void init(const TerminalCaps& caps, bool utf8);
 
   bool hasColour() const { return mode_ != Mode::Mono; }
 
-  cchar_t glyph(const Cell& cell);
-  // A blank with the PC's black background, for the margins and the notice.
-  cchar_t blank();
+  const Look& look(const Cell& cell) const { return looks_[(cell.fg & 15) * 16 + (cell.bg & 15)]; }
+  const Glyph& glyph(std::uint8_t ch) const { return glyphs_[ch]; }
 
  private:
   enum class Mode { Mono, Eight, Sixteen };
-  struct Look {
-    attr_t attr = A_NORMAL;
-    short pair = 0;
-  };
-  // Where a PC character comes from: a wide character, or a line-drawing
-  // character of the terminal's alternate set.
-  struct Source {
-    wchar_t wide = L'?';
-    const cchar_t* acs = nullptr;
-  };
-
-  Look look(std::uint8_t fg, std::uint8_t bg);
-  short pair(short fg, short bg);
-  Source sourceFor(std::uint8_t ch) const;
+  Look lookFor(std::uint8_t fg, std::uint8_t bg, bool canDim) const;
+  Glyph glyphFor(std::uint8_t ch, const TerminalCaps& caps) const;
 
   Mode mode_ = Mode::Mono;
   bool utf8_ = false;
-  int maxPair_ = 0;
-  short nextPair_ = 1;
-  std::array<std::optional<Look>, 256> looks_{};
-  std::array<short, 256> pairs_{};  // by curses fg * 16 + bg; 0 not yet made
-  std::array<Source, 256> sources_{};
+  std::array<Look, 256> looks_{};  // by fg * 16 + bg
+  std::array<Glyph, 256> glyphs_{};
 };
 
 }  // namespace tk::terminal

@@ -208,7 +208,19 @@ std::vector<Control*> Window::tabOrder() const {
 
 Rect Window::outerRect() const {
   int top = row + App::kDesktopTop;
-  int h = std::min(height, ScreenBuffer::kRows - top);
+  int visible = ScreenBuffer::kRows;
+  if (App::exists()) {
+    const App& app = App::current();
+    visible = app.visibleRows();
+    // A window whose frame or shadow would reach past the last row the user
+    // sees (the screen's 25th on a terminal of 24 rows) stands higher, as far
+    // as the menu bar allows; what still does not fit is cut off. The main
+    // window fills the screen and closes its frame on the last row instead.
+    const int shadow = app.appearance(kWindowShadow) ? 1 : 0;
+    if (!alwaysAtBack && top + height + shadow > visible)
+      top = std::max(std::min(top, App::kDesktopTop), visible - height - shadow);
+  }
+  int h = std::min(height, visible - top);
   int w = std::min(width, ScreenBuffer::kCols - col);
   return Rect{top, col, std::max(0, h), std::max(0, w)};
 }

@@ -99,7 +99,7 @@ class Window {
   bool unload();               // false when the Unload handler cancelled
   bool isVisible() const { return loaded_ && visible_; }
   void move(int r, int c, int h, int w);
-  void refresh();              // repaints now
+  void refresh();              // repaints now (the terminal sees it at the next wait or flush)
   void setFocus();             // activates the window
 
   // Printed text on the window's inner area.
@@ -126,7 +126,9 @@ class Window {
   std::vector<Control*> tabOrder() const;
   Control* activeControl() const { return focus_; }
 
-  // Screen rectangles (screen rows, after the menu bar).
+  // Screen rectangles (screen rows, after the menu bar). A window whose
+  // frame or shadow would reach past the last row the user sees stands as
+  // much higher as the menu bar allows; the main window is cut short.
   Rect outerRect() const;
   Rect innerRect() const;
 

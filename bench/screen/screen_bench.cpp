@@ -43,6 +43,9 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string quarlo = QUARLO_PATH;
   std::string typingDemo = TYPING_DEMO_PATH;
+  // The peers measured beside it; empty: not run.
+  std::string dialog = "dialog";
+  std::string whiptail = "whiptail";
   int runs = 5;
   int cycles = 20;
   int chars = 40;
@@ -76,7 +79,7 @@ void RemoveWorkDir(const std::string& dir) {
 // One program on its own pseudo-terminal.
 class PtyProgram {
  public:
-  PtyProgram(const std::string& path, const std::string& workDir) {
+  PtyProgram(const std::vector<std::string>& argv, const std::string& workDir) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -91,7 +94,10 @@ class PtyProgram {
       setenv("ESCDELAY", "25", 1);
       setenv("HOME", workDir.c_str(), 1);
       if (chdir(workDir.c_str()) != 0) _exit(126);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
       _exit(127);
     }
     g_child = pid_;
@@ -122,9 +128,12 @@ class PtyProgram {
   };
 
   // Reads until the output has been quiet for quietMs after every marker
-  // has appeared (in this burst's bytes), or until timeoutMs passes.
+  // has appeared (in this burst's bytes), or until timeoutMs passes. A key
+  // that must draw something waits for its first byte however long a busy
+  // machine takes (drawn = true); otherwise a quiet spell with nothing in it
+  // ends the burst empty.
   Burst readUntilQuiet(int quietMs, const std::vector<std::string>& markers = {},
-                       int timeoutMs = 10000) {
+                       int timeoutMs = 10000, bool drawn = false) {
     Burst b;
     std::string seen;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -145,7 +154,7 @@ class PtyProgram {
       const int n = poll(&p, 1, wait);
       if (n < 0 && errno != EINTR) Die(std::string("poll: ") + std::strerror(errno));
       if (n <= 0) {
-        if (!b.sawOutput && markers.empty()) return b;  // nothing came at all
+        if (!b.sawOutput && markers.empty() && !drawn) return b;  // nothing came at all
         continue;
       }
       char buffer[65536];
@@ -162,8 +171,9 @@ class PtyProgram {
     }
   }
 
-  // Waits for the program to end; its peak resident memory in KiB.
-  long waitForExit(int timeoutMs) {
+  // Waits for the program to end; its peak resident memory in KiB. The
+  // peers end with a status of their own (dialog 255 after Esc).
+  long waitForExit(int timeoutMs, bool anyStatus = false) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     rusage usage{};
@@ -181,7 +191,7 @@ class PtyProgram {
     }
     reaped_ = true;
     g_child = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Die("the program ended abnormally");
+    if (!WIFEXITED(status) || (!anyStatus && WEXITSTATUS(status) != 0)) Die("the program ended abnormally");
     return usage.ru_maxrss;
   }
 
@@ -211,6 +221,7 @@ struct Stats {
 };
 
 void PrintRow(const char* what, const Stats& s, const char* unit) {
+  if (s.values.empty()) return;
   std::printf("  %-40s median %9.1f  min %9.1f  max %9.1f  %s\n", what, s.median(), s.min(), s.max(), unit);
 }
 
@@ -221,85 +232,142 @@ std::string MakeWorkDir() {
   return name;
 }
 
-void BenchQuarlo(const Options& o) {
-  Stats frameMs, frameBytes, rss, okBytes, openBytes, closeBytes, openMs, firstOpenBytes;
-  for (int run = 0; run < o.runs; ++run) {
-    const std::string dir = MakeWorkDir();
-    {
-      PtyProgram p(o.quarlo, dir);
-      auto frame = p.readUntilQuiet(o.quietMs, {"WELCOME TO THE VORLAMI", "K ]"});
-      if (frame.ended) Die("quarlo ended before its first frame");
-      frameMs.add(Ms(frame.lastByte - p.started()));
-      frameBytes.add(static_cast<double>(frame.bytes));
-      // OK on the welcome message, then the menu: Alt+F opens the File
-      // menu, Esc closes it again (the bar stays lit, as after any Esc).
-      p.send("\r");
-      okBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs).bytes));
-      for (int i = 0; i < o.cycles; ++i) {
-        const auto sent = Clock::now();
-        p.send("\x1b" "f");
-        auto opened = p.readUntilQuiet(o.quietMs);
-        if (!opened.sawOutput) Die("Alt+F drew nothing");
-        (i == 0 ? firstOpenBytes : openBytes).add(static_cast<double>(opened.bytes));
-        if (i > 0) openMs.add(Ms(opened.lastByte - sent));
-        p.send("\x1b");
-        auto closed = p.readUntilQuiet(o.quietMs);
-        if (!closed.sawOutput) Die("Esc drew nothing");
-        if (i > 0) closeBytes.add(static_cast<double>(closed.bytes));
-      }
-      // File, Exit, Yes.
-      p.send("\x1b" "f");
-      p.readUntilQuiet(o.quietMs);
-      p.send("x");
-      p.readUntilQuiet(o.quietMs);
-      p.send("y");
-      rss.add(static_cast<double>(p.waitForExit(5000)));
-    }
-    RemoveWorkDir(dir);
-    g_workDir.clear();
-  }
-  std::printf("quarlo (%d starts, %d menu cycles each; quiet = %d ms)\n", o.runs, o.cycles, o.quietMs);
-  PrintRow("start to first complete frame", frameMs, "ms");
-  PrintRow("bytes of the first frame", frameBytes, "bytes");
-  PrintRow("peak memory (max RSS)", rss, "KiB");
-  PrintRow("Enter, welcome message closes", okBytes, "bytes");
-  PrintRow("Alt+F, first time (bar not yet lit)", firstOpenBytes, "bytes");
-  PrintRow("Alt+F, File menu opens", openBytes, "bytes");
-  PrintRow("Esc, File menu closes", closeBytes, "bytes");
-  PrintRow("Alt+F to the menu's last byte", openMs, "ms");
-  std::printf("  %-40s mean %9.1f bytes\n", "per menu open (Alt+F, then Esc)", openBytes.mean() + closeBytes.mean());
+// The welcome message as quarlo shows it, for dialog's message box.
+const char* const kWelcome =
+    "    Use a mouse to click on Menu choices, or\n"
+    "  press the Alt key to access the Main menu bar\n"
+    "For Help or information press ALT-H at Main Menu\n"
+    "For `reversed' LCD screens restart program using\n"
+    "`LCD' switch (ie: QUARLO LCD) to improve display";
+
+// One start of a program: its first frame, what it cost, what it ended with.
+struct Start {
+  Stats frameMs, frameBytes, rss;
+};
+
+// What typing costs in one program's text box.
+struct Typing {
+  Start start;
+  Stats firstCharBytes, charBytes, charMs;
+};
+
+struct Menus {
+  Start start;
+  Stats okBytes, firstOpenBytes, openBytes, closeBytes, openMs;
+};
+
+void FirstFrame(PtyProgram& p, const Options& o, const std::vector<std::string>& markers, Start& into,
+                const char* who) {
+  auto frame = p.readUntilQuiet(o.quietMs, markers);
+  if (frame.ended) Die(std::string(who) + " ended before its first frame");
+  into.frameMs.add(Ms(frame.lastByte - p.started()));
+  into.frameBytes.add(static_cast<double>(frame.bytes));
 }
 
-void BenchTyping(const Options& o) {
-  Stats frameMs, rss, charBytes, firstCharBytes, charMs;
-  for (int run = 0; run < o.runs; ++run) {
-    const std::string dir = MakeWorkDir();
-    {
-      PtyProgram p(o.typingDemo, dir);
-      auto frame = p.readUntilQuiet(o.quietMs, {"BENCH", "Type here:"});
-      if (frame.ended) Die("typing_demo ended before its first frame");
-      frameMs.add(Ms(frame.lastByte - p.started()));
-      static const char kText[] = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-      for (int i = 0; i < o.chars; ++i) {
-        const auto sent = Clock::now();
-        p.send(std::string(1, kText[i % (sizeof kText - 1)]));
-        auto typed = p.readUntilQuiet(o.quietMs);
-        if (!typed.sawOutput) Die("a typed character drew nothing");
-        (i == 0 ? firstCharBytes : charBytes).add(static_cast<double>(typed.bytes));
-        if (i > 0) charMs.add(Ms(typed.lastByte - sent));
-      }
-      p.send("\x1b");  // Cancel ends the demo
-      rss.add(static_cast<double>(p.waitForExit(5000)));
+void RunQuarlo(const Options& o, Menus& m) {
+  const std::string dir = MakeWorkDir();
+  {
+    PtyProgram p({o.quarlo}, dir);
+    FirstFrame(p, o, {"WELCOME TO THE VORLAMI", "K ]"}, m.start, "quarlo");
+    // OK on the welcome message, then the menu: Alt+F opens the File
+    // menu, Esc closes it again (the bar stays lit, as after any Esc).
+    p.send("\r");
+    m.okBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs, {}, 10000, true).bytes));
+    for (int i = 0; i < o.cycles; ++i) {
+      const auto sent = Clock::now();
+      p.send("\x1b" "f");
+      auto opened = p.readUntilQuiet(o.quietMs, {}, 10000, true);
+      if (!opened.sawOutput) Die("Alt+F drew nothing");
+      (i == 0 ? m.firstOpenBytes : m.openBytes).add(static_cast<double>(opened.bytes));
+      if (i > 0) m.openMs.add(Ms(opened.lastByte - sent));
+      p.send("\x1b");
+      auto closed = p.readUntilQuiet(o.quietMs, {}, 10000, true);
+      if (!closed.sawOutput) Die("Esc drew nothing");
+      if (i > 0) m.closeBytes.add(static_cast<double>(closed.bytes));
     }
-    RemoveWorkDir(dir);
-    g_workDir.clear();
+    // File, Exit, Yes.
+    p.send("\x1b" "f");
+    p.readUntilQuiet(o.quietMs);
+    p.send("x");
+    p.readUntilQuiet(o.quietMs);
+    p.send("y");
+    m.start.rss.add(static_cast<double>(p.waitForExit(5000)));
   }
-  std::printf("typing_demo (%d starts, %d characters each)\n", o.runs, o.chars);
-  PrintRow("start to first complete frame", frameMs, "ms");
-  PrintRow("peak memory (max RSS)", rss, "KiB");
-  PrintRow("first typed character", firstCharBytes, "bytes");
-  PrintRow("each further typed character", charBytes, "bytes");
-  PrintRow("key to the character's last byte", charMs, "ms");
+  RemoveWorkDir(dir);
+  g_workDir.clear();
+}
+
+// A message box that Enter closes (dialog --msgbox): start and memory.
+void RunMessageBox(const Options& o, const std::vector<std::string>& argv, const std::vector<std::string>& markers,
+                   Start& into) {
+  const std::string dir = MakeWorkDir();
+  {
+    PtyProgram p(argv, dir);
+    FirstFrame(p, o, markers, into, argv[0].c_str());
+    p.send("\r");
+    into.rss.add(static_cast<double>(p.waitForExit(5000, true)));
+  }
+  RemoveWorkDir(dir);
+  g_workDir.clear();
+}
+
+// An input box that Esc closes: letters and digits typed one at a time,
+// each measured to the next quiet spell.
+void RunTyping(const Options& o, const std::vector<std::string>& argv, const std::vector<std::string>& markers,
+               Typing& t) {
+  const std::string dir = MakeWorkDir();
+  {
+    PtyProgram p(argv, dir);
+    FirstFrame(p, o, markers, t.start, argv[0].c_str());
+    static const char kText[] = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int i = 0; i < o.chars; ++i) {
+      const auto sent = Clock::now();
+      p.send(std::string(1, kText[i % (sizeof kText - 1)]));
+      auto typed = p.readUntilQuiet(o.quietMs, {}, 10000, true);
+      if (!typed.sawOutput) Die("a typed character drew nothing in " + argv[0]);
+      (i == 0 ? t.firstCharBytes : t.charBytes).add(static_cast<double>(typed.bytes));
+      if (i > 0) t.charMs.add(Ms(typed.lastByte - sent));
+    }
+    p.send("\x1b");
+    t.start.rss.add(static_cast<double>(p.waitForExit(5000, true)));
+  }
+  RemoveWorkDir(dir);
+  g_workDir.clear();
+}
+
+void PrintStart(const Start& s) {
+  PrintRow("start to first complete frame", s.frameMs, "ms");
+  PrintRow("bytes of the first frame", s.frameBytes, "bytes");
+  PrintRow("peak memory (max RSS)", s.rss, "KiB");
+}
+
+void PrintTyping(const char* who, const Typing& t, int runs, int chars) {
+  std::printf("%s (%d starts, %d characters each)\n", who, runs, chars);
+  PrintStart(t.start);
+  PrintRow("first typed character", t.firstCharBytes, "bytes");
+  PrintRow("each further typed character", t.charBytes, "bytes");
+  PrintRow("key to the character's last byte", t.charMs, "ms");
+}
+
+void PrintRatio(const char* what, double ours, double theirs) {
+  if (theirs > 0) std::printf("  %-40s %6.2f  (%.1f against %.1f)\n", what, ours / theirs, ours, theirs);
+}
+
+// A peer is run only where it is installed.
+bool Installed(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t to = dirs.find(':', from);
+    if (to == std::string::npos) to = dirs.size();
+    const std::string candidate = dirs.substr(from, to - from) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    from = to + 1;
+  }
+  return false;
 }
 
 Options Parse(int argc, char** argv) {
@@ -312,13 +380,16 @@ Options Parse(int argc, char** argv) {
     };
     if (a == "--quarlo") o.quarlo = value();
     else if (a == "--typing-demo") o.typingDemo = value();
+    else if (a == "--dialog") o.dialog = value();
+    else if (a == "--whiptail") o.whiptail = value();
+    else if (a == "--no-peers") o.dialog = o.whiptail = "";
     else if (a == "--runs") o.runs = std::max(1, std::atoi(value().c_str()));
     else if (a == "--cycles") o.cycles = std::max(2, std::atoi(value().c_str()));
     else if (a == "--chars") o.chars = std::max(2, std::atoi(value().c_str()));
     else if (a == "--quiet") o.quietMs = std::max(10, std::atoi(value().c_str()));
     else if (a == "--help") {
-      std::printf("usage: screen_bench [--quarlo PATH] [--typing-demo PATH] [--runs N] [--cycles N]\n"
-                  "                    [--chars N] [--quiet MS]\n");
+      std::printf("usage: screen_bench [--quarlo PATH] [--typing-demo PATH] [--dialog PATH] [--whiptail PATH]\n"
+                  "                    [--no-peers] [--runs N] [--cycles N] [--chars N] [--quiet MS]\n");
       std::exit(0);
     } else {
       Die("unknown option " + a);
@@ -330,10 +401,65 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = Parse(argc, argv);
+  Options o = Parse(argc, argv);
   signal(SIGPIPE, SIG_IGN);
-  BenchQuarlo(o);
+  const bool dialog = Installed(o.dialog), whiptail = Installed(o.whiptail);
+  if (!o.dialog.empty() && !dialog) std::printf("(%s is not installed: no comparison with it)\n", o.dialog.c_str());
+  if (!o.whiptail.empty() && !whiptail)
+    std::printf("(%s is not installed: no comparison with it)\n", o.whiptail.c_str());
+  const std::vector<std::string> dialogMsgBox = {o.dialog, "--title", "WELCOME TO THE VORLAMI", "--msgbox",
+                                                 kWelcome, "14", "56"};
+  const std::vector<std::string> dialogInput = {o.dialog, "--title", "BENCH", "--inputbox", "Type here:", "8", "62"};
+  const std::vector<std::string> whiptailInput = {o.whiptail, "--title", "BENCH", "--inputbox", "Type here:", "8",
+                                                  "62"};
+  // Every program once per round, so that all of them meet the machine in
+  // the same state.
+  Menus quarlo;
+  Start dialogBox;
+  Typing demo, dialogTyping, whiptailTyping;
+  for (int run = 0; run < o.runs; ++run) {
+    RunQuarlo(o, quarlo);
+    if (dialog) RunMessageBox(o, dialogMsgBox, {"WELCOME TO THE VORLAMI", "K  "}, dialogBox);
+    RunTyping(o, {o.typingDemo}, {"BENCH", "Type here:"}, demo);
+    if (dialog) RunTyping(o, dialogInput, {"BENCH", "Type here:"}, dialogTyping);
+    if (whiptail) RunTyping(o, whiptailInput, {"BENCH", "Type here:"}, whiptailTyping);
+  }
+
+  std::printf("quarlo (%d starts, %d menu cycles each; quiet = %d ms)\n", o.runs, o.cycles, o.quietMs);
+  PrintStart(quarlo.start);
+  PrintRow("Enter, welcome message closes", quarlo.okBytes, "bytes");
+  PrintRow("Alt+F, first time (bar not yet lit)", quarlo.firstOpenBytes, "bytes");
+  PrintRow("Alt+F, File menu opens", quarlo.openBytes, "bytes");
+  PrintRow("Esc, File menu closes", quarlo.closeBytes, "bytes");
+  PrintRow("Alt+F to the menu's last byte", quarlo.openMs, "ms");
+  std::printf("  %-40s mean %9.1f bytes\n", "per menu open (Alt+F, then Esc)",
+              quarlo.openBytes.mean() + quarlo.closeBytes.mean());
+  if (dialog) {
+    std::printf("\ndialog --msgbox, the welcome message (%d starts)\n", o.runs);
+    PrintStart(dialogBox);
+  }
   std::printf("\n");
-  BenchTyping(o);
+  PrintTyping("typing_demo", demo, o.runs, o.chars);
+  if (dialog) {
+    std::printf("\n");
+    PrintTyping("dialog --inputbox", dialogTyping, o.runs, o.chars);
+  }
+  if (whiptail) {
+    std::printf("\n");
+    PrintTyping("whiptail --inputbox", whiptailTyping, o.runs, o.chars);
+  }
+  if (dialog) {
+    std::printf("\nquarlo against dialog (medians)\n");
+    PrintRatio("first frame, quarlo / dialog --msgbox", quarlo.start.frameMs.median(), dialogBox.frameMs.median());
+    PrintRatio("peak memory, quarlo / dialog --msgbox", quarlo.start.rss.median(), dialogBox.rss.median());
+    PrintRatio("first frame, typing_demo / dialog --inputbox", demo.start.frameMs.median(),
+               dialogTyping.start.frameMs.median());
+    PrintRatio("peak memory, typing_demo / dialog --inputbox", demo.start.rss.median(),
+               dialogTyping.start.rss.median());
+    PrintRatio("bytes per typed character, against dialog", demo.charBytes.median(), dialogTyping.charBytes.median());
+  }
+  if (whiptail)
+    PrintRatio("bytes per typed character, against whiptail", demo.charBytes.median(),
+               whiptailTyping.charBytes.median());
   return 0;
 }

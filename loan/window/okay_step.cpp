@@ -121,8 +121,7 @@ void AmortWindow::ConfirmLoanEntry() {
       if (!printing) {
         tk::BeginTextScreen();
       } else if (noticeWanted) {
-        Frmprntg().show();
-        tk::RefreshScreen();  // before the printing keeps the program busy
+        ShowPrintingNotice();  // drawn before the printing keeps the program busy
       }
     };
     hooks.closePrintingNotice = [] { Frmprntg().unload(); };

@@ -35,10 +35,17 @@ PrintingNotice& Frmprntg() {
   return w;
 }
 
+// The notices go to the terminal at once: the work they announce keeps the
+// program from waiting for the user, which is when the screen is sent.
 void ShowPleaseWait(const std::string& message) {
   PLSWAIT().lblMsgline->setCaption(kPlsWaitLead + message);
   PLSWAIT().show();
-  PLSWAIT().refresh();
+  tk::RefreshScreen();
+}
+
+void ShowPrintingNotice() {
+  Frmprntg().show();
+  tk::RefreshScreen();
 }
 
 }  // namespace quarlo

@@ -33,9 +33,13 @@ class PrintingNotice : public tk::Window {
 PlsWaitWindow& PLSWAIT();
 PrintingNotice& Frmprntg();
 
-// Shows the please-wait window with a one-line message and draws it at once,
-// before the work that keeps the program busy.
+// Shows the please-wait window with a one-line message and sends it to the
+// terminal at once, before the work that keeps the program busy.
 void ShowPleaseWait(const std::string& message);
+
+// Shows the printing notice and sends it to the terminal at once, before the
+// schedule prints.
+void ShowPrintingNotice();
 
 // Five carriage returns put a one-line message on the sixth line of the
 // please-wait label.

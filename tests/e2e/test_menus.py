@@ -115,6 +115,16 @@ class FileMenu(h.E2ETestCase):
                 s.check(screen.contains(first), "the second toggle should bring %r back" % first, screen)
                 s.close()
 
+    def test_the_bar_keeps_its_colour_beside_an_open_title(self):
+        # Right of the last title the bar stays light grey while Help is
+        # open and highlighted in black. The cells are written, not erased
+        # to the end of the line, which tmux would report without colours.
+        m = MenuSession(self)
+        m.s.send_keys("M-h")
+        screen = m.s.wait_for_text("Program Overview")
+        end = screen.rows[0].find("Help") + len("Help ")
+        m.s.expect_colours(screen, 0, end, bg=PC.LIGHT_GREY, length=80 - end)
+
     def test_exit_no_leaves_the_program_running(self):
         m = MenuSession(self)
         m.open_file_menu()

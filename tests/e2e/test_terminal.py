@@ -9,7 +9,7 @@ import tmux_harness as h  # noqa: E402
 
 def notice_for(cols, rows):
     """The request to enlarge the terminal, as one line of words."""
-    return "Please make the terminal at least 80 x 25 characters. It is now %d x %d." % (cols, rows)
+    return "Please make the terminal at least 80 x 24 characters. It is now %d x %d." % (cols, rows)
 
 
 def shows_notice(cols, rows):
@@ -21,7 +21,7 @@ def shows_notice(cols, rows):
 class Resizing(h.E2ETestCase):
     def test_too_small_at_start_then_enlarged(self):
         s = self.session(60, 20).start_program()
-        screen = s.wait_until(shows_notice(60, 20), "the notice asking for 80 x 25")
+        screen = s.wait_until(shows_notice(60, 20), "the notice asking for 80 x 24")
         s.check(not s.pane_dead(), "the program gave up on a small terminal", screen)
         s.resize(80, 25)
         s.wait_for_text("WELCOME TO THE VORLAMI", "[ OK ]", "VORLAMI ")
@@ -34,8 +34,8 @@ class Resizing(h.E2ETestCase):
         s.dismiss_welcome()
         s.send_keys("M-f")
         before = s.wait_until(h.file_menu_open, "the File menu")
-        # One column short, one row short, and tiny.
-        for cols, rows in ((79, 25), (80, 24), (20, 5)):
+        # One column short, two rows short, and tiny.
+        for cols, rows in ((79, 25), (80, 23), (20, 5)):
             with self.subTest(size="%dx%d" % (cols, rows)):
                 s.resize(cols, rows)
                 s.wait_until(shows_notice(cols, rows), "the notice at %d x %d" % (cols, rows))

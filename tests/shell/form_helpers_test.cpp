@@ -1,6 +1,9 @@
 // The shared helpers and the busy notices.
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+
 #include "shell/shared/busy_notices.h"
 #include "shell/shared/form_helpers.h"
 #include "shell_fixture.h"
@@ -66,6 +69,33 @@ TEST_F(ShellTest, PleaseWaitShowsItsMessageOnTheSixthLineCentred) {
     s.key("x").run();
   }
   EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(ShellTest, BusyNoticesReachTheTerminalBeforeTheWorkTheyAnnounce) {
+  Start();
+  // Start-up sends nothing early: the logo and the welcome go out as one
+  // picture when the program first waits.
+  EXPECT_EQ(s.backend.flushes, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    std::string shown;
+    std::function<void()> unload;
+  } cases[] = {
+      {"please wait", [] { quarlo::ShowPleaseWait("Saving current data ..."); }, "Saving current data ...",
+       [] { quarlo::PLSWAIT().unload(); }},
+      {"printing", [] { quarlo::ShowPrintingNotice(); }, "Please Wait...", [] { quarlo::Frmprntg().unload(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = s.backend.flushes;
+    c.show();  // and the work would follow here, with no wait for the user
+    EXPECT_EQ(s.backend.flushes, before + 1);
+    EXPECT_NE(s.backend.flushedScreen.dumpUtf8().find(c.shown), std::string::npos)
+        << s.backend.flushedScreen.dumpUtf8();
+    c.unload();
+    s.key("x").run();
+  }
 }
 
 TEST_F(ShellTest, PrintingNoticeSaysPleaseWait) {
