@@ -115,6 +115,7 @@ TEST(BringLinkIntoView, ScrollsJustEnoughToShowTheLink) {
       {"the last row", {5, 1}, Link(18, 3, "A"), {5, 1}},
       {"right of the page, fits from column 1", {1, 20}, Link(1, 10, "Name"), {1, 1}},
       {"far right: the end triangle on the last column", {1, 1}, Link(1, 100, "Name"), {1, 100 - 64 + 4 + 1}},
+      {"left of the page, the end triangle on the last column from column 1", {1, 80}, Link(1, 59, "Name"), {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
