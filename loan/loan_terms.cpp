@@ -95,7 +95,13 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
     if (!onFirst && !onSecond) return "firstDueDate is not on the day lastHalf names";
   }
   const int year = YearOf(terms.firstDueDate);
-  if (terms.nominalDueDay != DayOf(terms.firstDueDate) ||
+  // A semi-monthly first due date corrected to the day pair keeps the day
+  // that was typed as its nominal day; its walk steps by the pair's days
+  // and never reads it.
+  const bool nominalDayDescribes =
+      terms.nominalDueDay == DayOf(terms.firstDueDate) ||
+      (terms.frequency == PaymentFrequency::SemiMonthly && terms.nominalDueDay >= 1 && terms.nominalDueDay <= 31);
+  if (!nominalDayDescribes ||
       terms.firstDueMonth != static_cast<float>(MonthOf(terms.firstDueDate)) ||
       terms.firstDueYear != FirstDueYearOf(year))
     return "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate";
