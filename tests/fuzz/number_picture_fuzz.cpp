@@ -232,10 +232,13 @@ void CheckGeneralForm(double value) {
     fuzz::Require(general.back() != '0' && general.back() != '.' && general.find('.', point + 1) == std::string::npos,
                   "no trailing zero or point", where);
   fuzz::Require(SignificantDigits(general) <= 7, "at most 7 significant digits", where);
-  const float back = std::strtof(general.c_str(), nullptr);
-  fuzz::Require(std::fabs(static_cast<double>(back) - count) <= std::fabs(count) * 5.000001e-7 ||
+  // Seven digits are within half a unit of the seventh of the value (read
+  // back as a float it may land a float further away).
+  const double decimal = std::strtod(general.c_str(), nullptr);
+  fuzz::Require(std::fabs(decimal - count) <= std::fabs(count) * 5.000001e-7 ||
                     (count != 0 && std::fabs(count) < FLT_MIN),
-                "reads back within the seventh digit", where);
+                "the seven digits are the value's", where);
+  const float back = std::strtof(general.c_str(), nullptr);
   for (int precision = 1; precision <= 7; ++precision) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(count));
