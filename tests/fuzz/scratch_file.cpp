@@ -1,15 +1,34 @@
 #include "scratch_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace fuzz {
 namespace {
+
+constexpr std::string_view kPrefix = "quarlo-fuzz-";
+
+// A run that crashed left its directory behind (named for its process);
+// the next run takes it away once that process is gone.
+void SweepDirectoriesOfEndedRuns(const std::string& base) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+    const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
+}
 
 std::string MakeDirectory() {
   std::error_code error;
@@ -18,7 +37,8 @@ std::string MakeDirectory() {
     base = std::filesystem::temp_directory_path(error).string();
     if (base.empty()) base = "/tmp";
   }
-  std::string pattern = base + "/quarlo-fuzz-XXXXXX";
+  SweepDirectoriesOfEndedRuns(base);
+  std::string pattern = base + "/" + std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     std::perror(("fuzz: cannot make a directory in " + base).c_str());
     std::abort();
@@ -29,7 +49,7 @@ std::string MakeDirectory() {
 struct Directory {
   std::string path = MakeDirectory();
   // A normal end of the run (libFuzzer's exit) takes the files away; a
-  // crash leaves them for a look at what was read.
+  // crash leaves them, for a look at what was read, until the next run.
   ~Directory() {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);

@@ -1,6 +1,7 @@
 // Where the fuzz targets of the readers that take a path put their input: a
 // private directory made once per run (in memory, under /dev/shm, where the
-// machine has it) and removed with its files when the run ends.
+// machine has it) and removed with its files when the run ends (after a
+// crash, by the next run).
 #pragma once
 
 #include <cstddef>
