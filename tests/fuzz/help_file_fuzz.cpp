@@ -1,9 +1,10 @@
 // A help file of any bytes. Its lines read the same whatever block size
-// they are read in (a small one and one larger than the file); the engine's index is the one a plain reading of the
-// file gives; every topic (up to a cap) shows its own lines, TABs opened and
-// within the line limit; the links found in them are the ones the viewer's
-// Tab, Shift+Tab and clicks reach; the Search list is the index sorted.
-// Nothing goes beyond the engine's limits.
+// they are read in (a small one and one larger than the file); the engine's
+// index is the one a plain reading of the file gives; every topic (up to a
+// cap) shows its own lines, TABs opened and within the line limit; the
+// links found in them are the ones the viewer's Tab, Shift+Tab and clicks
+// reach, and bringing one into view shows it; the Search list is the index
+// sorted. Nothing goes beyond the engine's limits.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
