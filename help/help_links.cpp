@@ -94,7 +94,9 @@ HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width,
   const int c = link.column;
   const int length = static_cast<int>(link.name.size());
   if (c < page.leftColumn || c >= page.leftColumn + width) {
-    page.leftColumn = width > c + length + 1 ? 1 : std::max(c - width + length + 1, 1);
+    // A link whose end triangle falls just on the last column from column 1
+    // would otherwise get column 0, which is no column of the text.
+    page.leftColumn = width > c + length + 1 ? 1 : std::max(1, c - width + length + 1);
   }
   return page;
 }

@@ -95,10 +95,13 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
     if (!onFirst && !onSecond) return "firstDueDate is not on the day lastHalf names";
   }
   const int year = YearOf(terms.firstDueDate);
-  // A semi-monthly first due date moved onto the pair's day keeps the day
-  // that was typed as its nominal day; the walk by the pair never aims at it.
-  const bool nominalDayAimedAt = terms.frequency != PaymentFrequency::SemiMonthly;
-  if ((nominalDayAimedAt && terms.nominalDueDay != DayOf(terms.firstDueDate)) ||
+  // A semi-monthly first due date corrected to the day pair keeps the day
+  // that was typed as its nominal day; its walk steps by the pair's days
+  // and never reads it.
+  const bool nominalDayDescribes =
+      terms.nominalDueDay == DayOf(terms.firstDueDate) ||
+      (terms.frequency == PaymentFrequency::SemiMonthly && terms.nominalDueDay >= 1 && terms.nominalDueDay <= 31);
+  if (!nominalDayDescribes ||
       terms.firstDueMonth != static_cast<float>(MonthOf(terms.firstDueDate)) ||
       terms.firstDueYear != FirstDueYearOf(year))
     return "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate";

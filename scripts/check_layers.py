@@ -49,6 +49,8 @@ def main():
     for f in LAYERS:
         allowed["tests/" + f] = allowed[f] | {"tests/" + f, "tests/support"}
     allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit"}
+    # The fuzz targets drive the engine's readers and the toolkit's key decoder.
+    allowed["tests/fuzz"] = {"tests/fuzz", "tests/support", "toolkit"} | set(ENGINE)
     allowed["tests/loan"].add("schedule")  # derived values are checked as the fields show them
     allowed["tests/files"].add("toolkit")  # file messages agree with the toolkit's error texts
     # The command line is checked against the windows with the same loans.
@@ -66,7 +68,7 @@ def main():
         if reaches(f, f, set()):
             print(f"layer fault: the folder {f} builds on itself", file=sys.stderr)
             return 1
-    known += ["tests/" + f for f in LAYERS] + ["tests/support"]
+    known += ["tests/" + f for f in LAYERS] + ["tests/support", "tests/fuzz"]
     faults = []
     for top in LAYERS.keys() | {"tests"}:
         base = os.path.join(root, top)

@@ -1,9 +1,12 @@
 #include "loan/window/amort_window.h"
 
+#include <cmath>
+
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
 #include "loan/entry_date.h"
 #include "loan/window/loan_file_io.h"
+#include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/print_destination.h"
@@ -147,8 +150,8 @@ void AmortWindow::setTextBoxHandlers() {
     if (tag == "OPEN")
       if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
   };
-  auto picture = [](tk::TextBox* t, const char* pic) {
-    t->onLostFocus = [t, pic] { t->setText(NumberInPicture(t->text(), pic)); };
+  auto picture = [this](tk::TextBox* t, const char* pic) {
+    t->onLostFocus = [this, t, pic] { RewriteNumberField(*t, pic); };
   };
   picture(txtAmount, "########0.00");
   picture(txtRate, "#0.00");
@@ -156,6 +159,21 @@ void AmortWindow::setTextBoxHandlers() {
   picture(txtOdd, "##0");
   txtPymt1->onLostFocus = [this] { CheckDateField(*txtPymt1); };
   txtStartDt->onLostFocus = [this] { CheckDateField(*txtStartDt); };
+}
+
+void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
+  const double value = ReadLeadingNumber(field.text());
+  if (std::isfinite(value)) {
+    field.setText(FormatNumber(value, picture));
+    return;
+  }
+  // A number beyond any amount ("1e999"): the field keeps what was typed,
+  // to be mended, unless the entry is being thrown away by Clear or Quit.
+  const tk::Control* next = tk::ActiveControl();
+  if (next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay") return;
+  tk::Beep();
+  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
+  field.setFocus();
 }
 
 void AmortWindow::CheckDateField(tk::TextBox& field) {

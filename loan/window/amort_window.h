@@ -89,6 +89,8 @@ class AmortWindow : public tk::Window {
   void optFreq_LostFocus();
   // The date checks of the first due date and the funded date fields.
   void CheckDateField(tk::TextBox& field);
+  // Leaving a number field writes it anew in its picture.
+  void RewriteNumberField(tk::TextBox& field, const char* picture);
   // Asks whether to save unsaved input first: true when the caller may go
   // on (No), false when it must stop (Yes has saved or Cancel).
   bool MayDiscardInput(const std::string& question);

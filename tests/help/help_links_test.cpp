@@ -118,6 +118,7 @@ TEST(BringLinkIntoView, ScrollsJustEnoughToShowTheLink) {
       // A name that would end just past the edge from column 1: the page
       // cannot start left of the text.
       {"left of the page, one column too long to fit", {1, 30}, Link(1, 20, std::string(43, 'n')), {1, 1}},
+      {"left of the page, the end triangle on the last column from column 1", {1, 80}, Link(1, 59, "Name"), {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

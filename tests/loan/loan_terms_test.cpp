@@ -115,6 +115,18 @@ TEST(LoanTerms, AFilledRecordKeepsItsInvariants) {
   broken.fixedPrincipal = true;
   broken.payment = 100;
   EXPECT_NE(FindBrokenInvariant(broken), std::nullopt);
+  broken = terms;
+  broken.nominalDueDay = 0;
+  EXPECT_NE(FindBrokenInvariant(broken), std::nullopt);
+
+  // A first due date corrected to the pair keeps the day typed (the 20th);
+  // a monthly loan's nominal day is always its first due date's.
+  LoanTerms corrected = terms;
+  corrected.nominalDueDay = 20;
+  EXPECT_EQ(FindBrokenInvariant(corrected), std::nullopt);
+  LoanTerms monthly = corrected;
+  SetFrequency(monthly, PaymentFrequency::Monthly);
+  EXPECT_EQ(FindBrokenInvariant(monthly), "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
 }
 
 

@@ -406,8 +406,10 @@ TEST_F(ConfirmLoanEntryTest, SemiMonthlyFirstDueDateIsCorrectedToThePair) {
     EXPECT_EQ(walk.serial, D(c.corrected));
     EXPECT_EQ(dueDays.lastHalf, c.lastHalf);
     EXPECT_EQ(terms.dueDays.lastHalf, c.lastHalf);
-    // The nominal due day stays the day that was typed.
+    // The nominal due day stays the day that was typed, and the loan is
+    // still complete: its schedule can be shown.
     EXPECT_EQ(terms.nominalDueDay, DayOf(D(c.typed)));
+    EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
   }
 }
 

@@ -71,9 +71,6 @@ TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
       {&quarlo::AmortWindow::txtTerm, "360.01", "360.01"},  // the term stays as typed
       {&quarlo::AmortWindow::txtPymt1, "1/5/96", "01/05/1996"},
       {&quarlo::AmortWindow::txtPymt1, "3-15-2005", "03/15/2005"},
-      // Too large for any picture: left as typed for the Okay step to refuse.
-      {&quarlo::AmortWindow::txtAmount, "1e999", "1e999"},
-      {&quarlo::AmortWindow::txtPymt, "-1e400", "-1e400"},
   };
   Open();
   for (const Case& c : cases) {
@@ -119,6 +116,33 @@ TEST_F(EntryTest, DateFieldsRefuseWhatIsNoDateWithTheirOwnMessages) {
     EXPECT_EQ(field->text(), c.typed);
     field->setText("03/06/1996");  // corrected, so the next case may leave it
   }
+}
+
+TEST_F(EntryTest, ANumberBeyondAnyAmountIsRefusedWithOverflow) {
+  Open();
+  for (tk::TextBox* field : {w.txtAmount, w.txtRate, w.txtPymt, w.txtOdd}) {
+    SCOPED_TRACE(field->name());
+    field->setFocus();
+    field->select(0, static_cast<int>(field->text().size()));
+    const int beeps = s.beeps();
+    const std::size_t boxes = s.boxes().size();
+    s.type("-1e999").answer(tk::kOk).key("Tab").run();
+    ASSERT_EQ(s.boxes().size(), boxes + 1);
+    EXPECT_EQ(s.boxes().back().request.title, "ERROR");
+    EXPECT_EQ(s.boxes().back().request.text, "Overflow");
+    EXPECT_EQ(s.beeps(), beeps + 1);
+    EXPECT_EQ(s.app.activeControl(), field);  // the focus stays to correct it
+    EXPECT_EQ(field->text(), "-1e999");
+    field->setText("1");  // corrected, so the next case may leave it
+  }
+  // Clear throws the entry away: nothing to refuse.
+  w.txtAmount->setFocus();
+  s.type("1e999").run();
+  const std::size_t boxes = s.boxes().size();
+  w.comClr->setFocus();
+  s.run();
+  EXPECT_EQ(s.boxes().size(), boxes);
+  EXPECT_EQ(w.txtAmount->text(), "1e999");
 }
 
 TEST_F(EntryTest, LeavingADateForClearOrQuitChecksNothing) {
