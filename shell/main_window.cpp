@@ -6,6 +6,7 @@
 #include "files/window/preferences_window.h"
 #include "help/window/open_help_viewer.h"
 #include "loan/window/amort_window.h"
+#include "loan/window/loan_file_io.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/print_destination.h"
 #include "shell/shared/program_state.h"
@@ -107,6 +108,12 @@ void Quarlo::onLoad() {
   UpdateWindowMenus();
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
+  // Ended from outside (the terminal closed, a shutdown): nobody can be
+  // asked, so the entry not yet saved is kept in a file of its own.
+  tk::SetEndHandler([](int) -> std::string {
+    if (auto kept = SaveRecoveryFile()) return "quarlo: the input not yet saved is kept in " + *kept;
+    return {};
+  });
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {

@@ -1,5 +1,6 @@
 #include "toolkit/app.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "toolkit/window.h"
@@ -92,7 +93,16 @@ void App::runUntil(const std::function<bool()>& done) {
   }
 }
 
+void App::endFromOutside(int signal) {
+  // Nothing can be asked any more: the program keeps what it can, then the
+  // backend gives the terminal back and the signal ends the program.
+  const std::string farewell = endHandler_ ? endHandler_(signal) : std::string();
+  backend_.endBySignal(signal, farewell);
+  std::abort();  // a backend's endBySignal never returns
+}
+
 void App::dispatch(const InputEvent& e) {
+  if (e.type == InputEvent::Type::End) endFromOutside(e.signal);
   // The text screen reads its own keys; a box shown over it takes them.
   if (text_.active() && !stack_.anyModal()) return;
   struct Dispatching {

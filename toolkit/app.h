@@ -75,6 +75,12 @@ class App {
   // answer the request is refused with the bell.
   void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
+  // What the program keeps when it is ended from outside (SIGTERM, SIGHUP,
+  // the terminal gone): called once, with nothing to show any more; returns
+  // a line for standard error (or nothing) once the terminal is given back.
+  void setEndHandler(std::function<std::string(int signal)> handler) { endHandler_ = std::move(handler); }
+  [[noreturn]] void endFromOutside(int signal);
+
   // Runs the program until the main window is unloaded.
   void run(Window& main);
   // Handles input until the condition holds (the modal loops use this).
@@ -125,6 +131,7 @@ class App {
   int dispatching_ = 0;  // dispatches in progress, outermost first
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::function<void()> quitHandler_;
+  std::function<std::string(int)> endHandler_;
 };
 
 }  // namespace tk

@@ -66,6 +66,11 @@ class Backend {
   // Gives the terminal back (echo, line mode, no mouse reports). Called at
   // the end of the program; safe to call twice.
   virtual void shutdown() {}
+
+  // The end from outside (an End event): gives the terminal back, writes the
+  // farewell (if any) on standard error and ends the program as the signal
+  // would. The headless backend throws EndedFromOutside instead.
+  [[noreturn]] virtual void endBySignal(int signal, const std::string& farewell) = 0;
 };
 
 }  // namespace tk

@@ -20,6 +20,14 @@ class ScriptExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A headless program ended from outside (an End event in the script): what
+// the program said it kept. No std::exception, so nothing the program
+// catches for itself can swallow it.
+struct EndedFromOutside {
+  int signal;
+  std::string farewell;
+};
+
 class HeadlessBackend : public Backend {
  public:
   struct RecordedBox {
@@ -36,6 +44,9 @@ class HeadlessBackend : public Backend {
     flushedScreen = screen_;
   }
   bool hasColour() const override { return colour; }
+  [[noreturn]] void endBySignal(int signal, const std::string& farewell) override {
+    throw EndedFromOutside{signal, farewell};
+  }
   int visibleRows() const override { return rows; }
   std::optional<BoxAnswer> answerBox(const BoxRequest& request) override;
   void boxClosed(const BoxRequest& request, const BoxAnswer& answer) override;

@@ -43,6 +43,7 @@ std::string KeyName(int keyCode) {
 
 std::string Describe(const InputEvent& e) {
   if (e.type == InputEvent::Type::Resize) return "Resize";
+  if (e.type == InputEvent::Type::End) return "End by signal " + std::to_string(e.signal);
   if (e.type == InputEvent::Type::Mouse) {
     std::string s = Modifiers(e.shift);
     s += e.action == InputEvent::MouseAction::Press ? "Click " : "Release ";

@@ -9,7 +9,9 @@ namespace tk {
 struct InputEvent {
   // Resize: the terminal now shows a different number of the screen's
   // rows (see Backend::visibleRows); nothing to handle but a fresh layout.
-  enum class Type { Key, Mouse, Resize };
+  // End: the program is being ended from outside (the terminal was closed,
+  // the system shuts down); `signal` says by what. Nothing more can be shown.
+  enum class Type { Key, Mouse, Resize, End };
   enum class MouseAction { Press, Release };
 
   Type type = Type::Key;
@@ -29,6 +31,7 @@ struct InputEvent {
   int col = 0;
 
   std::uint64_t timeMs = 0;  // for double clicks
+  int signal = 0;            // End: SIGTERM, SIGHUP
 
   static InputEvent Key(int keyCode, int ascii, int shift = 0) {
     InputEvent e;
@@ -40,6 +43,12 @@ struct InputEvent {
   static InputEvent Resized() {
     InputEvent e;
     e.type = Type::Resize;
+    return e;
+  }
+  static InputEvent Ended(int signal) {
+    InputEvent e;
+    e.type = Type::End;
+    e.signal = signal;
     return e;
   }
   static InputEvent Mouse(MouseAction action, int row, int col, int button = 1, int shift = 0) {

@@ -28,6 +28,7 @@ void RefreshScreen() {
   app.backend().flush();
 }
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
+void SetEndHandler(std::function<std::string(int)> handler) { App::current().setEndHandler(std::move(handler)); }
 int ScreenWidth() { return App::current().width(); }
 int ScreenHeight() { return App::current().height(); }
 

@@ -46,6 +46,9 @@ void RefreshScreen();
 
 // What Ctrl+C runs (the program's exit with its questions).
 void SetQuitHandler(std::function<void()> handler);
+// What the program keeps when ended from outside; returns a line for
+// standard error.
+void SetEndHandler(std::function<std::string(int signal)> handler);
 
 int ScreenWidth();
 int ScreenHeight();

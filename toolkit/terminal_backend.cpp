@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -119,7 +120,9 @@ class TerminalBackend final : public Backend {
   InputEvent nextEvent() override {
     for (;;) {
       if (closed_) return InputEvent::Key(key::Escape, 27);
+      if (endSignal_ != 0) return InputEvent::Ended(endSignal_);
       if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
+      if (endSignal_ != 0) return InputEvent::Ended(endSignal_);
       if (rowsChanged_) {
         rowsChanged_ = false;
         return InputEvent::Resized();
@@ -138,7 +141,8 @@ class TerminalBackend final : public Backend {
       const int n = ::poll(fds, 2, timeout);
       if (n < 0) {
         if (errno == EINTR) continue;
-        terminal::HangUp();
+        endSignal_ = SIGHUP;  // nothing to wait on: the terminal is gone
+        continue;
       }
       const short hungUp = fds[0].revents & (POLLHUP | POLLERR | POLLNVAL);
       if ((fds[0].revents & POLLIN) || hungUp) {
@@ -147,7 +151,7 @@ class TerminalBackend final : public Backend {
         if (got > 0) {
           decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs());
         } else if (got == 0 ? hungUp != 0 : (errno != EINTR && errno != EAGAIN)) {
-          terminal::HangUp();  // the window was closed under us
+          endSignal_ = SIGHUP;  // the window was closed under us
         }
       }
     }
@@ -159,6 +163,16 @@ class TerminalBackend final : public Backend {
 
   bool hasColour() const override { return palette_.hasColour(); }
   int visibleRows() const override { return shownRows_; }
+
+  [[noreturn]] void endBySignal(int signal, const std::string& farewell) override {
+    // The terminal first, so the farewell stands on the shell's screen.
+    terminal::RestoreTerminal();
+    if (!farewell.empty()) {
+      const std::string line = farewell + "\n";
+      [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+    terminal::EndBySignal(signal);
+  }
 
   void shutdown() override {
     if (closed_) return;
@@ -226,6 +240,7 @@ class TerminalBackend final : public Backend {
       pending_ += terminal::kReportsOn;
     }
     if (w.resized || w.resumed) measure();
+    if (w.endSignal != 0) endSignal_ = w.endSignal;
     return w.interrupted;
   }
 
@@ -262,6 +277,7 @@ class TerminalBackend final : public Backend {
   bool noticeDue_ = true;
   bool tooSmall_ = false;
   bool closed_ = false;
+  int endSignal_ = 0;  // asked to end from outside, or the terminal gone
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
   int shownRows_ = ScreenBuffer::kRows;
   bool rowsChanged_ = false;  // to be reported, so the screen is laid out anew

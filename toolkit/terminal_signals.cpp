@@ -26,7 +26,10 @@ termios g_programMode{};
 int g_pipe[2] = {-1, -1};
 bool g_atExitRegistered = false;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+volatile sig_atomic_t g_endSignal = 0;
+constexpr int kEndingSignals[] = {SIGQUIT};
+// Asked to end from outside: the program saves what it can first.
+constexpr int kEndRequests[] = {SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -35,8 +38,8 @@ struct Saved {
   struct sigaction action;
   bool taken;
 };
-Saved g_saved[sizeof(kEndingSignals) / sizeof(int) + sizeof(kCrashSignals) / sizeof(int) +
-              sizeof(kOtherSignals) / sizeof(int) + 1];
+Saved g_saved[sizeof(kEndingSignals) / sizeof(int) + sizeof(kEndRequests) / sizeof(int) +
+              sizeof(kCrashSignals) / sizeof(int) + sizeof(kOtherSignals) / sizeof(int) + 1];
 std::size_t g_savedCount = 0;
 
 void WriteAll(int fd, const char* data, std::size_t length) {
@@ -77,6 +80,20 @@ void OnEnding(int sig) {
   RestoreTerminal();
   SetDefault(sig);
   raise(sig);  // delivered with the default action as the handler returns
+}
+
+// SIGTERM, SIGHUP: the event loop keeps the user's unsaved input and ends
+// the program then. A second one, or one that comes while the program does
+// not get back to its loop, ends it at once as before.
+void OnEndRequest(int sig) {
+  if (g_endSignal != 0) {
+    OnEnding(sig);
+    return;
+  }
+  const int savedErrno = errno;
+  g_endSignal = sig;
+  Wake();
+  errno = savedErrno;
 }
 
 // A crash: restore only, then let whoever handled it before (the default, or
@@ -205,6 +222,7 @@ bool InstallSignalHandlers(std::string& error) {
   g_resized = 0;
   g_resumed = 0;
   g_interrupted = 0;
+  g_endSignal = 0;
   g_savedCount = 0;
   // A stack of its own, so that even a stack overflow gives the terminal back.
   stack_t current;
@@ -217,6 +235,7 @@ bool InstallSignalHandlers(std::string& error) {
   }
   bool ok = true;
   for (int sig : kEndingSignals) ok = Take(sig, OnEnding, nullptr, true) && ok;
+  for (int sig : kEndRequests) ok = Take(sig, OnEndRequest, nullptr, true) && ok;
   for (int sig : kCrashSignals) ok = Take(sig, nullptr, OnCrash, false) && ok;
   ok = Take(SIGTSTP, OnStop, nullptr, true) && ok;
   ok = Take(SIGCONT, OnContinue, nullptr, false) && ok;
@@ -260,7 +279,16 @@ Wakeups TakeWakeups() {
     g_interrupted = 0;
     w.interrupted = true;
   }
+  w.endSignal = g_endSignal;  // stays set: a second request ends at once
   return w;
+}
+
+void EndBySignal(int sig) {
+  RestoreTerminal();
+  RemoveSignalHandlers();
+  SetDefault(sig);
+  raise(sig);
+  _exit(128 + sig);  // the signal was ignored by whoever started us
 }
 
 void HangUp() {

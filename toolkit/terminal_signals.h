@@ -35,11 +35,15 @@ struct Wakeups {
   bool resized = false;
   bool resumed = false;
   bool interrupted = false;  // Ctrl+C
+  int endSignal = 0;         // SIGTERM or SIGHUP asked the program to end
 };
 // What happened since the last call; empties the wake-up pipe.
 Wakeups TakeWakeups();
 
 // The terminal is gone: give back what can be given and end as a hangup would.
 [[noreturn]] void HangUp();
+
+// Gives the terminal back and ends the program as `sig` would.
+[[noreturn]] void EndBySignal(int sig);
 
 }  // namespace tk::terminal

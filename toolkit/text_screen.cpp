@@ -52,6 +52,7 @@ int TextScreen::waitKey() {
   for (;;) {
     app.render();
     InputEvent e = app.backend().nextEvent();
+    if (e.type == InputEvent::Type::End) app.endFromOutside(e.signal);
     if (e.type != InputEvent::Type::Key) continue;
     if (e.ascii == kCtrlC) return 27;  // leaving the report, as Esc does
     if (e.ascii != 0) return e.ascii;

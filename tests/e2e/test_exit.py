@@ -99,5 +99,51 @@ class Ending(h.E2ETestCase):
                 s.close()
 
 
+# The program with its standard error kept, started twice in one folder.
+RECOVERY_RUNNER = r'''
+ulimit -c 0
+"$Q" 2> "$HOME/err"
+echo "$?" > "$HOME/status"
+exec "$Q"
+'''
+
+
+class EndedFromOutside(h.E2ETestCase):
+    def test_unsaved_input_is_kept_and_opens_again(self):
+        for name, sig, status in (("SIGTERM", signal.SIGTERM, 143), ("SIGHUP", signal.SIGHUP, 129)):
+            with self.subTest(signal=name):
+                s = self.session().start_runner(RECOVERY_RUNNER)
+                s.dismiss_welcome()
+                s.send_keys("M-z")
+                s.wait_for_text("Clear Values")
+                s.send_keys("Enter", "Enter")
+                s.send_text("4242")
+                s.send_keys("Tab")
+                s.wait_for_text("4242.00")
+                os.kill(s.program_pid(), sig)
+                screen = s.wait_for_text("WELCOME TO THE VORLAMI")
+                with open(os.path.join(s.home, "err")) as f:
+                    err = f.read()
+                kept = [n for n in os.listdir(s.cwd) if n.startswith("recovered-") and n.endswith(".qrl")]
+                s.check(len(kept) == 1, "%s: one recovery file, found %r" % (name, kept), screen)
+                # (The shell may add its own word on the signal after it.)
+                s.check(err.startswith("quarlo: the input not yet saved is kept in %s\n" % kept[0]),
+                        "%s: stderr %r" % (name, err), screen)
+                with open(os.path.join(s.home, "status")) as f:
+                    got = f.read().strip()
+                s.check(got == str(status), "%s: exit status %s, expected %d" % (name, got, status), screen)
+                # The second start opens it with File, Open.
+                s.send_keys("Enter")
+                s.wait_for_text("Version 2.0")
+                s.send_keys("M-f")
+                s.wait_until(h.file_menu_open, "the File menu")
+                s.send_keys("o")
+                s.wait_for_text("recovered-")  # the list shows the first 16 characters
+                s.send_keys("Tab", "Down", "Enter")
+                screen = s.wait_for_text("Clear Values")
+                s.check(screen.contains("4242.00"), "%s: the kept loan opens again" % name, screen)
+                s.close()
+
+
 if __name__ == "__main__":
     h.main()

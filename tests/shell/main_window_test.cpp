@@ -310,3 +310,41 @@ TEST_F(ShellTest, ExitClosesTheEntryWindowAndTheMenuFollowsItsClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGTERM or SIGHUP (the terminal closed) while the entry holds unsaved
+// input: nothing can be asked, so the fields go to a recovery file first.
+TEST_F(ShellTest, EndedFromOutsideTheUnsavedEntryIsKeptInARecoveryFile) {
+  quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
+  struct Clock {
+    ~Clock() { quarlo::SetTodayOverride(std::nullopt); }
+  } clock;
+  Start();
+  s.key("Alt+Z").run();
+  quarlo::Amort().txtAmount->setText("7777.00");
+  s.backend.push(tk::InputEvent::Ended(15));
+  try {
+    s.run();
+    FAIL() << "the program went on";
+  } catch (const tk::EndedFromOutside& end) {
+    EXPECT_EQ(end.signal, 15);
+    const std::string prefix = "quarlo: the input not yet saved is kept in ";
+    ASSERT_EQ(end.farewell.rfind(prefix, 0), 0u) << end.farewell;
+    const std::string file = end.farewell.substr(prefix.size());
+    EXPECT_NE(Get(file).find("\r\n7777.00\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(ShellTest, EndedFromOutsideWithNothingUnsavedKeepsNothing) {
+  Start();
+  s.backend.push(tk::InputEvent::Ended(1));
+  try {
+    s.run();
+    FAIL() << "the program went on";
+  } catch (const tk::EndedFromOutside& end) {
+    EXPECT_EQ(end.farewell, "");
+  }
+}
+
+}  // namespace
