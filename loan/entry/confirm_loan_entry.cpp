@@ -299,6 +299,11 @@ class OkayStep {
       outcome_.txtPymt = fields_.txtPymt;
     }
 
+    // Still no term (a negative payment, or a fixed principal so large that
+    // the loan is paid in no time at all): there is no loan to schedule.
+    if (!(terms_.termMonths > 0))
+      return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryControl::txtPymt);
+
     terms_.dueDays = dueDays_;
     return Pass::Complete;
   }

@@ -126,11 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(messages.boxes > 0, "an entry that stops says why");
     return 0;
   }
-  // Open fault, left out until it is mended: a fixed-principal entry can
-  // complete with a term of 0 (a payment of more than 200 times the amount
-  // derives 0.00 payments; a negative payment with no term derives none),
-  // and the schedule then refuses it as an incomplete loan.
-  if (terms.fixedPrincipal && terms.termMonths == 0) return 0;
   const std::optional<std::string> broken = FindBrokenInvariant(terms);
   fuzz::Require(!broken, "a completed entry is a complete loan", [&] { return *broken; });
 

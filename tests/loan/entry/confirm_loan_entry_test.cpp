@@ -238,6 +238,21 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
          e.chkFix = 1;
        },
        {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+      // No loan would be left to schedule: the term stays 0.
+      {"a negative fixed principal with no term",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.chkFix = 1;
+         e.txtPymt = "-50.00";
+       },
+       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+      {"a fixed principal too large to take any time",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.chkFix = 1;
+         e.txtPymt = "2000001.00";
+       },
+       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
       {"a first due date off the normal one with no odd days",
        [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {kNo},
        {"beep", NoOddDaysWarning("03/07/1996")}, C::txtPymt1, false},
