@@ -120,5 +120,61 @@ class TwentyFourRows(h.E2ETestCase):
                              lambda sc: "the screen back at 80 x 24 (%s)" % before.difference(sc))
 
 
+def entry_window_open(screen):
+    return screen.contains("Amortization Schedule") and screen.contains("Clear Values")
+
+
+class EntryWindowAt24Rows(h.E2ETestCase):
+    """The entry window, the tallest window, and a schedule on the screen,
+    whose prompts stand on the last row the terminal shows."""
+
+    def open_entry_window(self, rows):
+        s = self.session(80, rows).start_program_on("1996-02-06")
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        return s, s.wait_until(entry_window_open, "the entry window")
+
+    def test_the_entry_window_and_a_schedule_fit(self):
+        tall, tall_screen = self.open_entry_window(25)
+        s, screen = self.open_entry_window(24)
+        s.check(rows_differ(tall_screen, screen, 23) is None,
+                "the entry window at 24 rows differs from 25: %s" % rows_differ(tall_screen, screen, 23), screen)
+        for text in ("Okay", "Clear Values", "Quit"):
+            s.check(screen.contains(text), "the %s button is not on the screen" % text, screen)
+        # Its bottom border on the last row, over the main window's.
+        s.check(screen.rows[23][3] == "\u255a" and screen.rows[23][64] == "\u255d",
+                "the entry window's bottom border should stand on the last row: %r" % screen.rows[23], screen)
+        # A schedule: its prompts on the last row.
+        s.send_keys("Enter", "Enter")
+        for text in ("10000", "12", "24", "", ""):
+            if text:
+                s.send_text(text)
+            s.send_keys("Enter")
+        s.send_keys("M-o")
+        s.wait_for_text("Print to:")
+        s.send_keys("Down", "Enter")
+        screen = s.wait_for_text("[MORE]")
+        s.check(screen.rows[23].startswith("[MORE] .....  Press ESC to abort"),
+                "[MORE] should stand on the last row: %r" % screen.rows[23], screen)
+        # A resize during the pause keeps the page whole.
+        s.resize(80, 25)
+        s.resize(80, 24)
+        screen = s.wait_until(lambda sc: sc.rows[23].startswith("[MORE]") and sc.contains("AMORTIZATION OF A"),
+                              "the page whole after a resize")
+        s.send_keys("Space", "Space")
+        screen = s.wait_for_text("PRINTOUT COMPLETE")
+        s.check(screen.rows[23].startswith("PRINTOUT COMPLETE"),
+                "the final prompt should stand on the last row: %r" % screen.rows[23], screen)
+        s.send_keys("Space")
+        s.wait_until(entry_window_open, "the entry window after the schedule")
+        # Resizing with the entry window open keeps it whole.
+        s.resize(80, 25)
+        screen = s.wait_until(lambda sc: sc.rows[24] == BOTTOM_BORDER and entry_window_open(sc),
+                              "the entry window at 25 rows")
+        s.resize(80, 24)
+        s.wait_until(lambda sc: entry_window_open(sc) and sc.rows[23][3] == "\u255a",
+                     "the entry window at 24 rows again")
+
+
 if __name__ == "__main__":
     h.main()

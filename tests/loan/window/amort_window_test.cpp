@@ -302,3 +302,19 @@ TEST_F(EntryTest, TheCalculatorsHandOverProposesTheFirstDueDateOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 24 rows the entry window, which reaches the 23rd row below the menu
+// bar, keeps its place; only the last row of its shadow falls off.
+TEST_F(EntryTest, AtTwentyFourRowsTheWindowStaysWhereItIs) {
+  Open();
+  const tk::Rect before = w.outerRect();
+  s.resize(24).run();
+  EXPECT_EQ(w.outerRect().row, before.row);
+  EXPECT_EQ(w.outerRect().height, before.height);
+  EXPECT_EQ(s.text(21, 4 + 2, 16), "│     Okay     │");
+  EXPECT_EQ(s.text(23, 3, 1), "╚");  // its bottom border, on the last row shown
+}
+
+}  // namespace
