@@ -66,26 +66,10 @@ void LoanCalculatorWindow::buildFrequencies() {
 
 void LoanCalculatorWindow::setKeys() {
   // Enter moves on: down the four fields, to the chosen frequency, to Calc.
-  auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) {
-    from->onKeyPress = [next, previous = from->onKeyPress](int& ascii) {
-      if (ascii == 13) {
-        ascii = 0;
-        if (tk::Control* c = next()) c->setFocus();
-        return;
-      }
-      if (previous) previous(ascii);
-    };
-  };
+  auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) { MoveOnEnter(*from, std::move(next)); };
   auto fixed = [](tk::Control* c) { return [c] { return c; }; };
   // Escape in a field puts back the text it had when it gained the focus.
-  for (tk::TextBox* t : {txtLnAmt, txtRate, txtMonths, txtPymt}) {
-    t->onKeyPress = [this, t](int& ascii) {
-      if (ascii != 27) return;
-      ascii = 0;
-      t->setText(savedText_);
-      SelectActiveText();
-    };
-  }
+  for (tk::TextBox* t : {txtLnAmt, txtRate, txtMonths, txtPymt}) RestoreOnEscape(*t, savedText_);
   enterTo(txtLnAmt, fixed(txtRate));
   enterTo(txtRate, fixed(txtMonths));
   enterTo(txtMonths, fixed(txtPymt));

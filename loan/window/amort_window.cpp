@@ -88,16 +88,7 @@ void AmortWindow::buildOptions() {
 
 void AmortWindow::setKeys() {
   // Enter moves on through the fields in the window's own order.
-  auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) {
-    from->onKeyPress = [next, previous = from->onKeyPress](int& ascii) {
-      if (ascii == 13) {
-        ascii = 0;
-        if (tk::Control* c = next()) c->setFocus();
-        return;
-      }
-      if (previous) previous(ascii);
-    };
-  };
+  auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) { MoveOnEnter(*from, std::move(next)); };
   auto fixed = [](tk::Control* c) { return [c] { return c; }; };
   auto selectedOf = [](auto& group) {
     return [&group]() -> tk::Control* {
@@ -107,14 +98,8 @@ void AmortWindow::setKeys() {
     };
   };
   // Escape in a text box puts back the text it had when it gained the focus.
-  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt}) {
-    t->onKeyPress = [this, t](int& ascii) {
-      if (ascii != 27) return;
-      ascii = 0;
-      t->setText(savedText_);
-      SelectActiveText();
-    };
-  }
+  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt})
+    RestoreOnEscape(*t, savedText_);
   enterTo(txtName, selectedOf(optCalc));
   for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
   enterTo(txtAmount, fixed(txtRate));

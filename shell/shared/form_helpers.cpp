@@ -44,6 +44,29 @@ std::string NumberInPicture(const std::string& text, std::string_view picture) {
   return FormatNumber(value, picture);
 }
 
+void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next) {
+  from.onKeyPress = [next = std::move(next), previous = from.onKeyPress](int& ascii) {
+    if (ascii == 13) {
+      ascii = 0;
+      if (tk::Control* c = next()) c->setFocus();
+      return;
+    }
+    if (previous) previous(ascii);
+  };
+}
+
+void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
+  box.onKeyPress = [&box, &saved, previous = box.onKeyPress](int& ascii) {
+    if (ascii == 27) {
+      ascii = 0;
+      box.setText(saved);
+      SelectActiveText();
+      return;
+    }
+    if (previous) previous(ascii);
+  };
+}
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";

@@ -1,8 +1,14 @@
 // Small procedures every window of the program shares.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+namespace tk {
+class Control;
+class TextBox;
+}  // namespace tk
 
 namespace quarlo {
 
@@ -21,6 +27,14 @@ void SelectActiveText();
 // text without a number gives 0 in the picture). A number too large to
 // hold is left as typed, for the check that reads the field to refuse.
 std::string NumberInPicture(const std::string& text, std::string_view picture);
+
+// The field-entry keys the entry window and the calculator share. Enter in
+// `from` moves the focus to the control `next` names (none: it stays) and is
+// swallowed; Escape in a text box puts back `saved` (the text it had when it
+// gained the focus), selects it and is swallowed. Other keys go on to the
+// key handler the control had before.
+void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next);
+void RestoreOnEscape(tk::TextBox& box, const std::string& saved);
 
 // The text without the blanks before and after it.
 std::string Trim(const std::string& text);
