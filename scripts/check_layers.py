@@ -48,7 +48,7 @@ def main():
     # Tests of a folder may use what the folder may, and the shared test support.
     for f in LAYERS:
         allowed["tests/" + f] = allowed[f] | {"tests/" + f, "tests/support"}
-    allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit"}
+    allowed["tests/support"] = {"tests/support"} | set(ENGINE) | {"toolkit", "shell/shared"}
     # The fuzz targets drive the engine's readers and the toolkit's key decoder.
     allowed["tests/fuzz"] = {"tests/fuzz", "tests/support", "toolkit"} | set(ENGINE)
     allowed["tests/loan"].add("schedule")  # derived values are checked as the fields show them

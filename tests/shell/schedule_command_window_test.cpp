@@ -13,7 +13,7 @@
 #include "shell/shared/print_destination.h"
 #include "shell/shared/program_state.h"
 #include "tests/cli/cli_loans.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/program_day.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
 
@@ -22,18 +22,9 @@ namespace {
 using quarlo::State;
 using Args = std::vector<std::string>;
 
-class ScheduleCommandWindowTest : public ScratchDir {
+class ScheduleCommandWindowTest : public ProgramDay {
  protected:
-  ScheduleCommandWindowTest() : ScratchDir("quarlo-cli-window-", Current::Enter) {}
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-    quarlo::ResetProgramState();
-    quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
-  }
-  void TearDown() override {
-    quarlo::SetTodayOverride(std::nullopt);
-    ScratchDir::TearDown();
-  }
+  ScheduleCommandWindowTest() : ProgramDay("quarlo-cli-window-") {}
 
   // Okay, Printer, the print dialog's File with its name, Replace, OK; every
   // question on the way answered Yes. Returns what the file received.

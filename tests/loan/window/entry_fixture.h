@@ -8,22 +8,13 @@
 #include "loan/calendar.h"
 #include "loan/window/amort_window.h"
 #include "shell/shared/program_state.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/program_day.h"
 #include "toolkit/headless_session.h"
 #include "toolkit/toolkit.h"
 
-class EntryTest : public ScratchDir {
+class EntryTest : public ProgramDay {
  protected:
-  EntryTest() : ScratchDir("quarlo-entry-", Current::Enter) {}
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-    quarlo::ResetProgramState();
-    quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
-  }
-  void TearDown() override {
-    quarlo::SetTodayOverride(std::nullopt);
-    ScratchDir::TearDown();
-  }
+  EntryTest() : ProgramDay("quarlo-entry-") {}
 
   // Opens the window as the Amortization command does.
   void Open() {
