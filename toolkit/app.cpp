@@ -130,6 +130,7 @@ void App::drawDesktop(ScreenBuffer& screen) const {
 }
 
 void App::render() {
+  if (!backend_.picturesWanted()) return;
   if (text_.active()) {
     // The report's page, with any box it asked for drawn over it.
     screen_ = text_.buffer();

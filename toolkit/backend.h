@@ -36,6 +36,11 @@ class Backend {
   // (a please-wait notice) rather than at the next wait.
   virtual void flush() {}
 
+  // Whether the next picture is looked at. Only a backend that drives the
+  // program without a screen to show (a test's stream of random input) says
+  // no, to have the program's logic run many times faster.
+  virtual bool picturesWanted() const { return true; }
+
   // Blocks until the user acts. The backend looks after terminal resizes,
   // suspend and resume itself; it reports only a change of visibleRows(),
   // as an InputEvent of type Resize, so that the screen is laid out anew.

@@ -52,6 +52,9 @@ class MonkeyBackend final : public tk::HeadlessBackend {
     return e;
   }
   void boxClosed(const tk::BoxRequest&, const BoxAnswer&) override {}
+  // One picture in 32 is drawn: the drawing is exercised, the rules checked
+  // after every event, and a million events take seconds, not a minute.
+  bool picturesWanted() const override { return handed % 32 == 0; }
 
  private:
   int Pick(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
