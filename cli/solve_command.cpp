@@ -1,5 +1,7 @@
 #include "cli/solve_command.h"
 
+#include "loan/field_text.h"
+
 #include <array>
 #include <optional>
 
@@ -46,12 +48,6 @@ CommandResult Usage(std::string_view mistake) {
   return {kExitUsage, "", UsageLines(kCommand, mistake, kSolveUsageLine)};
 }
 
-std::string WithoutOuterBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 CommandResult RunSolveCommand(std::span<const std::string> args) {
@@ -61,7 +57,7 @@ CommandResult RunSolveCommand(std::span<const std::string> args) {
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");
 
   const ProgramDefaults defaults = ReadPreferences(std::string(kPreferencesFileName));
-  LoanCalculatorFields fields{"0.00", WithoutOuterBlanks(defaults.defaultRate), "0", "0.00"};
+  LoanCalculatorFields fields{"0.00", TrimBlanks(defaults.defaultRate), "0", "0.00"};
   int frequency = defaults.defaultFrequency;
 
   // Each field as leaving it rewrites it.

@@ -1,5 +1,7 @@
 #include "schedule/number_picture.h"
 
+#include "schedule/number_reader.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -240,6 +242,12 @@ std::string FormatGeneral(float value) {
 std::string FormatPrintedNumber(float value) {
   const std::string general = FormatGeneral(value);
   return (general.front() == '-' ? "" : " ") + general + " ";
+}
+
+std::optional<std::string> FieldTextInPicture(std::string_view typed, std::string_view picture) {
+  const double value = ReadLeadingNumber(typed);
+  if (!std::isfinite(value)) return std::nullopt;
+  return FormatNumber(value, picture);
 }
 
 }  // namespace quarlo

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,6 +35,12 @@ using PictureValue = std::variant<double, std::string_view>;
 std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values);
 
 std::string FormatNumber(double value, std::string_view picture);
+
+// A number field's text as the field shows it once left: its leading number
+// (read as every number field is) in the field's picture, "12%" with "#0.00"
+// giving "12.00". Nothing when the number is too large to hold ("1e999"):
+// the field then keeps what was typed, for its check to refuse.
+std::optional<std::string> FieldTextInPicture(std::string_view typed, std::string_view picture);
 
 // The general form of a 32-bit float: the shortest plain decimal that reads
 // back as the same float, at most 7 significant digits, no blank, no

@@ -4,6 +4,7 @@
 
 #include "calculator/solve_loan.h"
 #include "loan/loan_terms.h"
+#include "loan/field_text.h"
 #include "schedule/number_picture.h"
 #include "shell/shared/form_helpers.h"
 #include "shell/shared/program_state.h"
@@ -90,7 +91,7 @@ void LoanCalculatorWindow::setTextBoxHandlers() {
     };
   }
   auto picture = [](tk::TextBox* t, const char* pic) {
-    t->onLostFocus = [t, pic] { t->setText(NumberInPicture(t->text(), pic)); };
+    t->onLostFocus = [t, pic] { t->setText(FieldTextInPicture(t->text(), pic).value_or(t->text())); };
   };
   picture(txtLnAmt, "########0.00");
   picture(txtMonths, "##0");  // a fractional term shows rounded
@@ -99,7 +100,7 @@ void LoanCalculatorWindow::setTextBoxHandlers() {
     // "12%" is read as 12.
     std::string text = txtRate->text();
     if (!text.empty() && text.back() == '%') text.pop_back();
-    txtRate->setText(NumberInPicture(text, "#0.00"));
+    txtRate->setText(FieldTextInPicture(text, "#0.00").value_or(text));
   };
 }
 
@@ -132,7 +133,7 @@ void LoanCalculatorWindow::ApplyStartValues() {
   txtLnAmt->setText("0.00");
   txtMonths->setText("0");
   txtPymt->setText("0.00");
-  txtRate->setText(Trim(d.defaultRate));
+  txtRate->setText(TrimBlanks(d.defaultRate));
   const auto frequency = FrequencyFromIndex(d.defaultFrequency).value_or(PaymentFrequency::Monthly);
   optFreq[static_cast<int>(frequency)]->setValue(true);
 }

@@ -1,10 +1,8 @@
 #include "files/window/preference_fields.h"
 
-#include <cmath>
 
 #include "loan/loan_terms.h"
 #include "schedule/number_picture.h"
-#include "schedule/number_reader.h"
 
 namespace quarlo {
 namespace {
@@ -14,13 +12,6 @@ std::int16_t InRange(std::int16_t value, int lowest, int highest, std::int16_t b
 }
 
 }  // namespace
-
-std::string TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 PreferenceFields FieldsFromDefaults(const ProgramDefaults& defaults) {
   const ProgramDefaults builtIn;
@@ -45,11 +36,7 @@ ProgramDefaults DefaultsFromFields(const PreferenceFields& fields) {
   return defaults;
 }
 
-std::optional<std::string> RateFieldText(std::string_view typed) {
-  const double rate = ReadLeadingNumber(typed);
-  if (!std::isfinite(rate)) return std::nullopt;
-  return FormatNumber(rate, "#0.00");
-}
+std::optional<std::string> RateFieldText(std::string_view typed) { return FieldTextInPicture(typed, "#0.00"); }
 
 bool RequiresExactDays(int frequency) {
   return frequency == static_cast<int>(PaymentFrequency::BiWeekly) ||

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "loan/field_text.h"  // TrimBlanks, as the window takes the two texts
+
 #include "files/preferences.h"
 
 namespace quarlo {
@@ -26,9 +28,6 @@ struct PreferenceFields {
   bool operator==(const PreferenceFields&) const = default;
 };
 
-// Leading and trailing blanks removed (blanks only: other characters, tabs
-// among them, belong to the text).
-std::string TrimBlanks(std::string_view text);
 
 // What the window shows for the defaults in force: the texts without their
 // blanks; an item out of its range (which no option button or check box

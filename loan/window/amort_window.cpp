@@ -1,6 +1,6 @@
 #include "loan/window/amort_window.h"
+#include "loan/field_text.h"
 
-#include <cmath>
 
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
@@ -147,9 +147,8 @@ void AmortWindow::setTextBoxHandlers() {
 }
 
 void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
-  const double value = ReadLeadingNumber(field.text());
-  if (std::isfinite(value)) {
-    field.setText(FormatNumber(value, picture));
+  if (auto shown = FieldTextInPicture(field.text(), picture)) {
+    field.setText(*shown);
     return;
   }
   // A number beyond any amount ("1e999"): the field keeps what was typed,
@@ -244,8 +243,8 @@ void AmortWindow::onLoad() {
 void AmortWindow::ApplyDefaults() {
   ProgramState& s = State();
   const ProgramDefaults& d = s.defaults;
-  txtName->setText(Trim(d.companyName));
-  txtRate->setText(Trim(d.defaultRate));
+  txtName->setText(TrimBlanks(d.companyName));
+  txtRate->setText(TrimBlanks(d.defaultRate));
   if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
   const auto frequency = FrequencyFromIndex(d.defaultFrequency).value_or(PaymentFrequency::Monthly);
   optFreq[static_cast<int>(frequency)]->setValue(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "loan/calendar.h"
+#include "loan/field_text.h"
 #include "loan/window/amort_window.h"
 #include "schedule/number_reader.h"
 #include "shell/shared/form_helpers.h"
@@ -90,7 +91,7 @@ void AmortWindow::SelectDueDays() {
     std::string answer = std::to_string(dueDays.pairIndex);
     for (;;) {
       answer = tk::InputBox(prompt, "PAYMENT DUE DATES", answer);
-      if (Trim(answer).empty()) {
+      if (TrimBlanks(answer).empty()) {
         optFreq[6]->setFocus();
         return;
       }

@@ -4,12 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 
 #include "shell/shared/program_state.h"
 #include "charset/cp437.h"
-#include "schedule/number_picture.h"
-#include "schedule/number_reader.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -38,12 +35,6 @@ bool FileExists(const std::string& path) {
   return ok;
 }
 
-std::string NumberInPicture(const std::string& text, std::string_view picture) {
-  const double value = ReadLeadingNumber(text);
-  if (!std::isfinite(value)) return text;
-  return FormatNumber(value, picture);
-}
-
 void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next) {
   from.onKeyPress = [next = std::move(next), previous = from.onKeyPress](int& ascii) {
     if (ascii == 13) {
@@ -65,12 +56,6 @@ void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
     }
     if (previous) previous(ascii);
   };
-}
-
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 void SelectActiveText() {

@@ -22,12 +22,6 @@ bool FileExists(const std::string& path);
 // Selects the whole text of the focused control when it is a text box.
 void SelectActiveText();
 
-// What a number field shows when the user leaves it: the number its text
-// starts with, in the field's picture ("12%" with "#0.00" gives "12.00",
-// text without a number gives 0 in the picture). A number too large to
-// hold is left as typed, for the check that reads the field to refuse.
-std::string NumberInPicture(const std::string& text, std::string_view picture);
-
 // The field-entry keys the entry window and the calculator share. Enter in
 // `from` moves the focus to the control `next` names (none: it stays) and is
 // swallowed; Escape in a text box puts back `saved` (the text it had when it
@@ -36,7 +30,5 @@ std::string NumberInPicture(const std::string& text, std::string_view picture);
 void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next);
 void RestoreOnEscape(tk::TextBox& box, const std::string& saved);
 
-// The text without the blanks before and after it.
-std::string Trim(const std::string& text);
 
 }  // namespace quarlo

@@ -268,11 +268,7 @@ namespace {
 // File, Print with the entry window open: the Okay step runs at once, with
 // the printer chosen in the destination dialog whatever was chosen before.
 TEST_F(ShellTest, PrintRunsTheOkayStepWithThePrinterChosen) {
-  // A Tuesday: the proposed first due date (a month on) is a weekday.
-  quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
-  struct Clock {
-    ~Clock() { quarlo::SetTodayOverride(std::nullopt); }
-  } clock;
+  OnAFixedDay();
   Start();
   s.key("Alt+Z").run();
   quarlo::AmortWindow& amort = quarlo::Amort();
@@ -316,10 +312,7 @@ namespace {
 // SIGTERM or SIGHUP (the terminal closed) while the entry holds unsaved
 // input: nothing can be asked, so the fields go to a recovery file first.
 TEST_F(ShellTest, EndedFromOutsideTheUnsavedEntryIsKeptInARecoveryFile) {
-  quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
-  struct Clock {
-    ~Clock() { quarlo::SetTodayOverride(std::nullopt); }
-  } clock;
+  OnAFixedDay();
   Start();
   s.key("Alt+Z").run();
   quarlo::Amort().txtAmount->setText("7777.00");

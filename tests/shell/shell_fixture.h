@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "loan/calendar.h"
 #include "shell/main_window.h"
 #include "shell/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
@@ -16,6 +17,14 @@ class ShellTest : public ScratchDir {
     quarlo::ResetProgramState();
     ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
   }
+  void TearDown() override {
+    quarlo::SetTodayOverride(std::nullopt);
+    ScratchDir::TearDown();
+  }
+
+  // Tuesday 6 February 1996, for a test whose proposed dates matter: a
+  // month on is a weekday. Given back to the clock when the test ends.
+  static void OnAFixedDay() { quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6)); }
 
   // Starts the program with the welcome message answered.
   void Start(const std::string& commandLine = "") {
