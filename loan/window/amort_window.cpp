@@ -146,24 +146,28 @@ void AmortWindow::setTextBoxHandlers() {
   txtStartDt->onLostFocus = [this] { CheckDateField(*txtStartDt); };
 }
 
+// A field's check is passed over when the focus goes to a command button
+// other than Okay: Clear or Quit.
+bool AmortWindow::LeavingForClearOrQuit() {
+  const tk::Control* next = tk::ActiveControl();
+  return next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay";
+}
+
 void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
   if (auto shown = FieldTextInPicture(field.text(), picture)) {
     field.setText(*shown);
     return;
   }
   // A number beyond any amount ("1e999"): the field keeps what was typed,
-  // to be mended, unless the entry is being thrown away by Clear or Quit.
-  const tk::Control* next = tk::ActiveControl();
-  if (next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay") return;
+  // to be mended, unless the entry is being thrown away.
+  if (LeavingForClearOrQuit()) return;
   tk::Beep();
   tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
   field.setFocus();
 }
 
 void AmortWindow::CheckDateField(tk::TextBox& field) {
-  // Leaving for Clear or Quit: the entry is about to be thrown away.
-  const tk::Control* next = tk::ActiveControl();
-  if (next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay") return;
+  if (LeavingForClearOrQuit()) return;  // the entry is about to be thrown away
   if (auto day = ReadEntryDate(field.text())) {
     field.setText(FormatDate(*day));
     if (&field == txtPymt1) State().walk.serial = *day;

@@ -91,6 +91,7 @@ class AmortWindow : public tk::Window {
   void CheckDateField(tk::TextBox& field);
   // Leaving a number field writes it anew in its picture.
   void RewriteNumberField(tk::TextBox& field, const char* picture);
+  static bool LeavingForClearOrQuit();
   // Asks whether to save unsaved input first: true when the caller may go
   // on (No), false when it must stop (Yes has saved or Cancel).
   bool MayDiscardInput(const std::string& question);

@@ -31,6 +31,17 @@ class CalculatorTest : public ProgramDay {
     s.type(text).run();
   }
 
+  // Types the four fields and presses Calc.
+  void Solve(const std::string& amount, const std::string& rate, const std::string& months,
+             const std::string& payment) {
+    TypeInto(w.txtLnAmt, amount);
+    TypeInto(w.txtRate, rate);
+    TypeInto(w.txtMonths, months);
+    TypeInto(w.txtPymt, payment);
+    w.cmdCalc->setFocus();
+    s.key("Space").run();
+  }
+
   // The name of the control with the focus ("optFreq5" for an indexed one).
   std::string Focused() const {
     const tk::Control* c = s.app.activeControl();

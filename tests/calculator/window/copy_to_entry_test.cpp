@@ -16,12 +16,7 @@ class CopyTest : public CalculatorTest {
   // Opens the calculator and solves 10000 at 12% over 12 months for the payment.
   void OpenAndSolve() {
     Open();
-    TypeInto(w.txtLnAmt, "10000");
-    TypeInto(w.txtRate, "12");
-    TypeInto(w.txtMonths, "12");
-    TypeInto(w.txtPymt, "0");
-    w.cmdCalc->setFocus();
-    s.key("Space").run();
+    Solve("10000", "12", "12", "0");
     ASSERT_EQ(w.txtPymt->text(), "888.49");
   }
   // Copy as the user presses it; `after` scripts what follows in the
@@ -69,12 +64,7 @@ TEST_F(CopyTest, OpensTheClosedEntryWindowWithTheFiguresAndBringsItToTheFront) {
 // see it.
 TEST_F(CopyTest, CopiesTheFieldTextsAsTheyStand) {
   Open();
-  TypeInto(w.txtLnAmt, "100000");
-  TypeInto(w.txtRate, "8.5");
-  TypeInto(w.txtMonths, "0");
-  TypeInto(w.txtPymt, "768.91");
-  w.cmdCalc->setFocus();
-  s.key("Space").run();
+  Solve("100000", "8.5", "0", "768.91");
   PressCopy();
   EXPECT_EQ(amort.txtAmount->text(), "100000.00");
   EXPECT_EQ(amort.txtRate->text(), "8.50");

@@ -247,12 +247,7 @@ TEST_F(CalculatorTest, AFailedCalcKeepsTheFieldsButNotTheRatesPercentSign) {
 
 TEST_F(CalculatorTest, LeavingTheTermAfterASolvedFractionShowsItRounded) {
   Open();
-  TypeInto(w.txtLnAmt, "100000");
-  TypeInto(w.txtRate, "8.5");
-  TypeInto(w.txtMonths, "0");
-  TypeInto(w.txtPymt, "768.91");
-  w.cmdCalc->setFocus();
-  s.key("Space").run();
+  Solve("100000", "8.5", "0", "768.91");
   ASSERT_EQ(w.txtMonths->text(), "360.01");
   w.txtMonths->setFocus();
   s.key("Tab").run();
