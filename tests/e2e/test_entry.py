@@ -101,6 +101,32 @@ class EntryWindow(h.E2ETestCase):
             golden = f.read()
         s.check(printed == golden, "the file differs from the report's printout:\n%r" % printed[:400])
 
+    def test_semi_monthly_days_and_clear_with_unsaved_input(self):
+        s, screen = self.open_entry_window()
+        # Exact days, then Semi-Monthly: the due-days box, the answer 3.
+        s.send_keys("Tab", "Right")
+        s.wait_for_text("Loan funded:")
+        frame = screen.find("\u25cb Semi-Monthly:") or screen.find("( ) Semi-Monthly:")
+        s.check(frame is not None, "no Semi-Monthly option on the screen", screen)
+        s.click(frame[0], frame[1] + 1)
+        s.send_keys("Tab")
+        screen = s.wait_for_text("PAYMENT DUE DATES")
+        s.check(screen.contains("3.  10th && 25th"), "the due-days box lists the pairs", screen)
+        s.send_keys("BSpace")
+        s.send_text("3")
+        s.send_keys("Enter")
+        screen = s.wait_until(lambda sc: sc.contains("10th & 25th") and not sc.contains("PAYMENT DUE DATES"),
+                              "the chosen pair under Semi-Monthly")
+        # A change not saved: Clear asks first, and Cancel keeps the entry.
+        s.send_keys("M-a")
+        s.send_text("5000")
+        s.send_keys("Tab", "M-v")
+        screen = s.wait_for_text("CAUTION")
+        s.check(screen.contains("You have not saved your current input."), "Clear's question", screen)
+        s.send_keys("c")
+        screen = s.wait_until(lambda sc: not sc.contains("CAUTION") and sc.contains("5000.00"),
+                              "the entry kept after Cancel")
+
 
 if __name__ == "__main__":
     h.main()

@@ -2,6 +2,7 @@
 Enter, or a click on one; Back; Search lists the topics; Esc closes the
 viewer."""
 
+import os
 import sys
 
 sys.dont_write_bytecode = True  # no caches beside the sources
@@ -38,8 +39,8 @@ def selected_link(screen):
 
 
 class HelpViewer(h.E2ETestCase):
-    def open_contents(self):
-        s = self.session().start_program()
+    def open_contents(self, **env):
+        s = self.session().start_program(**env)
         s.dismiss_welcome()
         s.send_keys("M-h")
         s.wait_for_text("Contents", "Program Overview", "Loan Calc Info")
@@ -61,6 +62,35 @@ class HelpViewer(h.E2ETestCase):
         s.wait_until(lambda sc: caption(sc) == "Help: " + name, "the caption to name %r" % name)
         s.send_keys("b")
         s.wait_until(lambda sc: caption(sc) == "Help: Contents", "Back to return to Contents")
+
+    def test_history_goes_back_and_print_sends_the_topic(self):
+        s = self.session()
+        printed = os.path.join(s.cwd, "lpt1.out")
+        s = self.open_contents_in(s, QUARLO_LPT1=printed)
+        s.send_keys("Tab", "Enter")
+        screen = s.wait_until(lambda sc: caption(sc) not in ("", "Help: Contents"), "a second topic")
+        second = caption(screen)
+        s.send_keys("c")  # Contents again: three topics seen, History is enabled
+        s.wait_until(lambda sc: caption(sc) == "Help: Contents", "Contents again")
+        s.send_keys("t")  # History...: the topic before this one is selected
+        s.wait_for_text("History")
+        s.send_keys("Enter")
+        s.wait_until(lambda sc: caption(sc) == second, "History to lead back to %r" % second)
+        s.send_keys("p")  # Print: the topic's lines to LPT1, which points at a file here
+        s.wait_until(lambda sc: os.path.exists(printed) and os.path.getsize(printed) > 0, "the printout")
+        with open(printed, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        s.check(lines[0].decode("cp437") == second[len("Help: "):],
+                "the printout should start with the topic's first line: %r" % lines[:3])
+
+    def open_contents_in(self, s, **env):
+        s.start_program(**env)
+        s.dismiss_welcome()
+        s.send_keys("M-h")
+        s.wait_for_text("Contents", "Program Overview", "Loan Calc Info")
+        s.send_keys("c")
+        s.wait_until(lambda sc: caption(sc) == "Help: Contents", "the viewer at Contents")
+        return s
 
     def test_a_click_on_a_link_opens_it(self):
         s = self.open_contents()
