@@ -52,7 +52,8 @@ class LoanFiles(h.E2ETestCase):
         screen = s.wait_for_text("LOAN1.qrl")
         s.check(screen.contains("Open File"), "the open dialog's caption", screen)
         s.send_keys("Tab", "Down", "Enter")  # the file list, its first name
-        screen = s.wait_until(entry_window_open, "the entry window with the file's loan")
+        screen = s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Open File") and
+                              sc.contains("7500.00"), "the entry window with the file's loan")
         for text in ('Jones, "Pat"', "7500.00", "9.25", "48"):
             s.check(screen.contains(text), "the opened loan should show %r" % text, screen)
 
@@ -69,7 +70,9 @@ class LoanFiles(h.E2ETestCase):
         screen = s.wait_for_text("File Name:")
         s.check(screen.contains("Save As"), "Yes should open the save dialog", screen)
         s.send_keys("Escape")
-        screen = s.wait_until(entry_window_open, "the program still running after the dialog")
+        # The entry window shows behind the dialog too: wait for the dialog to go.
+        screen = s.wait_gone("File Name:")
+        s.check(entry_window_open(screen), "the program still running after the dialog", screen)
         s.check(screen.contains("8000.00"), "the unsaved change is still there", screen)
 
 
