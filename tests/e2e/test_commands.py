@@ -13,14 +13,14 @@ import sys
 import tempfile
 import unittest
 
+sys.dont_write_bytecode = True  # no caches beside the sources
+import fake_clock  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 # A loan data file as the program saves it: semi-monthly on the 15th and
 # 30th, exact days, the payment left at 0, a name with a PC character.
 SAVED_LOAN = os.path.join(HERE, "..", "files", "golden", "loan.qrl")
 TODAY = "1996-02-06 10:00:00"  # a Tuesday
-# faketime's library is loaded before everything else, which a program built
-# with AddressSanitizer refuses unless told that this is intended.
-FAKETIME_ASAN_OPTIONS = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
 
 
 class Commands(unittest.TestCase):
@@ -34,12 +34,12 @@ class Commands(unittest.TestCase):
         """The program with no terminal at all: no TERM, stdin empty,
         stdout and stderr pipes."""
         argv = [self.binary] + list(args)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.cwd, "LC_ALL": "C.UTF-8"}
         if faketime:
-            if shutil.which("faketime") is None:
+            clock = fake_clock.clock_env(TODAY)
+            if clock is None:
                 self.skipTest("faketime is needed (scripts/deps.sh installs it)")
-            argv = ["faketime", TODAY] + argv
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.cwd, "LC_ALL": "C.UTF-8",
-               "ASAN_OPTIONS": FAKETIME_ASAN_OPTIONS}
+            env.update(clock)
         return subprocess.run(argv, cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
 

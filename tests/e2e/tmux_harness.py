@@ -19,6 +19,9 @@ import tempfile
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # no caches beside the sources
+import fake_clock  # noqa: E402
+
 # Slow machines may stretch every time-out with QUARLO_E2E_TIMEOUT_SCALE.
 TIMEOUT_SCALE = float(os.environ.get("QUARLO_E2E_TIMEOUT_SCALE", "1"))
 DEFAULT_TIMEOUT = 8.0
@@ -339,17 +342,14 @@ class Session:
         return self._start([self.binary] + list(args), self.program_env(**env))
 
     def start_program_on(self, day, *args, **env):
-        """The program under faketime, its calendar clock starting at
-        midnight of the day ("1996-02-06") and running on from there; the
-        monotonic clock is left alone, so key timing works as ever."""
-        if shutil.which("faketime") is None:
+        """The program with its calendar clock starting at midnight of the
+        day ("1996-02-06") and running on from there."""
+        clock = fake_clock.clock_env("%s 00:00:00" % day)
+        if clock is None:
             raise E2EFailure("faketime is needed for this test (scripts/deps.sh installs it)")
-        env.setdefault("FAKETIME_DONT_FAKE_MONOTONIC", "1")
-        # A sanitizer build must tolerate the preloaded clock library.
-        asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
-        env.setdefault("ASAN_OPTIONS", asan)
-        return self._start(["faketime", "-f", "@%s 00:00:00" % day, self.binary] + list(args),
-                           self.program_env(**env))
+        for key, value in clock.items():
+            env.setdefault(key, value)
+        return self._start([self.binary] + list(args), self.program_env(**env))
 
     def start_runner(self, script, *args, **env):
         """A non-interactive sh in the pane runs the script with $Q set to
@@ -387,6 +387,12 @@ class Session:
                     os.kill(pid, signal.SIGKILL)
                 except (ProcessLookupError, PermissionError):
                     pass
+        for pid, started in self._pids:
+            deadline = time.monotonic() + 2
+            while _start_time(pid) == started and time.monotonic() < deadline:
+                time.sleep(POLL_INTERVAL)
+            if _start_time(pid) != started:
+                fake_clock.forget(pid)
         shutil.rmtree(self.base, ignore_errors=True)
 
     def _remember(self, pid):
