@@ -181,6 +181,7 @@ void CommonDialog::OpenOK_Click() {
   typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   if (!typed.empty() && typed == filOpenList->fileName()) {
+    txtOpenFile->setText(typed);
     Accept(*cmdOpenCancel);
     return;
   }

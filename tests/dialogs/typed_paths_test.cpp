@@ -120,6 +120,20 @@ TEST_F(DialogTest, AHiddenFileTypedByNameOpensAndBlanksAroundANameAreDropped) {
   EXPECT_EQ(name, "LOAN.qrl");
 }
 
+// A clicked file whose name then gets a blank before it is still that file:
+// the caller joins the name to the directory as it is handed back.
+TEST_F(DialogTest, ABlankTypedBeforeAClickedNameIsDropped) {
+  Touch("LOAN1.QRL");
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "FileSave" : "FileOpen");
+    s.click(8, 17).key("Alt+N").key("Home").type(" ").key("Enter");
+    DialogCall c = save ? Save("", dir.string()) : Open("", dir.string());
+    EXPECT_FALSE(c.cancelled);
+    EXPECT_EQ(c.name, "LOAN1.QRL");
+    EXPECT_EQ(c.spec, dir.string() + "|LOAN1.QRL");
+  }
+}
+
 // An empty name in the save dialog is no name: the dialog stays.
 TEST_F(DialogTest, AnEmptyNameIsNotSaved) {
   std::string name, path = dir.string(), box;
