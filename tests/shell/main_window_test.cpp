@@ -1,5 +1,6 @@
 // Start-up, the menu, the Display toggle and the ways out of the program.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/window/preferences_window.h"
@@ -92,6 +93,32 @@ TEST_F(ShellTest, FileMenuShowsItsCaptionsWithSaveAndPrintGreyed) {
   EXPECT_EQ(s.cell(3, 2).fg, 8);   // Save
   EXPECT_EQ(s.cell(5, 2).fg, 8);   // Print
   EXPECT_NE(s.cell(7, 2).fg, 8);   // Display
+}
+
+// The Help menu and the Exit sub-menu as the user sees them.
+TEST_F(ShellTest, HelpMenuAndExitSubMenuShowTheirCaptions) {
+  Start();
+  struct Case {
+    std::vector<std::string_view> keys;
+    int firstRow, col, width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{"Alt+H"}, 2, 39, 19,
+       {"Contents           ", "Program Overview   ", "───────────────────", "Amortization Info  ",
+        "Loan Calc Info     ", "Program Preferences"}},
+      {{"Alt+F", "x"}, 11, 20, 3, {"Yes", "No "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows.front());
+    for (auto k : c.keys) s.key(k);
+    s.run();
+    std::vector<std::string> shown;
+    for (int i = 0; i < static_cast<int>(c.rows.size()); ++i)
+      shown.push_back(s.text(c.firstRow + i, c.col, c.width));
+    EXPECT_EQ(shown, c.rows) << s.screenText();
+    s.keys({"Esc", "Esc", "Esc"}).run();
+    EXPECT_FALSE(s.app.menuOpen());
+  }
 }
 
 TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {

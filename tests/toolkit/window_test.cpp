@@ -1,6 +1,7 @@
 // Windows, focus, keys and modal loops on the headless screen.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,32 @@ TEST(MessageBox, ScriptedAnswersAreRecordedWithTitleTextAndButtons) {
   EXPECT_EQ(s.boxes()[0].request.text, "Overwrite?\r\nReally?");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kYesNo);
   EXPECT_EQ(s.boxes()[0].request.defaultButton, 2);
+}
+
+// A scripted answer is a button pressed: one the box does not show fails the
+// test, so a box with the wrong buttons cannot pass unseen.
+TEST(MessageBox, AScriptedAnswerMustBeOneOfTheBoxsButtons) {
+  struct Case {
+    int buttons, answer;
+    bool fits;
+  } cases[] = {
+      {tk::kOkOnly, tk::kOk, true},          {tk::kOkOnly, tk::kYes, false},
+      {tk::kOkOnly, tk::kCancel, false},     {tk::kOkCancel, tk::kCancel, true},
+      {tk::kOkCancel, tk::kNo, false},       {tk::kYesNoCancel, tk::kCancel, true},
+      {tk::kYesNoCancel, tk::kOk, false},    {tk::kYesNo, tk::kNo, true},
+      {tk::kYesNo, tk::kCancel, false},      {tk::kRetryCancel, tk::kRetry, true},
+      {tk::kRetryCancel, tk::kOk, false},    {tk::kYesNo + tk::kDefaultButton2, tk::kYes, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << " answer " << c.answer);
+    Session s;
+    s.answer(c.answer);
+    if (c.fits) {
+      EXPECT_EQ(tk::MsgBox("Text", c.buttons, "T"), c.answer);
+    } else {
+      EXPECT_THROW(tk::MsgBox("Text", c.buttons, "T"), std::logic_error);
+    }
+  }
 }
 
 TEST(MessageBox, KeysChooseButtonsAndReturnTheirCodes) {
