@@ -223,7 +223,16 @@ DayNumber AmortWindow::FundedDate() const {
 void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   ProgramState& s = State();
   const PaymentFrequency f = SelectedFrequency();
-  NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+  try {
+    NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+  } catch (const CalendarError&) {
+    // A base at the calendar's end has no period after it: the base itself
+    // stands in, a date the user can see and mend.
+    s.walk.serial = base;
+    s.walk.year = YearOf(base);
+    s.walk.month = MonthOf(base);
+    s.walk.day = DayOf(base);
+  }
 }
 
 void AmortWindow::onLoad() {

@@ -248,6 +248,28 @@ TEST_F(EntryTest, ClearStartsAnewFromTheDefaultsAndToday) {
   EXPECT_EQ(Focused(), "txtName");
 }
 
+// A funded date at the calendar's end leaves no first due date a period
+// later to propose: Clear still starts anew from today.
+TEST_F(EntryTest, ClearAfterAFundedDateAtTheCalendarsEndStartsFromToday) {
+  Open();
+  w.optCalc[1]->setFocus();
+  s.key("Space").run();
+  w.txtStartDt->setFocus();
+  s.type("12/15/2078").key("Tab").run();
+  w.txtPymt1->setFocus();
+  s.type("x").run();  // not a date: Clear proposes one
+  s.answer(tk::kNo);
+  w.comClr->userClick();
+  s.run();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.txtStartDt->text(), "02/06/1996");
+  // A month after today, aiming at the funded date's day, as the defaults
+  // applied on the way last aimed.
+  EXPECT_EQ(w.txtPymt1->text(), "03/15/1996");
+  ASSERT_EQ(s.boxes().size(), 1u);  // only the unsaved-input question
+  EXPECT_EQ(s.boxes()[0].request.title, "CAUTION");
+}
+
 TEST_F(EntryTest, ClosingAsksOnOneLineAndCancelKeepsTheWindow) {
   Open();
   w.txtAmount->setText("5000");
