@@ -350,6 +350,13 @@ void AmortWindow::comClr_Click() {
   s.walk.year = YearOf(today);
   try {
     StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    if (f == PaymentFrequency::SemiMonthly && s.walk.serial <= today) {
+      // The pair's other day of this month is past (or today): a loan
+      // funded today first falls due on the next one.
+      s.walk.baseMonth = s.walk.month;
+      s.walk.baseDay = s.walk.day;
+      StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    }
     txtPymt1->setText(FormatDate(s.walk.serial));
   } catch (const CalendarError&) {
     txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
