@@ -223,7 +223,16 @@ DayNumber AmortWindow::FundedDate() const {
 void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   ProgramState& s = State();
   const PaymentFrequency f = SelectedFrequency();
-  NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+  try {
+    NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+  } catch (const CalendarError&) {
+    // A base at the calendar's end has no period after it: the base itself
+    // stands in, a date the user can see and mend.
+    s.walk.serial = base;
+    s.walk.year = YearOf(base);
+    s.walk.month = MonthOf(base);
+    s.walk.day = DayOf(base);
+  }
 }
 
 void AmortWindow::onLoad() {
@@ -341,6 +350,13 @@ void AmortWindow::comClr_Click() {
   s.walk.year = YearOf(today);
   try {
     StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    if (f == PaymentFrequency::SemiMonthly && s.walk.serial <= today) {
+      // The pair's other day of this month is past (or today): a loan
+      // funded today first falls due on the next one.
+      s.walk.baseMonth = s.walk.month;
+      s.walk.baseDay = s.walk.day;
+      StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    }
     txtPymt1->setText(FormatDate(s.walk.serial));
   } catch (const CalendarError&) {
     txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end

@@ -248,6 +248,54 @@ TEST_F(EntryTest, ClearStartsAnewFromTheDefaultsAndToday) {
   EXPECT_EQ(Focused(), "txtName");
 }
 
+// Semi-monthly, the day step from today goes to the pair's other day,
+// which may be this month's and already past: a loan funded today is not
+// proposed a payment due before it.
+TEST_F(EntryTest, ClearNeverProposesASemiMonthlyPaymentDueBeforeToday) {
+  struct Case {
+    int today;            // in February 1996
+    const char* firstDue;  // Clear's proposal
+  } cases[] = {{6, "02/16/1996"}, {16, "03/01/1996"}, {20, "03/01/1996"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.today);
+    quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, c.today));
+    State().defaults.defaultFrequency = 6;
+    State().defaults.defaultMethod = 1;
+    Open();
+    // The last first due date fell on the pair's first day.
+    quarlo::ApplyDayPair(State().dueDays, 1);
+    State().dueDays.lastHalf = 1;
+    State().unsavedInput = false;
+    w.comClr->userClick();
+    s.run();
+    EXPECT_EQ(w.txtStartDt->text(), quarlo::FormatDate(quarlo::MakeDate(1996, 2, c.today)));
+    EXPECT_EQ(w.txtPymt1->text(), c.firstDue);
+    w.unload();
+  }
+}
+
+// A funded date at the calendar's end leaves no first due date a period
+// later to propose: Clear still starts anew from today.
+TEST_F(EntryTest, ClearAfterAFundedDateAtTheCalendarsEndStartsFromToday) {
+  Open();
+  w.optCalc[1]->setFocus();
+  s.key("Space").run();
+  w.txtStartDt->setFocus();
+  s.type("12/15/2078").key("Tab").run();
+  w.txtPymt1->setFocus();
+  s.type("x").run();  // not a date: Clear proposes one
+  s.answer(tk::kNo);
+  w.comClr->userClick();
+  s.run();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.txtStartDt->text(), "02/06/1996");
+  // A month after today, aiming at the funded date's day, as the defaults
+  // applied on the way last aimed.
+  EXPECT_EQ(w.txtPymt1->text(), "03/15/1996");
+  ASSERT_EQ(s.boxes().size(), 1u);  // only the unsaved-input question
+  EXPECT_EQ(s.boxes()[0].request.title, "CAUTION");
+}
+
 TEST_F(EntryTest, ClosingAsksOnOneLineAndCancelKeepsTheWindow) {
   Open();
   w.txtAmount->setText("5000");
