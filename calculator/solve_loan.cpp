@@ -62,6 +62,13 @@ SolveOutcome SolveLoan(const LoanCalculatorFields& fields, int frequencyIndex) {
     const double ratePercent = StoreDouble(ReadLeadingNumber(rateText));
     double i = StoreDouble(Divide(ratePercent, P));  // percent per period for now
 
+    // One figure can be worked out from the other three, never two: left
+    // to the formulas, a second 0 would still give a loan (a payment as
+    // large as the amount, a rate of thousands of percent) that is not one
+    // the user asked for.
+    const int unknowns = (A == 0) + (ratePercent == 0) + (n == 0) + (PMT == 0);
+    if (unknowns > 1) throw ArithmeticFailure("Illegal function call");
+
     // With all four given the payment is worked out from the other three.
     if (PMT > 0 && i > 0 && n > 0 && A > 0) PMT = 0;
 

@@ -152,6 +152,9 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
     if (S_ISDIR(info.st_mode)) return EISDIR;
     // Never swap a device or a pipe for a plain file.
     if (!S_ISREG(info.st_mode)) return EPERM;
+    // A file the user may not write is write-protected, even where the
+    // folder would let a new file take its place.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     replacing = true;
     oldMode = info.st_mode & 0777;
   } else if (errno != ENOENT) {

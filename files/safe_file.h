@@ -16,7 +16,8 @@ namespace files {
 // go to a fresh file beside it, which is flushed to the disk and then renamed
 // over the old one. The file keeps the permission bits of the file it
 // replaces; a new file gets 0666 less the umask. A symbolic link is followed,
-// so the file it names is replaced, not the link.
+// so the file it names is replaced, not the link. A file the user may not
+// write is left alone (EACCES), as writing it in place would fail.
 // Returns 0 on success, else the operating system's error number; then the
 // old file (or its absence) is as it was and no temporary file is left.
 int ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -29,7 +29,9 @@ void FileOpenCommand() {
       FileSaveAsCommand();
       return;
     }
-    s.unsavedInput = false;
+    // No gives the input up for the loan about to be read, which clears the
+    // flag itself; until then the window still holds it, so a cancelled
+    // dialog or a file that cannot be read leaves it unsaved.
   }
   const auto bar = s.currentFileSpec.find('|');
   std::string dir = bar == std::string::npos ? "" : s.currentFileSpec.substr(0, bar);

@@ -143,7 +143,7 @@ void ReadLoanFile(const std::string& path) {
     const files::LoanFileMessage m = files::ReadFailureMessage(read.failure, path);
     if (m.forgetsFile) s.currentFileSpec.clear();
     tk::MsgBox(m.text, tk::kOkOnly, TitleOf(read.failure));
-    s.unsavedInput = false;
+    // The window is as it was, and so is whatever it holds unsaved.
     return;
   }
   const files::LoanFileFields& f = *read.fields;

@@ -20,7 +20,8 @@ bool WriteLoanFile(const std::string& path);
 
 // Reads the file at `path` and fills the entry window with it, opening the
 // window when it is closed. The file is read whole first: a file that
-// cannot be read is reported and the window is neither opened nor changed.
+// cannot be read is reported and the window is neither opened nor changed,
+// its input no more saved than before.
 void ReadLoanFile(const std::string& path);
 
 // When the program is ended from outside (the terminal closed, a shutdown)

@@ -49,6 +49,11 @@ const Case kCases[] = {
     {"payment below one period's interest", {"10000", "12", "0", "50"}, Monthly,
      {"10000", "12", "0", "50"}, kExceeds},
     {"amount and payment both 0", {"0", "12", "12", "0"}, Monthly, {"0", "12", "12", "0"}, kMustEnter},
+    // The formulas alone would give a loan for each of these: one payment
+    // of the whole amount, or a rate of 6932.58 percent.
+    {"term and payment both 0", {"10000", "12", "0", "0"}, Monthly, {"10000", "12", "0", "0"}, kMustEnter},
+    {"amount and term both 0", {"0", "12", "0", "888.49"}, Monthly, {"0", "12", "0", "888.49"}, kMustEnter},
+    {"amount and rate both 0", {"0", "0", "12", "888.49"}, Monthly, {"0", "0", "12", "888.49"}, kMustEnter},
     {"no frequency selected", {"10000", "12", "12", "0"}, None, {"10000", "12", "12", "0"},
      kMustEnter},
     {"everything empty", {"", "", "", ""}, Monthly, {"", "", "", ""}, kMustEnter},

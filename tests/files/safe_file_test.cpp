@@ -81,6 +81,27 @@ TEST_F(SafeFileTest, FailedReplaceLeavesEverythingAsItWas) {
   }
 }
 
+// A loan file or the preferences marked read-only stay as they are, though
+// the folder would let a new file take their place. Root may write any
+// file, so the save runs as an ordinary user.
+TEST_F(SafeFileTest, RefusesToReplaceAWriteProtectedFile) {
+  Put("LOAN1.QRL", "the protected loan\r\n");
+  ASSERT_EQ(::chmod(PathOf("LOAN1.QRL").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(255);
+    ::_exit(files::ReplaceFileContents(PathOf("LOAN1.QRL"), "new\r\n") & 0xff);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EACCES);
+  EXPECT_EQ(Get("LOAN1.QRL"), "the protected loan\r\n");
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"LOAN1.QRL"});
+}
+
 // A printer port or a pipe chosen as the file must not become a plain file.
 TEST_F(SafeFileTest, RefusesToReplaceADeviceOrPipe) {
   ASSERT_EQ(::mkfifo(PathOf("LPT1").c_str(), 0600), 0);

@@ -79,6 +79,39 @@ TEST_F(FileCommandTest, OpenWithUnsavedInputOffersToSaveFirst) {
   EXPECT_EQ(w.txtAmount->text(), "500.00");
 }
 
+// No to saving first gives the input up only for a loan that is then read
+// in: while the window still holds it, the input stays unsaved, so that
+// closing the window or the program asks about it again.
+TEST_F(FileCommandTest, InputGivenUpForAnOpenStaysUnsavedUntilALoanIsRead) {
+  Put("LOAN1.QRL", kLoan);
+  Put("SHORT.QRL", std::string(kLoan).substr(0, 20));
+  struct Case {
+    const char* what;
+    const char* typed;  // into the open dialog; nullptr cancels it
+    const char* amount;
+    bool unsaved;
+  } cases[] = {
+      {"the dialog cancelled", nullptr, "999", true},
+      {"a file cut short", "SHORT.QRL", "999", true},
+      {"a loan read in", "LOAN1.QRL", "500.00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    w.txtAmount->setText("999");
+    ASSERT_TRUE(State().unsavedInput);
+    s.answer(tk::kNo);
+    if (c.typed) s.type(c.typed).key("Enter").answer(tk::kOk);
+    else s.key("Esc");
+    quarlo::FileOpenCommand();
+    s.run();
+    EXPECT_EQ(w.txtAmount->text(), c.amount);
+    EXPECT_EQ(State().unsavedInput, c.unsaved);
+    State().unsavedInput = false;
+    w.unload();
+  }
+}
+
 TEST(FullPathOf, AddsOneSlashBetweenDirectoryAndName) {
   EXPECT_EQ(quarlo::FullPathOf("/home/loans|LOAN1.QRL"), "/home/loans/LOAN1.QRL");
   EXPECT_EQ(quarlo::FullPathOf("/|LOAN1.QRL"), "/LOAN1.QRL");
