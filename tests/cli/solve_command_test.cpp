@@ -73,6 +73,8 @@ TEST_F(SolveCommandTest, TheCalculatorsFailureIsReportedAndNothingPrinted) {
       {{"--amount", "0", "--rate", "12", "--term", "12", "--payment", "0"},
        "quarlo: You MUST enter values before calculating!\n"},
       {{}, "quarlo: You MUST enter values before calculating!\n"},
+      // Two left out: one figure is worked out, never two.
+      {{"--amount", "10000", "--rate", "12"}, "quarlo: You MUST enter values before calculating!\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
