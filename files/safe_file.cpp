@@ -105,10 +105,10 @@ int CreateUnnamed(const std::string& directory) {
 
 // Gives the finished unnamed file a temporary name beside the target, to be
 // renamed over it. False when the file system cannot link it.
-bool NameUnnamed(int fd, const std::string& tempPath) {
+bool NameUnnamed(int fd, const std::string& tempPath, const detail::ReplaceCalls& calls) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  return ::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0;
+  if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  return calls.linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 // Opened with 0666 so that the umask (and a default ACL) apply as to any
@@ -137,7 +137,7 @@ void SyncDirectory(const std::string& directory) {
 namespace detail {
 
 const ReplaceCalls& SystemReplaceCalls() {
-  static const ReplaceCalls calls{::write, ::fsync, ::close, ::rename};
+  static const ReplaceCalls calls{::write, ::fsync, ::close, ::rename, ::linkat};
   return calls;
 }
 
@@ -164,32 +164,44 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   const std::string directory = DirectoryOf(target);
   SweepStaleTemporaries(directory);
 
-  // First choice: an unnamed file, named only once it is complete.
-  int fd = CreateUnnamed(directory);
-  const bool unnamed = fd >= 0;
   std::string tempPath;
-  if (!unnamed) {
-    fd = CreateTemporary(directory, tempPath);
-    if (fd < 0) return -fd;
-  }
+  int fd = -1;
   auto fail = [&](int error) {
     if (fd >= 0) ::close(fd);
     if (!tempPath.empty()) ::unlink(tempPath.c_str());
     return error;
   };
+  auto writeOut = [&]() -> int {
+    if (int error = WriteAll(fd, bytes, calls.write)) return error;
+    // Keeping the old permissions is a courtesy; a file system without them
+    // (a FAT floppy) must not stop the save.
+    if (replacing) (void)::fchmod(fd, oldMode);
+    return calls.fsync(fd) != 0 ? errno : 0;
+  };
 
-  if (int error = WriteAll(fd, bytes, calls.write)) return fail(error);
-  // Keeping the old permissions is a courtesy; a file system without them
-  // (a FAT floppy) must not stop the save.
-  if (replacing) (void)::fchmod(fd, oldMode);
-  if (calls.fsync(fd) != 0) return fail(errno);
-  if (unnamed) {
+  // First choice: an unnamed file, named only once it is complete.
+  fd = CreateUnnamed(directory);
+  if (fd >= 0) {
+    if (int error = writeOut()) return fail(error);
     for (unsigned attempt = 0; tempPath.empty() && attempt < 100; ++attempt) {
       std::string name = TemporaryName(directory, attempt);
-      if (NameUnnamed(fd, name)) tempPath = name;
-      else if (errno != EEXIST) return fail(errno);
+      if (NameUnnamed(fd, name, calls)) tempPath = name;
+      else if (errno != EEXIST) break;
     }
-    if (tempPath.empty()) return fail(EEXIST);
+    // A system that makes unnamed files but cannot name them (no /proc)
+    // still saves, through a named temporary file as below.
+    if (tempPath.empty()) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) {
+    fd = CreateTemporary(directory, tempPath);
+    if (fd < 0) {
+      tempPath.clear();
+      return -fd;
+    }
+    if (int error = writeOut()) return fail(error);
   }
   const int closeError = CloseChecked(fd, calls.close);
   fd = -1;

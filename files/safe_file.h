@@ -35,6 +35,7 @@ struct ReplaceCalls {
   int (*fsync)(int fd);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
+  int (*linkat)(int fromDir, const char* from, int toDir, const char* to, int flags);
 };
 
 const ReplaceCalls& SystemReplaceCalls();

@@ -144,11 +144,11 @@ TEST_F(SafeFileTest, FailingStepsKeepTheOldFile) {
     files::detail::ReplaceCalls calls;
     int error;
   } cases[] = {
-      {"write fails half way", {WriteOneByteThenFull, real.fsync, real.close, real.rename}, ENOSPC},
-      {"write takes nothing", {WriteNothing, real.fsync, real.close, real.rename}, ENOSPC},
-      {"fsync fails", {real.write, FsyncFails, real.close, real.rename}, EIO},
-      {"close fails", {real.write, real.fsync, CloseFails, real.rename}, EIO},
-      {"rename fails", {real.write, real.fsync, real.close, RenameFails}, EXDEV},
+      {"write fails half way", {WriteOneByteThenFull, real.fsync, real.close, real.rename, real.linkat}, ENOSPC},
+      {"write takes nothing", {WriteNothing, real.fsync, real.close, real.rename, real.linkat}, ENOSPC},
+      {"fsync fails", {real.write, FsyncFails, real.close, real.rename, real.linkat}, EIO},
+      {"close fails", {real.write, real.fsync, CloseFails, real.rename, real.linkat}, EIO},
+      {"rename fails", {real.write, real.fsync, real.close, RenameFails, real.linkat}, EXDEV},
   };
   Put("QRLPREFS.INI", "old\r\n");
   for (const Case& c : cases) {
@@ -158,6 +158,21 @@ TEST_F(SafeFileTest, FailingStepsKeepTheOldFile) {
     EXPECT_EQ(Get("QRLPREFS.INI"), "old\r\n");
     EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
   }
+}
+
+int LinkFails(int, const char*, int, const char*, int) {
+  errno = ENOENT;  // no /proc, and no right to link by descriptor
+  return -1;
+}
+
+// Unnamed files that cannot be given a name must not stop the save.
+TEST_F(SafeFileTest, ASystemThatCannotNameUnnamedFilesStillSaves) {
+  files::detail::ReplaceCalls calls = files::detail::SystemReplaceCalls();
+  calls.linkat = LinkFails;
+  Put("QRLPREFS.INI", "old\r\n");
+  EXPECT_EQ(files::detail::ReplaceFileContents(PathOf("QRLPREFS.INI"), "new contents\r\n", calls), 0);
+  EXPECT_EQ(Get("QRLPREFS.INI"), "new contents\r\n");
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
 }
 
 TEST_F(SafeFileTest, ShortWritesAreCompleted) {
