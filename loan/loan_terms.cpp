@@ -66,7 +66,10 @@ void SetFrequency(LoanTerms& terms, PaymentFrequency frequency) {
                                            terms.periodsPerYear);
 }
 
-float FirstDueYearOf(int year) { return static_cast<float>(year < 1980 ? year + 100 : year); }
+// Two-digit years are read into 1980-2079 when typed, so every year here is
+// a whole one; adding a century below 1980 would only mislabel loans really
+// due before 1980 (12/01/1975 in "Interest for year 2075").
+float FirstDueYearOf(int year) { return static_cast<float>(year); }
 
 std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
   const FrequencyInfo& info = LookupFrequency(terms.frequency);

@@ -104,7 +104,8 @@ struct LoanTerms {
 // intervalCount from the table, and periodicRate from annualRate.
 void SetFrequency(LoanTerms& terms, PaymentFrequency frequency);
 
-// The year kept in firstDueYear for a first due date in `year`.
+// The year kept in firstDueYear for a first due date in `year`: the year
+// itself.
 float FirstDueYearOf(int year);
 
 // The first rule a record breaks, in words, or none when it keeps them all.

@@ -73,9 +73,10 @@ TEST(LoanTerms, DayPairsSetBothDaysAndNameThePair) {
   EXPECT_EQ(fresh.firstDay, 0);  // not applied yet
 }
 
-TEST(LoanTerms, FirstDueYearPutsTwoDigitYearsInTheNextCentury) {
-  EXPECT_EQ(FirstDueYearOf(1905), 2005);
-  EXPECT_EQ(FirstDueYearOf(1979), 2079);
+// Two-digit years are placed when typed; a whole year is kept as it is.
+TEST(LoanTerms, FirstDueYearIsTheDueDatesOwnYear) {
+  EXPECT_EQ(FirstDueYearOf(1905), 1905);
+  EXPECT_EQ(FirstDueYearOf(1979), 1979);
   EXPECT_EQ(FirstDueYearOf(1980), 1980);
   EXPECT_EQ(FirstDueYearOf(2024), 2024);
 }
