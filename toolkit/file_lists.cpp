@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
 
 #include "toolkit/app.h"
 #include "charset/cp437.h"
@@ -14,8 +16,6 @@
 
 namespace tk {
 namespace {
-
-namespace fs = std::filesystem;
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -44,22 +44,40 @@ bool GlobNoCase(const char* p, const char* n) {
 
 // Reads a directory's entries, or the error that stops it. Links count as
 // what they point at; a dangling link and anything that is neither a file
-// nor a directory is left out.
+// nor a directory is left out. Plain system calls: the C++ file system
+// library would bring the stream and locale machinery into every start-up.
 std::optional<int> ReadDirectory(const std::string& path, std::vector<std::string>& dirs,
                                  std::vector<std::string>& files) {
-  std::error_code error;
-  for (fs::directory_iterator entry(cp437::OsName(path), error), end; !error && entry != end;
-       entry.increment(error)) {
-    const std::string osName = entry->path().filename().string();
+  const std::string osPath = cp437::OsName(path);
+  DIR* dir = ::opendir(osPath.c_str());
+  if (dir == nullptr) return errno;
+  int error = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string osName = entry->d_name;
     if (osName.empty() || osName[0] == '.') continue;
-    // The type the directory read already gave; only a link is looked up,
-    // so that it lists as what it points at. A large folder costs no stat
-    // per name.
-    std::error_code unreadable;
-    if (entry->is_directory(unreadable)) dirs.push_back(cp437::FromOsName(osName));
-    else if (entry->is_regular_file(unreadable)) files.push_back(cp437::FromOsName(osName));
+    // The type the directory read already gave; only a link (or a file
+    // system that gives no type) is looked up, so that it lists as what it
+    // points at. A large folder costs no stat per name.
+    bool isDir = entry->d_type == DT_DIR;
+    bool isFile = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0) {
+        isDir = S_ISDIR(info.st_mode);
+        isFile = S_ISREG(info.st_mode);
+      }
+    }
+    if (isDir) dirs.push_back(cp437::FromOsName(osName));
+    else if (isFile) files.push_back(cp437::FromOsName(osName));
   }
-  if (error) return error.value();
+  ::closedir(dir);
+  if (error != 0) return error;
   auto noCase = [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return Lower(x) < Lower(y); });
@@ -72,19 +90,23 @@ std::optional<int> ReadDirectory(const std::string& path, std::vector<std::strin
 }  // namespace
 
 bool IsDirectoryPath(const std::string& path) {
-  std::error_code ignored;
-  return fs::is_directory(cp437::OsName(path), ignored);
+  struct stat info {};
+  return ::stat(cp437::OsName(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsRegularFilePath(const std::string& path) {
-  std::error_code ignored;
-  return fs::is_regular_file(fs::symlink_status(cp437::OsName(path), ignored));
+  struct stat info {};
+  return ::lstat(cp437::OsName(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string CurrentDirectory() {
-  std::error_code error;
-  const fs::path here = fs::current_path(error);
-  return error ? std::string("/") : cp437::FromOsName(here.string());
+  std::string here(256, '\0');
+  while (::getcwd(here.data(), here.size()) == nullptr) {
+    if (errno != ERANGE || here.size() > (1u << 16)) return "/";
+    here.resize(here.size() * 2);
+  }
+  here.resize(std::char_traits<char>::length(here.c_str()));
+  return cp437::FromOsName(here);
 }
 
 // Joined and normalised as text: a path's own "/" would let an absolute name
@@ -95,15 +117,63 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+namespace {
+
+// The pieces between the separators, empty ones kept, as getline gives them
+// (no piece after a separator that ends the text).
+std::vector<std::string> SplitOn(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      pieces.emplace_back(text.substr(start));
+      break;
+    }
+    pieces.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::vector<std::string> SplitOnBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (true) {
+    at = text.find_first_not_of(" \t", at);
+    if (at == std::string_view::npos) break;
+    std::size_t end = text.find_first_of(" \t", at);
+    if (end == std::string_view::npos) end = text.size();
+    words.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The system's table of mounted file systems; read with plain calls, as the
+// stream library would bring its locale machinery into every start-up.
+std::string ReadMountTable() {
+  std::string table;
+  const int fd = ::open("/proc/mounts", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return table;
+  char buffer[4096];
+  ssize_t got;
+  // A machine with thousands of mounts still lists in bounded memory.
+  while (table.size() < (1u << 20) && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+    table.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return table;
+}
+
+}  // namespace
+
 std::string NormalPath(const std::string& path) {
   std::string p = path;
   if (p.empty() || p[0] != '/') {
     p = JoinPath(CurrentDirectory(), p);
   }
   std::vector<std::string> parts;
-  std::stringstream ss(p);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  for (const std::string& part : SplitOn(p, '/')) {
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
@@ -117,9 +187,7 @@ std::string NormalPath(const std::string& path) {
 }
 
 bool PatternMatches(const std::string& pattern, const std::string& name) {
-  std::stringstream ss(pattern);
-  std::string one;
-  while (std::getline(ss, one, ';')) {
+  for (std::string one : SplitOn(pattern, ';')) {
     one.erase(0, one.find_first_not_of(' '));
     while (!one.empty() && one.back() == ' ') one.pop_back();
     if (one.empty()) continue;
@@ -139,9 +207,11 @@ bool PatternMatches(const std::string& pattern, const std::string& name) {
 DriveList::DriveList(Window& w, Control* c, std::string name, int index)
     : Control(ControlKind::DriveList, w, c, std::move(name), index) {
   drives_.push_back("/");
-  std::ifstream mounts("/proc/mounts");
-  std::string device, point, type, rest;
-  while (mounts >> device >> point >> type && std::getline(mounts, rest)) {
+  for (const std::string& line : SplitOn(ReadMountTable(), '\n')) {
+    // device, mount point, type, options ...
+    const std::vector<std::string> fields = SplitOnBlanks(line);
+    if (fields.size() < 4) continue;
+    const std::string& point = fields[1];
     bool media = point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
                  point.rfind("/run/media/", 0) == 0;
     if (media && std::find(drives_.begin(), drives_.end(), point) == drives_.end())
