@@ -11,6 +11,7 @@ namespace {
 
 bool HasThirtyDays(int month) { return month == 4 || month == 6 || month == 9 || month == 11; }
 
+}  // namespace
 
 void TakeDate(DueDateWalk& walk, DayNumber date) {
   walk.serial = date;
@@ -18,8 +19,6 @@ void TakeDate(DueDateWalk& walk, DayNumber date) {
   walk.month = MonthOf(date);
   walk.day = DayOf(date);
 }
-
-}  // namespace
 
 void SetMonthlyDueDate(DueDateWalk& walk, PaymentFrequency selected) {
   if (IsMonthBased(selected)) walk.day = walk.nominalDay;

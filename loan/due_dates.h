@@ -29,6 +29,9 @@ struct DueDateWalk {
   std::int32_t nominalDay = 0;  // the day month-based due dates aim at
 };
 
+// Puts the walk on the date: serial, year, month and day.
+void TakeDate(DueDateWalk& walk, DayNumber date);
+
 // Month-end rule, once month, year and perhaps day are set: month-based
 // frequencies aim at nominalDay; a day past the end of February becomes its
 // last day; a 31st becomes the 30th in 30-day months. Sets day and serial.

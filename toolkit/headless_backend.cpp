@@ -3,21 +3,6 @@
 #include "toolkit/message_box.h"
 
 namespace tk {
-namespace {
-
-// A scripted answer stands for a button the user pressed, so it must be one
-// the box shows: OK alone can never say No.
-bool IsButtonOf(int buttons, int code) {
-  switch (buttons) {
-    case kOkCancel: return code == kOk || code == kCancel;
-    case kYesNoCancel: return code == kYes || code == kNo || code == kCancel;
-    case kYesNo: return code == kYes || code == kNo;
-    case kRetryCancel: return code == kRetry || code == kCancel;
-    default: return code == kOk;
-  }
-}
-
-}  // namespace
 
 void HeadlessBackend::present(const ScreenBuffer& screen, const Caret& caret) {
   screen_ = screen;
@@ -84,6 +69,8 @@ std::optional<Backend::BoxAnswer> HeadlessBackend::answerBox(const BoxRequest& r
       throw std::logic_error("message box \"" + request.title + "\" (" + request.text +
                              ") came where an input box answer was queued");
     out.answer = std::get<int>(a);
+    // A scripted answer stands for a button the user pressed, so it must be
+    // one the box shows: OK alone can never say No.
     if (!IsButtonOf(request.buttons, out.answer))
       throw std::logic_error("message box \"" + request.title + "\" (" + request.text + ") has no button for the answer " +
                              std::to_string(out.answer));

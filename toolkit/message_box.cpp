@@ -165,6 +165,12 @@ class InputWindow : public Window {
 
 }  // namespace
 
+bool IsButtonOf(int buttons, int code) {
+  for (const ButtonSpec& b : ButtonsOf(buttons))
+    if (b.result == code) return true;
+  return false;
+}
+
 int MsgBox(const std::string& text, int buttons, const std::string& title) {
   App& app = App::current();
   BoxRequest req;

@@ -25,6 +25,9 @@ inline const std::string NL = "\r\n";
 // the code of the button chosen.
 int MsgBox(const std::string& text, int buttons = kOkOnly, const std::string& title = "");
 
+// Whether a box of the button set (kOkOnly ...) shows the button of the code.
+bool IsButtonOf(int buttons, int code);
+
 // Shows the prompt with an editable default answer; returns the text, or an
 // empty text when cancelled.
 std::string InputBox(const std::string& prompt, const std::string& title = "",

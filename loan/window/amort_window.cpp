@@ -228,10 +228,7 @@ void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   } catch (const CalendarError&) {
     // A base at the calendar's end has no period after it: the base itself
     // stands in, a date the user can see and mend.
-    s.walk.serial = base;
-    s.walk.year = YearOf(base);
-    s.walk.month = MonthOf(base);
-    s.walk.day = DayOf(base);
+    TakeDate(s.walk, base);
   }
 }
 
