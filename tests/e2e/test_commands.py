@@ -107,6 +107,8 @@ class Commands(unittest.TestCase):
              b"quarlo: Unable to open file NONE.qrl (No such file or directory)\n"),
             ("the solver's failure", ["solve", "--amount", "10000", "--rate", "12", "--payment", "50"], 1,
              b"quarlo: Interest due EXCEEDS monthly payment!\n"),
+            ("two figures left out", ["solve", "--amount", "10000", "--rate", "12"], 1,
+             b"quarlo: You MUST enter values before calculating!\n"),
             ("a bad option", ["schedule", "--bogus"], 2, None),
         ]
         for what, args, status, err in cases:
@@ -119,6 +121,13 @@ class Commands(unittest.TestCase):
                 else:
                     self.assertTrue(done.stderr.startswith(b"quarlo schedule: unrecognized option '--bogus'\n"
                                                            b"Usage: quarlo schedule "), done.stderr)
+
+    def test_a_loan_due_before_1980_keeps_its_years(self):
+        done = self.run_quarlo("schedule", "--amount", "1000", "--rate", "12", "--term", "3",
+                               "--first-due", "12/01/1975", "--funded", "11/01/1975", "--yes")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        years = [l.split()[3] for l in done.stdout.decode().splitlines() if l.startswith("Interest for year")]
+        self.assertEqual(years, ["1975", "1976"])
 
     def test_output_that_cannot_be_written_is_not_done(self):
         if not os.path.exists("/dev/full"):

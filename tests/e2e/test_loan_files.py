@@ -75,6 +75,25 @@ class LoanFiles(h.E2ETestCase):
         s.check(entry_window_open(screen), "the program still running after the dialog", screen)
         s.check(screen.contains("8000.00"), "the unsaved change is still there", screen)
 
+    def test_a_cancelled_open_keeps_the_input_unsaved(self):
+        s = self.session().start_program_on(TODAY)
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        s.wait_until(entry_window_open, "the entry window")
+        s.send_keys("Enter", "Enter")
+        s.send_text("4242")
+        s.send_keys("Tab")
+        s.wait_for_text("4242.00")
+        file_menu_item(s, "o")  # Open...: No gives the input up for the file
+        s.wait_for_text("CAUTION")
+        s.send_keys("n")
+        s.wait_for_text("Open File")
+        s.send_keys("Escape")  # ... but no file is read
+        s.wait_gone("Open File")
+        s.send_keys("M-q")  # so Quit still asks about the input
+        screen = s.wait_for_text("CAUTION")
+        s.check(screen.contains("4242.00"), "the input is still in the window", screen)
+
 
 if __name__ == "__main__":
     h.main()
