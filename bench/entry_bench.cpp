@@ -10,10 +10,10 @@
 #include <string>
 
 #include "loan/calendar.h"
-#include "loan/window/amort_window.h"
-#include "shell/shared/print_destination.h"
-#include "shell/shared/program_state.h"
-#include "toolkit/headless_session.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/print_destination.h"
+#include "windows/shared/program_state.h"
+#include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "loan/entry/entry_messages.h"
+#include "entry/entry_messages.h"
 
 namespace quarlo::cli {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/batch_answers.h"
-#include "loan/entry/confirm_loan_entry.h"
+#include "entry/confirm_loan_entry.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo::cli {

@@ -7,7 +7,7 @@
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
-#include "cli/starting_entry.h"
+#include "entry/starting_entry.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "files/safe_file.h"

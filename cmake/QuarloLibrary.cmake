@@ -19,6 +19,10 @@ function(quarlo_library target)
     file(MAKE_DIRECTORY ${dir})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${include_root}/${folder}/${header} SYMBOLIC)
   endforeach()
+  # The layer record: folder, library, what it links.
+  list(JOIN ARG_PUBLIC " " public)
+  list(JOIN ARG_PRIVATE " " private)
+  set_property(GLOBAL APPEND PROPERTY QUARLO_LAYERS "${folder} ${target} PUBLIC ${public} PRIVATE ${private}")
   if(ARG_SOURCES)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${include_root})
@@ -28,6 +32,25 @@ function(quarlo_library target)
     target_include_directories(${target} INTERFACE ${include_root})
     target_link_libraries(${target} INTERFACE ${ARG_PUBLIC})
   endif()
+endfunction()
+
+# quarlo_program(<target> SOURCES <file>... PRIVATE <target>...): the
+# program of a folder, recorded in the layers as its libraries are.
+function(quarlo_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PRIVATE" ${ARGN})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN ARG_PRIVATE " " private)
+  set_property(GLOBAL APPEND PROPERTY QUARLO_LAYERS "${folder} ${target} PUBLIC PRIVATE ${private}")
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# quarlo_write_layers(<file>): one line a library, in the order the folders
+# were added: "<folder> <library> PUBLIC <library>... PRIVATE <library>...".
+function(quarlo_write_layers file)
+  get_property(layers GLOBAL PROPERTY QUARLO_LAYERS)
+  list(JOIN layers "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()
 
 # quarlo_subdirectories(<folder>...): every folder named must exist.

@@ -7,8 +7,8 @@
 
 #include "cli/subcommands.h"
 #include "shell/main_window.h"
-#include "shell/shared/print_job_stream.h"
-#include "shell/shared/program_state.h"
+#include "windows/shared/print_job_stream.h"
+#include "windows/shared/program_state.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/loan_file.h"
-#include "loan/entry/confirm_loan_entry.h"
+#include "entry/confirm_loan_entry.h"
 #include "schedule/present_schedule.h"
 #include "schedule/printer_streams.h"
 

@@ -7,7 +7,7 @@
 
 #include "dialogs/common_dialog.h"
 #include "tests/support/scratch_dir.h"
-#include "toolkit/headless_session.h"
+#include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
 class DialogTest : public ScratchDir {

@@ -19,7 +19,7 @@
 
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
-#include "loan/entry/confirm_loan_entry.h"
+#include "entry/confirm_loan_entry.h"
 #include "loan/loan_terms.h"
 #include "property.h"
 #include "schedule/present_schedule.h"

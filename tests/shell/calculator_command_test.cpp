@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "calculator/window/loan_calculator_window.h"
+#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
-#include "loan/window/amort_window.h"
+#include "windows/entry/amort_window.h"
 #include "shell_fixture.h"
 
 namespace {

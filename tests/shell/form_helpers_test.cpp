@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/shared/busy_notices.h"
-#include "shell/shared/form_helpers.h"
+#include "windows/shared/busy_notices.h"
+#include "windows/shared/form_helpers.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "help/window/help_main_window.h"
-#include "loan/window/amort_window.h"
+#include "windows/help/help_main_window.h"
+#include "windows/entry/amort_window.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "files/window/preferences_window.h"
+#include "windows/files/preferences_window.h"
 #include "loan/calendar.h"
-#include "loan/window/amort_window.h"
-#include "shell/shared/form_helpers.h"
-#include "shell/shared/print_destination.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/form_helpers.h"
+#include "windows/shared/print_destination.h"
 #include "shell_fixture.h"
 #include "charset/cp437.h"
 

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "calculator/window/loan_calculator_window.h"
+#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
-#include "loan/window/amort_window.h"
+#include "windows/entry/amort_window.h"
 #include "shell/main_window.h"
-#include "shell/shared/program_state.h"
+#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
-#include "toolkit/headless_backend.h"
+#include "toolkit/testing/headless_backend.h"
 #include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"

@@ -1,6 +1,6 @@
 // The print destination dialog: screen or printer for the next schedule.
 #include "dialogs/common_dialog.h"
-#include "shell/shared/print_destination.h"
+#include "windows/shared/print_destination.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "loan/calendar.h"
-#include "loan/window/amort_window.h"
-#include "loan/window/loan_file_io.h"
-#include "shell/shared/print_destination.h"
-#include "shell/shared/program_state.h"
+#include "windows/entry/amort_window.h"
+#include "windows/entry/loan_file_io.h"
+#include "windows/shared/print_destination.h"
+#include "windows/shared/program_state.h"
 #include "tests/cli/cli_loans.h"
 #include "tests/support/program_day.h"
-#include "toolkit/headless_session.h"
+#include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "loan/calendar.h"
 #include "shell/main_window.h"
-#include "shell/shared/program_state.h"
+#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
-#include "toolkit/headless_session.h"
+#include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
 class ShellTest : public ScratchDir {

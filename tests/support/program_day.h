@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "loan/calendar.h"
-#include "shell/shared/program_state.h"
+#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
 
 class ProgramDay : public ScratchDir {

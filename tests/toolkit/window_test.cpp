@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/headless_session.h"
+#include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
 namespace {

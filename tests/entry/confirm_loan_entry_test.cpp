@@ -1,0 +1,545 @@
+#include "entry/confirm_loan_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quarlo {
+
+void PrintTo(EntryControl control, std::ostream* out) {
+  static const char* const names[] = {"txtName",  "txtAmount", "txtRate",    "txtTerm",
+                                      "txtPymt1", "txtPymt",   "txtStartDt", "optCalcExactDays"};
+  *out << names[static_cast<int>(control)];
+}
+
+namespace {
+
+using Events = std::vector<std::string>;
+using Answers = std::vector<BoxAnswer>;
+constexpr BoxAnswer kYes = BoxAnswer::Yes;
+constexpr BoxAnswer kNo = BoxAnswer::No;
+
+// Answers the questions in the order given and writes down every beep and
+// box as "beep" or "TITLE [buttons] text".
+class ScriptedMessages : public EntryMessages {
+ public:
+  explicit ScriptedMessages(Answers answers) : answers_(answers.begin(), answers.end()) {}
+
+  void Beep() override { events.push_back("beep"); }
+
+  BoxAnswer MsgBox(std::string_view text, std::string_view title, BoxButtons buttons) override {
+    const char* shown = buttons == BoxButtons::Ok       ? "[OK]"
+                        : buttons == BoxButtons::YesNo ? "[Yes/No]"
+                                                       : "[Yes/No, No default]";
+    events.push_back(std::string(title) + " " + shown + " " + std::string(text));
+    if (buttons == BoxButtons::Ok) return BoxAnswer::Ok;
+    if (answers_.empty()) {
+      ADD_FAILURE() << "no answer scripted for " << title;
+      return BoxAnswer::No;
+    }
+    const BoxAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+  bool AllAnswered() const { return answers_.empty(); }
+
+  Events events;
+
+ private:
+  std::deque<BoxAnswer> answers_;
+};
+
+DayNumber D(const char* text) {
+  const auto date = ParseDate(text);
+  if (!date) throw std::invalid_argument(text);
+  return *date;
+}
+
+std::string Box(const char* title, const char* buttons, const std::string& text) {
+  return std::string(title) + " " + buttons + " " + text;
+}
+
+const std::string kMaxTerm = Box("ERROR", "[OK]", "Maximum term is 360 months!");
+const std::string kConflictingOptions =
+    Box("CONFLICTING OPTIONS", "[OK]",
+        "Bi-weekly and Semi-monthly payment schedules REQUIRE\r\n"
+        "that interest by calculated using exact number of\r\n"
+        "days. (Enter 'Loan funded' date also.)");
+const std::string kNotWeekday = Box("CONFIRM DATE", "[Yes/No, No default]",
+                                    "The date of the 1st payment is not a weekday.\r\nIs this okay?");
+const std::string kBadFundedDate = Box("ERROR", "[OK]", "Please use format 'MM/DD/YY[YY]'");
+const std::string kNoAmount = Box("ERROR", "[OK]", "Loan Amount MUST contain a value!");
+const std::string kPaymentTooLow =
+    Box("PAYMENT TOO LOW", "[Yes/No, No default]",
+        "Accrued interest due exeeds payment amount!\r\n\r\n"
+        "Do you want a 'negative' amortization?");
+const std::string kNoRate = Box("ERROR", "[OK]", "Interest Rate MUST contain a value!");
+const std::string kNoTerm = Box("ERROR", "[OK]",
+                                "  Term MUST contain a value except\r\n"
+                                "when using `Fixed Principal Payments'");
+const std::string kNoTermNorPayment =
+    Box("ERROR", "[OK]", "Either Term OR Periodic Payment\r\nMUST contain a value!");
+
+std::string NoOddDaysWarning(const char* entered) {
+  return Box("W A R N I N G", "[Yes/No, No default]",
+             std::string("1st payment date is entered as ") + entered +
+                 ", with NO odd days.\r\n"
+                 "       (Normal 1st payment date would be 03/06/1996)\r\n"
+                 "                   IS THIS CORRECT?");
+}
+
+std::string DateConflict(const char* entered, const char* pairName) {
+  return Box("PAYMENT DATE CONFLICT", "[Yes/No]",
+             std::string("1st payment date entered (") + entered +
+                 ") does\r\n"
+                 "not match either of the payment due dates you selected\r\n(" +
+                 pairName +
+                 "). Do you want me to correct the 1st\r\n"
+                 "payment date?");
+}
+
+// Today is Tuesday 6 February 1996: the normal first due date is 6 March
+// monthly, 6 May quarterly. The entry starts as a loan that passes every
+// check without a question.
+class ConfirmLoanEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetTodayOverride(D("02/06/1996")); }
+  void TearDown() override { SetTodayOverride(std::nullopt); }
+
+  static LoanEntry PlainLoan() {
+    LoanEntry entry;
+    entry.txtName = "FIRST LENDING";
+    entry.txtAmount = "10000.00";
+    entry.txtRate = "12.00";
+    entry.txtTerm = "12";
+    entry.txtPymt1 = "03/06/1996";
+    entry.txtPymt = "0.00";
+    entry.txtOdd = "0";
+    entry.txtStartDt = "02/06/1996";
+    return entry;
+  }
+
+  static LoanEntry SemiMonthlyLoan(const char* firstDue, const char* funded) {
+    LoanEntry entry = PlainLoan();
+    entry.optFreq = 6;
+    entry.exactDays = true;
+    entry.txtTerm = "12";
+    entry.txtPymt1 = firstDue;
+    entry.txtStartDt = funded;
+    return entry;
+  }
+
+  LoanEntryOutcome Confirm(const LoanEntry& entry, Answers answers = {}) {
+    ScriptedMessages messages(std::move(answers));
+    LoanEntryOutcome outcome = ConfirmLoanEntry(entry, terms, walk, dueDays, messages);
+    events = messages.events;
+    EXPECT_TRUE(messages.AllAnswered()) << "questions scripted but never asked";
+    return outcome;
+  }
+
+  LoanTerms terms;
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays;
+  Events events;
+};
+
+TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(LoanEntry&)> change;
+    Answers answers;
+    Events expected;
+    EntryControl focus;
+    bool complete;
+  };
+  using C = EntryControl;
+  const Case cases[] = {
+      {"a plain loan asks nothing", [](LoanEntry&) {}, {}, {}, C::txtName, true},
+      {"the maximum term comes before everything else",
+       [](LoanEntry& e) {
+         e.txtTerm = "361";
+         e.txtAmount = "0.00";
+         e.optFreq = 5;
+       },
+       {}, {"beep", kMaxTerm}, C::txtTerm, false},
+      {"bi-weekly with 30 day months before the amount",
+       [](LoanEntry& e) {
+         e.optFreq = 5;
+         e.txtAmount = "0.00";
+       },
+       {}, {"beep", kConflictingOptions}, C::optCalcExactDays, false},
+      {"semi-monthly with 30 day months",
+       [](LoanEntry& e) { e.optFreq = 6; }, {}, {"beep", kConflictingOptions},
+       C::optCalcExactDays, false},
+      {"a Saturday is asked about before the amount, with no bell",
+       [](LoanEntry& e) {
+         e.txtPymt1 = "03/09/1996";
+         e.txtOdd = "3";
+         e.txtAmount = "0.00";
+       },
+       {kYes}, {kNotWeekday, "beep", kNoAmount}, C::txtAmount, false},
+      {"No to the Saturday stops there",
+       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; }, {kNo}, {kNotWeekday}, C::txtPymt1,
+       false},
+      {"any answer but Yes to the Saturday stops",
+       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; }, {BoxAnswer::Cancel}, {kNotWeekday},
+       C::txtPymt1, false},
+      {"semi-monthly payments may fall on a Saturday",
+       [](LoanEntry& e) { e = SemiMonthlyLoan("03/16/1996", "02/06/1996"); }, {}, {}, C::txtName,
+       true},
+      {"a funded date that is no date, with exact days",
+       [](LoanEntry& e) {
+         e.exactDays = true;
+         e.txtStartDt = "";
+         e.txtAmount = "0.00";
+       },
+       {}, {"beep", kBadFundedDate}, C::txtStartDt, false},
+      {"the funded date is not read with 30 day months",
+       [](LoanEntry& e) { e.txtStartDt = "02/30/1996"; }, {}, {}, C::txtName, true},
+      {"an amount of 0", [](LoanEntry& e) { e.txtAmount = "0.00"; }, {}, {"beep", kNoAmount},
+       C::txtAmount, false},
+      {"an amount that reads 0", [](LoanEntry& e) { e.txtAmount = "$10,000"; }, {},
+       {"beep", kNoAmount}, C::txtAmount, false},
+      {"with a rate of 0 no payment is too low",
+       [](LoanEntry& e) {
+         e.txtPymt = "50.00";
+         e.txtRate = "0";
+       },
+       {}, {"beep", kNoRate}, C::txtRate, false},
+      {"a payment below the interest, declined",
+       [](LoanEntry& e) { e.txtPymt = "50.00"; }, {kNo}, {"beep", kPaymentTooLow}, C::txtPymt,
+       false},
+      {"negative amortization accepted goes on to the schedule",
+       [](LoanEntry& e) { e.txtPymt = "50.00"; }, {kYes}, {"beep", kPaymentTooLow}, C::txtName,
+       true},
+      {"negative amortization is asked before the odd days warning",
+       [](LoanEntry& e) {
+         e.txtPymt = "50.00";
+         e.txtPymt1 = "03/07/1996";
+       },
+       {kYes, kNo}, {"beep", kPaymentTooLow, "beep", NoOddDaysWarning("03/07/1996")},
+       C::txtPymt1, false},
+      {"a rate of 0", [](LoanEntry& e) { e.txtRate = "0.00"; }, {}, {"beep", kNoRate},
+       C::txtRate, false},
+      {"a term of 0 without fixed principal",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.txtPymt = "500.00";
+       },
+       {}, {"beep", kNoTerm}, C::txtTerm, false},
+      {"neither term nor payment",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.chkFix = 1;
+       },
+       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+      // No loan would be left to schedule: the term stays 0.
+      {"a negative fixed principal with no term",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.chkFix = 1;
+         e.txtPymt = "-50.00";
+       },
+       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+      {"a fixed principal too large to take any time",
+       [](LoanEntry& e) {
+         e.txtTerm = "";
+         e.chkFix = 1;
+         e.txtPymt = "2000001.00";
+       },
+       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+      {"a first due date off the normal one with no odd days",
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {kNo},
+       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtPymt1, false},
+      {"the odd days warning accepted",
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {kYes},
+       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtName, true},
+      {"only a plain No to the odd days warning stops",
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {BoxAnswer::Cancel},
+       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtName, true},
+      {"odd days explain a later first due date",
+       [](LoanEntry& e) {
+         e.txtPymt1 = "03/07/1996";
+         e.txtOdd = "1";
+       },
+       {}, {}, C::txtName, true},
+      {"the normal first due date typed another way is no different",
+       [](LoanEntry& e) { e.txtPymt1 = " 3/6/1996"; }, {}, {}, C::txtName, true},
+      {"exact days never warn about odd days",
+       [](LoanEntry& e) {
+         e.exactDays = true;
+         e.txtPymt1 = "03/07/1996";
+       },
+       {}, {}, C::txtName, true},
+      {"a semi-monthly date off the pair, not corrected",
+       [](LoanEntry& e) { e = SemiMonthlyLoan("03/12/1996", "02/06/1996"); }, {kNo},
+       {DateConflict("03/12/1996", "1st && 16th")}, C::txtPymt1, false},
+      {"a level payment the formula cannot give",
+       [](LoanEntry& e) { e.txtRate = "-12"; }, {},
+       {"beep", Box("ERROR", "[OK]", "Illegal function call")}, C::txtPymt, false},
+      {"a derived term too large to hold",
+       [](LoanEntry& e) {
+         e.txtAmount = "1E+300";
+         e.txtTerm = "0";
+         e.txtPymt = "1E-300";
+         e.chkFix = 1;
+       },
+       {kYes}, {"beep", kPaymentTooLow, "beep", Box("ERROR", "[OK]", "Overflow")}, C::txtTerm,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    terms = LoanTerms();
+    walk = DueDateWalk();
+    dueDays = SemiMonthlyDueDays();
+    LoanEntry entry = PlainLoan();
+    c.change(entry);
+    const LoanEntryOutcome outcome = Confirm(entry, c.answers);
+    EXPECT_EQ(events, c.expected);
+    EXPECT_EQ(outcome.focus, c.focus);
+    EXPECT_EQ(outcome.complete, c.complete);
+    if (outcome.complete) {
+      EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
+    }
+  }
+}
+
+TEST_F(ConfirmLoanEntryTest, DerivesTheTermOrThePaymentLeftAtZero) {
+  struct Case {
+    const char* amount;
+    const char* rate;
+    const char* term;
+    const char* payment;
+    int optFreq;
+    int chkFix;
+    const char* firstDue;  // the normal one, so nothing is asked
+    std::optional<std::string> termShown, paymentShown;
+    float termMonths;
+    double paymentValue, fixedPrincipalAmount;
+  };
+  const Case cases[] = {
+      {"10000.00", "12.00", "12", "0.00", 1, 0, "03/06/1996", {}, "888.49", 12, 888.49, 0},
+      {"1200.00", "10.00", "12", "0.00", 2, 1, "05/06/1996", {}, "300.00", 12, 300, 300},
+      {"1000.00", "12.00", "", "30.00", 1, 1, "03/06/1996", "33", {}, 33.33f, 30, 30},
+      {"1000.00", "12.00", "0", "30.00", 2, 1, "05/06/1996", "100", {}, 99.99f, 30, 30},
+      // A payment the user typed is used as typed, not rounded to cents.
+      {"10000.00", "12.00", "12", "900.005", 1, 0, "03/06/1996", {}, {}, 12, 900.005, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.amount) + " " + c.payment);
+    LoanEntry entry = PlainLoan();
+    entry.txtAmount = c.amount;
+    entry.txtRate = c.rate;
+    entry.txtTerm = c.term;
+    entry.txtPymt = c.payment;
+    entry.optFreq = c.optFreq;
+    entry.chkFix = c.chkFix;
+    entry.txtPymt1 = c.firstDue;
+    const LoanEntryOutcome outcome = Confirm(entry);
+    EXPECT_EQ(events, Events{});
+    ASSERT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.txtTerm, c.termShown);
+    EXPECT_EQ(outcome.txtPymt, c.paymentShown);
+    EXPECT_EQ(outcome.txtPymt1, std::nullopt);
+    EXPECT_EQ(terms.termMonths, c.termMonths);
+    EXPECT_EQ(terms.payment, c.paymentValue);
+    EXPECT_EQ(terms.fixedPrincipalAmount, c.fixedPrincipalAmount);
+    EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
+  }
+}
+
+TEST_F(ConfirmLoanEntryTest, ADerivedTermPast360StartsAgainFromTheTop) {
+  // 100000 at 250 a month is 400 months: the field shows it and the second
+  // reading ends at the maximum, before the questions of the first reading
+  // come round again.
+  LoanEntry entry = PlainLoan();
+  entry.txtAmount = "100000.00";
+  entry.txtTerm = "0";
+  entry.txtPymt = "250.00";
+  entry.chkFix = 1;
+  entry.txtPymt1 = "03/09/1996";
+  entry.txtOdd = "3";
+  LoanEntryOutcome outcome = Confirm(entry, {kYes, kYes});
+  EXPECT_EQ(events, (Events{kNotWeekday, "beep", kPaymentTooLow, "beep", kMaxTerm}));
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.focus, EntryControl::txtTerm);
+  EXPECT_EQ(outcome.txtTerm, "400");
+
+  // 360.3 payments show as 360, which the second reading takes as the term.
+  entry = PlainLoan();
+  entry.txtAmount = "36030.00";
+  entry.txtRate = "1.00";
+  entry.txtTerm = "";
+  entry.txtPymt = "100.00";
+  entry.chkFix = 1;
+  outcome = Confirm(entry);
+  EXPECT_EQ(events, Events{});
+  ASSERT_TRUE(outcome.complete);
+  EXPECT_EQ(outcome.txtTerm, "360");
+  EXPECT_EQ(terms.termMonths, 360);
+  EXPECT_EQ(terms.payment, 100);
+}
+
+TEST_F(ConfirmLoanEntryTest, SemiMonthlyFirstDueDateIsCorrectedToThePair) {
+  struct Case {
+    const char* typed;
+    const char* funded;
+    int pairIndex;
+    const char* corrected;
+    int lastHalf;
+  };
+  const Case cases[] = {
+      // More than 2 days after funding: back to the first day of its month.
+      {"03/10/1996", "02/25/1996", 1, "03/01/1996", 1},
+      // Close to funding: on to the second day.
+      {"03/10/1996", "03/09/1996", 1, "03/16/1996", 2},
+      // The first day of the month lies before funding: the second day.
+      {"03/20/1996", "03/05/1996", 1, "03/16/1996", 2},
+      // Both days of the month lie before funding: the next month's first.
+      {"03/21/1996", "03/20/1996", 1, "04/01/1996", 1},
+      // Not a payment on the very day of funding either.
+      {"03/20/1996", "03/01/1996", 1, "03/16/1996", 2},
+      // The 30th of the fourth pair in February is its last day.
+      {"02/20/1997", "02/19/1997", 4, "02/28/1997", 2},
+      {"02/20/1996", "02/19/1996", 4, "02/29/1996", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " funded " + c.funded);
+    ApplyDayPair(dueDays, c.pairIndex);
+    dueDays.lastHalf = 0;
+    const LoanEntryOutcome outcome = Confirm(SemiMonthlyLoan(c.typed, c.funded), {kYes});
+    EXPECT_EQ(events, Events{DateConflict(c.typed, kDayPairNames[c.pairIndex - 1].data())});
+    ASSERT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.txtPymt1, c.corrected);
+    EXPECT_EQ(terms.firstDueDate, D(c.corrected));
+    EXPECT_EQ(terms.firstDueMonth, MonthOf(D(c.corrected)));
+    EXPECT_EQ(walk.serial, D(c.corrected));
+    EXPECT_EQ(dueDays.lastHalf, c.lastHalf);
+    EXPECT_EQ(terms.dueDays.lastHalf, c.lastHalf);
+    // The nominal due day stays the day that was typed, and the loan is
+    // still complete: its schedule can be shown.
+    EXPECT_EQ(terms.nominalDueDay, DayOf(D(c.typed)));
+    EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
+  }
+}
+
+TEST_F(ConfirmLoanEntryTest, FebruarysLastDayIsTheFourthPairsSecondDay) {
+  struct Case {
+    const char* firstDue;
+    int lastHalf;
+  };
+  const Case cases[] = {{"02/28/1997", 2}, {"02/29/1996", 2}, {"02/15/1997", 1}, {"03/30/1996", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstDue);
+    ApplyDayPair(dueDays, 4);
+    const LoanEntryOutcome outcome = Confirm(SemiMonthlyLoan(c.firstDue, "02/01/1996"));
+    EXPECT_EQ(events, Events{});
+    EXPECT_TRUE(outcome.complete);
+    EXPECT_EQ(dueDays.lastHalf, c.lastHalf);
+    EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
+  }
+  // In a leap year the 28th is not the last day of February.
+  Confirm(SemiMonthlyLoan("02/28/1996", "02/01/1996"), {kNo});
+  EXPECT_EQ(events, Events{DateConflict("02/28/1996", "15th && 30th")});
+}
+
+TEST_F(ConfirmLoanEntryTest, AFirstDueDateThatIsNoDateIsFilledIn) {
+  for (const char* text : {"", "   ", "mm/dd/yyyy", "13/45/1996", "1/5/9", "03/06"}) {
+    SCOPED_TRACE(text);
+    LoanEntry entry = PlainLoan();
+    entry.txtPymt1 = text;
+    const LoanEntryOutcome outcome = Confirm(entry);
+    EXPECT_EQ(events, Events{});
+    ASSERT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.txtPymt1, "03/06/1996");
+    EXPECT_EQ(terms.firstDueDate, D("03/06/1996"));
+    EXPECT_EQ(walk.serial, D("03/06/1996"));
+  }
+
+  // Semi-monthly: the date the window proposes from the funded date, the
+  // pair's first day more than six days after it, so the pair check has
+  // nothing to say; a pair never chosen is applied for the label.
+  dueDays = SemiMonthlyDueDays();
+  dueDays.pairIndex = 0;
+  LoanEntryOutcome outcome = Confirm(SemiMonthlyLoan("", "02/10/1996"));
+  EXPECT_EQ(events, Events{});
+  ASSERT_TRUE(outcome.complete);
+  EXPECT_EQ(outcome.txtPymt1, "03/01/1996");
+  EXPECT_EQ(outcome.lblSMDt, "1st && 16th");
+  EXPECT_EQ(dueDays.pairIndex, 1);
+  EXPECT_EQ(dueDays.lastHalf, 1);
+
+  // After a first half the proposal stays in the funded month: February's
+  // last day for the fourth pair, which the check takes as its 30th.
+  ApplyDayPair(dueDays, 4);
+  dueDays.lastHalf = 1;
+  outcome = Confirm(SemiMonthlyLoan("", "02/10/1997"));
+  EXPECT_EQ(events, Events{});
+  ASSERT_TRUE(outcome.complete);
+  EXPECT_EQ(outcome.txtPymt1, "02/28/1997");
+  EXPECT_EQ(outcome.lblSMDt, std::nullopt);
+  EXPECT_EQ(dueDays.lastHalf, 2);
+  EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
+}
+
+TEST_F(ConfirmLoanEntryTest, TheHeadingShowsTheRateCharged) {
+  struct Case {
+    const char* typed;
+    double annualRate;
+    const char* rateText;
+  };
+  const Case cases[] = {
+      {"8.50", 0.085, "8.50"},
+      {"1", 0.01, "1"},
+      {"0.5", 0.5, "50.00"},
+      {"0.75", 0.75, "75.00"},
+      {"0.09", 0.09, "9.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    terms.rateText = "12.00";  // from an earlier Okay
+    LoanEntry entry = PlainLoan();
+    entry.txtRate = c.typed;
+    entry.txtPymt = "5000.00";  // the rate of the fractions would want more than a level payment
+    EXPECT_TRUE(Confirm(entry).complete);
+    EXPECT_DOUBLE_EQ(terms.annualRate, c.annualRate);
+    EXPECT_EQ(terms.rateText, c.rateText);
+  }
+}
+
+TEST_F(ConfirmLoanEntryTest, TheWalkKeepsTheTypedFirstDueDate) {
+  // The step works out the normal first due date on the shared walk; a step
+  // that stops afterwards must not leave that date where the window will
+  // write it over the user's.
+  LoanEntry entry = PlainLoan();
+  entry.txtPymt1 = "03/12/1996";
+  entry.txtAmount = "0";
+  walk.serial = D("03/12/1996");
+  walk.nominalDay = 12;
+  Confirm(entry);
+  EXPECT_EQ(events, (Events{"beep", kNoAmount}));
+  EXPECT_EQ(walk.serial, D("03/12/1996"));
+  // The nominal day is today's, as Clear expects it after an Okay.
+  EXPECT_EQ(walk.nominalDay, 6);
+}
+
+TEST_F(ConfirmLoanEntryTest, TheEndOfTheCalendarIsAMessageNotACrash) {
+  SetTodayOverride(D("12/15/2078"));
+  LoanEntry entry = PlainLoan();
+  entry.txtPymt1 = "12/20/2078";
+  entry.txtStartDt = "12/15/2078";
+  const LoanEntryOutcome outcome = Confirm(entry);
+  EXPECT_EQ(events, (Events{"beep", Box("ERROR", "[OK]",
+                                        "A due date falls after 12/31/2078, past the end of "
+                                        "the calendar")}));
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.focus, EntryControl::txtPymt1);
+}
+
+}  // namespace
+}  // namespace quarlo

@@ -1,0 +1,60 @@
+// The calculator window on the headless screen, in a scratch current
+// directory, with today fixed at Tuesday 6 February 1996.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "windows/calculator/loan_calculator_window.h"
+#include "loan/calendar.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/program_state.h"
+#include "tests/support/program_day.h"
+#include "toolkit/testing/headless_session.h"
+#include "toolkit/toolkit.h"
+
+class CalculatorTest : public ProgramDay {
+ protected:
+  CalculatorTest() : ProgramDay("quarlo-calc-") {}
+
+  // Opens the window as the Loan Calculator command does.
+  void Open() {
+    quarlo::State().calculatorOpen = true;
+    w.show();
+    s.run();
+  }
+
+  // Types into a field as the user does: it selects its text on entry, so
+  // the typing replaces it.
+  void TypeInto(tk::TextBox* field, const std::string& text) {
+    field->setFocus();
+    s.type(text).run();
+  }
+
+  // Types the four fields and presses Calc.
+  void Solve(const std::string& amount, const std::string& rate, const std::string& months,
+             const std::string& payment) {
+    TypeInto(w.txtLnAmt, amount);
+    TypeInto(w.txtRate, rate);
+    TypeInto(w.txtMonths, months);
+    TypeInto(w.txtPymt, payment);
+    w.cmdCalc->setFocus();
+    s.key("Space").run();
+  }
+
+  // The name of the control with the focus ("optFreq5" for an indexed one).
+  std::string Focused() const {
+    const tk::Control* c = s.app.activeControl();
+    if (!c) return "";
+    return c->name() + (c->index() >= 0 ? std::to_string(c->index()) : "");
+  }
+
+  // Screen cells of a place inside the window (row 2, column 29, framed,
+  // below the menu bar).
+  static int ScreenRow(int r) { return 2 + 1 + 1 + r; }
+  static int ScreenCol(int c) { return 29 + 1 + c; }
+
+  tk::Session s;
+  quarlo::LoanCalculatorWindow& w = quarlo::Lncalc();
+  quarlo::AmortWindow& amort = quarlo::Amort();
+};

@@ -1,0 +1,207 @@
+// The entry window's Okay: its checks as the window shows them, the values
+// it derives into the fields, and the schedule on the screen and the printer.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "entry_fixture.h"
+#include "windows/shared/busy_notices.h"
+#include "windows/shared/print_destination.h"
+
+namespace {
+
+using quarlo::State;
+
+struct Fields {
+  const char* amount = "10000";
+  const char* rate = "12";
+  const char* term = "12";
+  const char* payment = "0";
+  int frequency = 1;
+  bool fixed = false;
+  const char* firstDue = nullptr;  // the proposed one when null
+};
+
+class OkayTest : public EntryTest {
+ protected:
+  void Fill(const Fields& f) {
+    Open();
+    // Typed, so that leaving each field rewrites it as the user would see it.
+    auto typeInto = [this](tk::TextBox* field, const char* text) {
+      field->setFocus();
+      s.type(text).run();
+    };
+    typeInto(w.txtAmount, f.amount);
+    typeInto(w.txtRate, f.rate);
+    typeInto(w.txtTerm, f.term);
+    typeInto(w.txtPymt, f.payment);
+    if (f.firstDue) typeInto(w.txtPymt1, f.firstDue);
+    w.txtName->setFocus();
+    s.run();
+    w.optFreq[f.frequency]->setValue(true);
+    w.chkFix->setValue(f.fixed ? 1 : 0);
+  }
+  // Okay, then the destination dialog's Cancel.
+  void OkayAndCancel() {
+    w.comOK->setFocus();
+    s.key("Space").key("Esc").run();
+  }
+};
+
+// A stopped check shows its box and puts the focus where the entry needs
+// correcting; the window's other fields stay as they were.
+TEST_F(OkayTest, AStoppedCheckFocusesTheFieldToCorrect) {
+  struct Case {
+    const char* what;
+    Fields fields;
+    bool exactDays;
+    int answer;
+    const char* title;
+    const char* focused;
+  } cases[] = {
+      {"no amount", {.amount = "0"}, false, tk::kOk, "ERROR", "txtAmount"},
+      {"no rate", {.rate = "0"}, false, tk::kOk, "ERROR", "txtRate"},
+      {"term over 360", {.term = "361"}, false, tk::kOk, "ERROR", "txtTerm"},
+      {"neither term nor payment", {.term = "0", .fixed = true}, false, tk::kOk, "ERROR", "txtPymt"},
+      {"bi-weekly on 30-day months", {.frequency = 5}, false, tk::kOk, "CONFLICTING OPTIONS", "optCalc1"},
+      {"payment below the interest", {.payment = "50"}, false, tk::kNo, "PAYMENT TOO LOW", "txtPymt"},
+      {"a Saturday", {.firstDue = "03/09/1996"}, false, tk::kNo, "CONFIRM DATE", "txtPymt1"},
+      {"not the normal date", {.firstDue = "03/07/1996"}, false, tk::kNo, "W A R N I N G", "txtPymt1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(c.fields);
+    if (c.exactDays) w.optCalc[1]->setValue(true);
+    const std::size_t boxes = s.boxes().size();
+    w.comOK->setFocus();
+    s.key("Space").answer(c.answer).run();
+    ASSERT_EQ(s.boxes().size(), boxes + 1);
+    EXPECT_EQ(s.boxes().back().request.title, c.title);
+    EXPECT_EQ(Focused(), c.focused);
+    EXPECT_FALSE(quarlo::Prtwhere().isVisible());
+    State().unsavedInput = false;
+    w.unload();
+  }
+}
+
+TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
+  struct Case {
+    Fields fields;
+    const char* term;
+    const char* payment;
+  } cases[] = {
+      {{}, "12", "888.49"},
+      {{.amount = "1200", .rate = "10", .frequency = 2, .fixed = true, .firstDue = "05/06/1996"}, "12", "300.00"},
+      {{.amount = "1000", .term = "0", .payment = "30", .fixed = true}, "33", "30.00"},
+      {{.amount = "1000", .term = "0", .payment = "30", .frequency = 2, .fixed = true, .firstDue = "05/06/1996"},
+       "100", "30.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payment);
+    Fill(c.fields);
+    OkayAndCancel();
+    EXPECT_EQ(w.txtTerm->text(), c.term);
+    EXPECT_EQ(w.txtPymt->text(), c.payment);
+    EXPECT_TRUE(s.boxes().empty());
+    EXPECT_EQ(State().printDestination, -1);  // cancelled: no output
+    EXPECT_EQ(Focused(), "txtName");
+    State().unsavedInput = false;
+    w.unload();
+  }
+}
+
+TEST_F(OkayTest, TheScheduleOnTheScreenPausesAndGivesTheWindowBack) {
+  State().defaults.companyName = "ACME LENDING";
+  Fill({.term = "24"});
+  std::vector<std::string> page, last;
+  bool textScreen = false;
+  w.comOK->setFocus();
+  s.key("Space")
+      .keys({"Down", "Enter"})  // Screen
+      .then([&] {
+        textScreen = s.app.inTextScreen();
+        for (int r = 0; r < 25; ++r) page.push_back(s.row(r));
+      })
+      .keys({"Space", "Space"})  // the second page, then the last
+      .then([&] {
+        for (int r = 0; r < 25; ++r) last.push_back(s.row(r));
+      })
+      .key("Space");
+  s.run();
+  ASSERT_TRUE(textScreen);
+  EXPECT_EQ(page[3], std::string(34, ' ') + "ACME LENDING");
+  EXPECT_EQ(page[5], "      AMORTIZATION OF A $10000.00 LOAN AT 12.00% WITH 24 MONTHLY PAYMENTS");
+  EXPECT_EQ(page[9], "                                                                      10000.00");
+  EXPECT_EQ(page[10], "03/06/96         470.73           100.00            370.73             9629.27");
+  EXPECT_EQ(page[23].rfind("[MORE]", 0), 0u);
+  EXPECT_EQ(last[23].rfind("PRINTOUT COMPLETE", 0), 0u);
+  EXPECT_FALSE(s.app.inTextScreen());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Focused(), "txtName");
+  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(s.app.appearance(tk::kDesktopBack), tk::kDarkGrey);
+}
+
+TEST_F(OkayTest, EscAtThePauseEndsTheScheduleAtOnce) {
+  Fill({.term = "360", .payment = "0"});
+  bool sawTotals = false;
+  s.backend.onPresent = [&](const tk::ScreenBuffer& screen) {
+    for (int r = 0; r < 25; ++r)
+      if (screen.rowText(r).find("TOTALS") != std::string::npos) sawTotals = true;
+  };
+  w.comOK->setFocus();
+  s.key("Space").keys({"Down", "Enter"}).key("Esc").run();
+  EXPECT_FALSE(sawTotals);
+  EXPECT_FALSE(s.app.inTextScreen());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Focused(), "txtName");
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The loan the report's golden printout holds, typed into the window and
+// printed to a file that already has a line in it.
+TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
+  State().defaults.companyName = "QUARLO LENDING COMPANY";
+  Fill({.amount = "25000", .rate = "9.75", .term = "60", .payment = "528", .firstDue = "03/15/1996"});
+  w.txtOdd->setText("12");
+  w.chkBalDue->setValue(0);
+  Put("SCHED.TXT", "EARLIER OUTPUT\r\n");
+  bool noticeShown = false;
+  s.backend.onPresent = [&](const tk::ScreenBuffer& screen) {
+    for (int r = 0; r < 25; ++r)
+      if (screen.rowUtf8(r).find("P R I N T I N G") != std::string::npos) noticeShown = true;
+  };
+  w.comOK->setFocus();
+  s.key("Space")
+      .key("Enter")                          // Printer, selected at design
+      .keys({"Down", "Down", "Down", "Tab"})  // the print dialog: File:, its name
+      .type(PathOf("SCHED.TXT"))
+      .keys({"Alt+P", "Enter"})  // Append
+      .run();
+  EXPECT_EQ(Slurp(PathOf("SCHED.TXT")), Slurp(QUARLO_GOLDEN_DIR "/printed_schedule.txt"));
+  EXPECT_TRUE(noticeShown);
+  EXPECT_FALSE(quarlo::Frmprntg().isVisible());
+  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Focused(), "txtName");
+  EXPECT_TRUE(s.boxes().empty());
+}
+
+TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
+  tk::SetPortTarget(1, PathOf("no-such-dir/lp"));
+  Fill({});
+  w.comOK->setFocus();
+  s.key("Space").key("Enter").key("Enter").answer(tk::kCancel).run();  // Printer, LPT1
+  tk::SetPortTarget(1, "");
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.text, "The Printer is not ready!");
+  EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(State().printDestination, 0);
+}
+
+}  // namespace

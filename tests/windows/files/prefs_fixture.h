@@ -1,0 +1,45 @@
+// The preferences window on the headless screen, in a fresh current
+// directory (where the window keeps its file).
+#pragma once
+
+#include <string>
+
+#include "windows/files/preferences_window.h"
+#include "windows/shared/program_state.h"
+#include "tests/support/scratch_dir.h"
+#include "toolkit/testing/headless_session.h"
+#include "toolkit/toolkit.h"
+
+class PrefsTest : public ScratchDir {
+ protected:
+  PrefsTest() : ScratchDir("quarlo-prefs-", Current::Enter) {}
+  void SetUp() override {
+    quarlo::ResetProgramState();
+    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
+    w.unload();  // a window left open by an earlier test belongs to its screen
+  }
+  void TearDown() override {
+    w.unload();
+    ScratchDir::TearDown();
+  }
+
+  // Shows the window modally; the script queued so far drives it and must
+  // close it.
+  void Show() { w.showModal(); }
+
+  // The focused control as "name" or "name(index)".
+  std::string Focused() const {
+    const tk::Control* c = tk::ActiveControl();
+    if (!c) return "(none)";
+    return c->index() < 0 ? c->name() : c->name() + "(" + std::to_string(c->index()) + ")";
+  }
+
+  // A control's place (row, column inside its holder) as screen cells:
+  // the window stands on screen row 1, column 3, inside a one-cell frame.
+  static int ScreenRow(int row) { return 2 + row; }
+  static int ScreenCol(int col) { return 4 + col; }
+
+  const std::string prefsFile = "QRLPREFS.INI";
+  tk::Session s;
+  quarlo::PreferencesWindow& w = quarlo::Prefs();
+};

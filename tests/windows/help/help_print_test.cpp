@@ -1,0 +1,84 @@
+// Print of the topic on show: where it goes, what is sent, and a printer
+// that fails.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "windows/help/help_print.h"
+#include "tests/windows/help/viewer_fixture.h"
+
+namespace {
+
+const std::vector<HelpTopicText> kTopics = {
+    {"Contents", {"First line", "", "\tafter a TAB", "See " + Link("Empty")}},
+    {"Empty", {}},
+};
+
+class HelpPrintTest : public ViewerTest {
+ protected:
+  void TearDown() override {
+    tk::SetPortTarget(1, "");
+    ViewerTest::TearDown();
+  }
+};
+
+TEST_F(HelpPrintTest, PrintAddsTheTopicToTheEndOfAFileDestination) {
+  PutHelp(kTopics);
+  Put("printed.txt", "kept\r\n");
+  Open("Contents");
+  tk::SetPrinterDestination(PathOf("printed.txt"));
+  s.key("p").run();
+  const std::string topic = "First line\r\n\r\n        after a TAB\r\nSee \x11" "Empty\x10\r\n";
+  EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic);
+  // By the button: the bar's fifth one.
+  s.click(6, kInsideCol + 56).run();
+  EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic + topic);
+  EXPECT_TRUE(s.boxes().empty());
+  EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);
+  // A topic without lines prints one empty line, and no page is ejected.
+  s.keys({"Tab", "Enter", "p"}).run();
+  EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic + topic + "\r\n");
+}
+
+TEST_F(HelpPrintTest, TheFirstPortIsTheDestinationUntilTheDialogChoosesAnother) {
+  PutHelp(kTopics);
+  Put("port.txt", "an earlier job\r\n");
+  tk::SetPortTarget(1, PathOf("port.txt"));
+  Open("Empty");
+  ASSERT_EQ(tk::PrinterDestination(), "LPT1");
+  s.key("P").run();
+  EXPECT_EQ(Get("port.txt"), "\r\n");  // a port is written as a device, from its start
+}
+
+TEST_F(HelpPrintTest, APrinterThatFailsIsReportedAndTheViewerGoesOn) {
+  PutHelp(kTopics);
+  std::filesystem::create_directory(PathOf("a directory"));
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::string portTarget;
+    std::string description;
+  } cases[] = {
+      {"a file destination that is a directory", PathOf("a directory"), "", "Path/File access error"},
+      {"a file in a directory that is not there", PathOf("nowhere/printed.txt"), "", "Path not found"},
+      {"a port that cannot be opened", "LPT1", PathOf("nowhere/lpt1"), "Device unavailable"},
+      {"a spooler that takes the job and fails", "LPT1", "|cat >/dev/null; exit 3", "Device fault"},
+  };
+  Open("Contents");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = s.boxes().size();
+    tk::SetPrinterDestination(c.destination);
+    tk::SetPortTarget(1, c.portTarget);
+    s.answer(tk::kOk).key("p").run();
+    ASSERT_EQ(s.boxes().size(), before + 1);
+    EXPECT_EQ(s.boxes().back().request.title, "PRINTER ERROR");
+    EXPECT_EQ(s.boxes().back().request.text, c.description);
+    EXPECT_EQ(s.boxes().back().request.buttons, tk::kOkOnly);
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.caption, "Help: Contents");
+    EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);
+  }
+}
+
+}  // namespace

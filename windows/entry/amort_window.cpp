@@ -1,0 +1,403 @@
+#include "windows/entry/amort_window.h"
+#include "loan/field_text.h"
+
+
+#include "loan/calendar.h"
+#include "loan/due_dates.h"
+#include "loan/entry_date.h"
+#include "windows/entry/loan_file_io.h"
+#include "schedule/number_picture.h"
+#include "schedule/number_reader.h"
+#include "windows/shared/form_helpers.h"
+#include "windows/shared/print_destination.h"
+#include "windows/shared/program_state.h"
+#include "toolkit/toolkit.h"
+
+namespace quarlo {
+namespace {
+
+// The closing prompt asks on one line.
+constexpr const char* kUnsavedOneLine = "You have not saved your current input.  Do you want to do so now?";
+
+}  // namespace
+
+AmortWindow& Amort() {
+  static AmortWindow w;
+  return w;
+}
+
+void AmortWindow::build() {
+  using tk::Align;
+  declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
+           .fg = tk::kBlack});
+  Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 6}, .tab = 0, .caption = "&Name:", .align = Align::Right});
+  txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 9}, .size = {1, 48}, .tab = 1, .bg = tk::kWhite});
+  picCalcInt = &put<tk::PictureBox>({.name = "picCalcInt", .at = {1, 2}, .size = {3, 56}, .tab = 2});
+  tk::PictureBox* pic = picCalcInt;
+  Label8 = &put<tk::Label>({.name = "Label8", .in = pic, .at = {0, 0}, .size = {1, 19}, .tab = 3, .caption = "&Calculate interest:", .fg = tk::kBlue});
+  optCalc[0] = &put<tk::OptionButton>({.name = "optCalc", .index = 0, .in = pic, .at = {0, 21}, .size = {1, 17}, .tab = 4, .caption = "30 day months", .fg = tk::kBlue, .value = 1});
+  optCalc[1] = &put<tk::OptionButton>({.name = "optCalc", .index = 1, .in = pic, .at = {0, 40}, .size = {1, 14}, .tab = 5, .caption = "Exact days", .fg = tk::kBlue});
+  Label2 = &put<tk::Label>({.name = "Label2", .at = {4, 3}, .size = {1, 12}, .tab = 6, .caption = "Loan &Amount:"});
+  txtAmount = &put<tk::TextBox>({.name = "txtAmount", .at = {4, 16}, .size = {1, 13}, .tab = 7, .bg = tk::kWhite, .text = "0.00"});
+  Label3 = &put<tk::Label>({.name = "Label3", .at = {4, 33}, .size = {1, 15}, .tab = 8, .caption = "Interest &Rate:", .align = Align::Right});
+  txtRate = &put<tk::TextBox>({.name = "txtRate", .at = {4, 49}, .size = {1, 8}, .tab = 9, .bg = tk::kWhite, .text = "0.00"});
+  Label4 = &put<tk::Label>({.name = "Label4", .at = {6, 2}, .size = {1, 16}, .tab = 10, .caption = "&Term in Months:", .align = Align::Right});
+  txtTerm = &put<tk::TextBox>({.name = "txtTerm", .at = {6, 19}, .size = {1, 10}, .tab = 11, .bg = tk::kWhite});
+  Label5 = &put<tk::Label>({.name = "Label5", .at = {6, 31}, .size = {1, 14}, .tab = 12, .caption = "&1st Pymt due:"});
+  txtPymt1 = &put<tk::TextBox>({.name = "txtPymt1", .at = {6, 44}, .size = {1, 13}, .tab = 13, .bg = tk::kWhite, .text = "mm/dd/yyyy"});
+  buildOptions();
+  fraPymt = &put<tk::Frame>({.name = "fraPymt", .at = {8, 31}, .size = {6, 27}, .tab = 23, .caption = "Periodic &Payment:"});
+  txtPymt = &put<tk::TextBox>({.name = "txtPymt", .in = fraPymt, .at = {0, 7}, .size = {3, 12}, .tab = 24, .text = "0.00", .border = true});
+  Label6 = &put<tk::Label>({.name = "Label6", .in = fraPymt, .at = {3, 2}, .size = {1, 22}, .tab = 25, .caption = "(Enter `0' to compute)", .fg = tk::kRed});
+  lblOdd = &put<tk::Label>({.name = "lblOdd", .at = {14, 30}, .size = {1, 22}, .tab = 26, .caption = "Odd &Days to 1st pymt:"});
+  txtOdd = &put<tk::TextBox>({.name = "txtOdd", .at = {14, 51}, .size = {1, 6}, .tab = 27, .bg = tk::kWhite, .text = "0"});
+  lblStartDt = &put<tk::Label>({.name = "lblStartDt", .at = {14, 32}, .size = {1, 12}, .tab = 28, .caption = "Loan funde&d:", .visible = false});
+  txtStartDt = &put<tk::TextBox>({.name = "txtStartDt", .at = {14, 44}, .size = {1, 13}, .tab = 29, .bg = tk::kWhite, .visible = false});
+  chkFix = &put<tk::CheckBox>({.name = "chkFix", .at = {16, 32}, .size = {1, 25}, .tab = 30, .caption = "F&ixed Principal Pymts"});
+  chkBalDue = &put<tk::CheckBox>({.name = "chkBalDue", .at = {17, 32}, .size = {1, 25}, .tab = 31, .caption = "F&ull Payout/Last Pymt", .value = 1});
+  comOK = &put<tk::CommandButton>({.name = "comOK", .at = {18, 2}, .size = {3, 16}, .tab = 32, .caption = "&Okay"});
+  comClr = &put<tk::CommandButton>({.name = "comClr", .at = {18, 22}, .size = {3, 16}, .tab = 33, .caption = "Clear &Values"});
+  comQuit = &put<tk::CommandButton>({.name = "comQuit", .at = {18, 42}, .size = {3, 16}, .tab = 34, .caption = "&Quit", .isCancel = true});
+
+  setKeys();
+  setTextBoxHandlers();
+  setOptionHandlers();
+  comOK->onClick = [this] { ConfirmLoanEntry(); };
+  comOK->onGotFocus = [this] {
+    // The main window's Print command hands over through the tag.
+    if (tag != "FILEPRINT") return;
+    tag.clear();
+    ConfirmLoanEntry();
+  };
+  comClr->onClick = [this] { comClr_Click(); };
+  comQuit->onClick = [this] { comQuit_Click(); };
+}
+
+void AmortWindow::buildOptions() {
+  frmFreq = &put<tk::Frame>({.name = "frmFreq", .at = {8, 2}, .size = {10, 27}, .tab = 14, .caption = "&Frequency of Payments:"});
+  tk::Frame* f = frmFreq;
+  optFreq[1] = &put<tk::OptionButton>({.name = "optFreq", .index = 1, .in = f, .at = {0, 4}, .size = {1, 16}, .tab = 15, .caption = "Monthly", .value = 1});
+  optFreq[2] = &put<tk::OptionButton>({.name = "optFreq", .index = 2, .in = f, .at = {1, 4}, .size = {1, 16}, .tab = 16, .caption = "Quarterly"});
+  optFreq[3] = &put<tk::OptionButton>({.name = "optFreq", .index = 3, .in = f, .at = {2, 4}, .size = {1, 16}, .tab = 17, .caption = "Semi-Annual"});
+  optFreq[4] = &put<tk::OptionButton>({.name = "optFreq", .index = 4, .in = f, .at = {3, 4}, .size = {1, 16}, .tab = 18, .caption = "Annual"});
+  Label7 = &put<tk::Label>({.name = "Label7", .in = f, .at = {4, 4}, .size = {1, 16}, .tab = 19, .caption = "... Special ...", .fg = tk::kBlue});
+  optFreq[5] = &put<tk::OptionButton>({.name = "optFreq", .index = 5, .in = f, .at = {5, 4}, .size = {1, 16}, .tab = 20, .caption = "Bi-Weekly", .fg = tk::kBlue});
+  optFreq[6] = &put<tk::OptionButton>({.name = "optFreq", .index = 6, .in = f, .at = {6, 4}, .size = {1, 17}, .tab = 21, .caption = "Semi-Monthly:", .fg = tk::kBlue});
+  lblSMDt = &put<tk::Label>({.name = "lblSMDt", .in = f, .at = {7, 8}, .size = {1, 13}, .tab = 22, .caption = "1st && 16th", .fg = tk::kRed, .visible = false});
+}
+
+void AmortWindow::setKeys() {
+  // Enter moves on through the fields in the window's own order.
+  auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) { MoveOnEnter(*from, std::move(next)); };
+  auto fixed = [](tk::Control* c) { return [c] { return c; }; };
+  auto selectedOf = [](auto& group) {
+    return [&group]() -> tk::Control* {
+      for (tk::OptionButton* o : group)
+        if (o && o->value()) return o;
+      return nullptr;
+    };
+  };
+  // Escape in a text box puts back the text it had when it gained the focus.
+  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt})
+    RestoreOnEscape(*t, savedText_);
+  enterTo(txtName, selectedOf(optCalc));
+  for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
+  enterTo(txtAmount, fixed(txtRate));
+  enterTo(txtRate, fixed(txtTerm));
+  enterTo(txtTerm, fixed(txtPymt1));
+  enterTo(txtPymt1, selectedOf(optFreq));
+  for (int i = 1; i <= 6; ++i) enterTo(optFreq[i], fixed(txtPymt));
+  enterTo(txtPymt, [this]() -> tk::Control* { return txtOdd->visible ? txtOdd : txtStartDt; });
+  enterTo(txtOdd, fixed(chkFix));
+  enterTo(txtStartDt, fixed(chkFix));
+  enterTo(chkFix, fixed(chkBalDue));
+  enterTo(chkBalDue, fixed(comOK));
+}
+
+void AmortWindow::setTextBoxHandlers() {
+  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt}) {
+    t->onGotFocus = [this, t] {
+      // After Quit the window only closes: nothing to keep or select.
+      if (t == txtName && tag == "QUIT") {
+        tag.clear();
+        return;
+      }
+      savedText_ = t->text();
+      SelectActiveText();
+    };
+    t->onChange = [this] {
+      if (!silent) State().unsavedInput = true;
+    };
+  }
+  txtPymt1->onChange = [this] {
+    if (!silent) State().unsavedInput = true;
+    // A loan file being read sets the first due date the window works with.
+    if (tag == "OPEN")
+      if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
+  };
+  auto picture = [this](tk::TextBox* t, const char* pic) {
+    t->onLostFocus = [this, t, pic] { RewriteNumberField(*t, pic); };
+  };
+  picture(txtAmount, "########0.00");
+  picture(txtRate, "#0.00");
+  picture(txtPymt, "#######0.00");
+  picture(txtOdd, "##0");
+  txtPymt1->onLostFocus = [this] { CheckDateField(*txtPymt1); };
+  txtStartDt->onLostFocus = [this] { CheckDateField(*txtStartDt); };
+}
+
+// A field's check is passed over when the focus goes to a command button
+// other than Okay: Clear or Quit.
+bool AmortWindow::LeavingForClearOrQuit() {
+  const tk::Control* next = tk::ActiveControl();
+  return next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay";
+}
+
+void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
+  if (auto shown = FieldTextInPicture(field.text(), picture)) {
+    field.setText(*shown);
+    return;
+  }
+  // A number beyond any amount ("1e999"): the field keeps what was typed,
+  // to be mended, unless the entry is being thrown away.
+  if (LeavingForClearOrQuit()) return;
+  tk::Beep();
+  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
+  field.setFocus();
+}
+
+void AmortWindow::CheckDateField(tk::TextBox& field) {
+  if (LeavingForClearOrQuit()) return;  // the entry is about to be thrown away
+  if (auto day = ReadEntryDate(field.text())) {
+    field.setText(FormatDate(*day));
+    if (&field == txtPymt1) State().walk.serial = *day;
+    return;
+  }
+  if (&field == txtPymt1) {
+    tk::MsgBox("Please use `mm/dd/yy[yy]' format!", tk::kOkOnly, "WARNING");
+  } else {
+    tk::Beep();
+    tk::MsgBox("Please use format 'MM/DD/YY[YY]'", tk::kOkOnly, "ERROR");
+  }
+  field.setFocus();
+}
+
+void AmortWindow::recolourForLcd() {
+  bg = tk::kBlue;
+  fg = tk::kBrown;
+  for (const auto& c : controls()) {
+    switch (c->kind()) {
+      case tk::ControlKind::Label:
+      case tk::ControlKind::Frame:
+      case tk::ControlKind::PictureBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kBrown;
+        break;
+      case tk::ControlKind::TextBox:
+      case tk::ControlKind::OptionButton:
+      case tk::ControlKind::CheckBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kLightGrey;
+        break;
+      case tk::ControlKind::CommandButton:
+        c->bg = tk::kBlue;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+PaymentFrequency AmortWindow::SelectedFrequency() const {
+  int selected = 1;
+  for (int i = 1; i <= 6; ++i)
+    if (optFreq[i]->value()) selected = i;
+  return *FrequencyFromIndex(selected);
+}
+
+DayNumber AmortWindow::FundedDate() const {
+  if (auto day = ParseDate(txtStartDt->text())) return *day;
+  return Today();
+}
+
+void AmortWindow::ProposeFirstDueDate(DayNumber base) {
+  ProgramState& s = State();
+  const PaymentFrequency f = SelectedFrequency();
+  try {
+    NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+  } catch (const CalendarError&) {
+    // A base at the calendar's end has no period after it: the base itself
+    // stands in, a date the user can see and mend.
+    TakeDate(s.walk, base);
+  }
+}
+
+void AmortWindow::onLoad() {
+  ProgramState& s = State();
+  Prtwhere();  // loaded hidden; it keeps its last choice from now on
+  silent = true;
+  if (LcdScheme()) recolourForLcd();
+  ApplyDefaults();
+  if (ReadLeadingNumber(txtPymt1->text()) == 0) ProposeFirstDueDate(FundedDate());
+  picCalcInt->tag = ExactDaysSelected() ? "1" : "0";
+  frmFreq->tag = std::to_string(static_cast<int>(SelectedFrequency()));
+  if (SelectedFrequency() == PaymentFrequency::SemiMonthly) {
+    if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
+    SelectDueDays();
+    FirstSemiMonthlyDueDate(s.walk, s.dueDays, FundedDate(), s.walk.serial);
+  }
+  txtPymt1->setText(FormatDate(s.walk.serial));
+  silent = false;
+}
+
+void AmortWindow::ApplyDefaults() {
+  ProgramState& s = State();
+  const ProgramDefaults& d = s.defaults;
+  txtName->setText(TrimBlanks(d.companyName));
+  txtRate->setText(TrimBlanks(d.defaultRate));
+  if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
+  const auto frequency = FrequencyFromIndex(d.defaultFrequency).value_or(PaymentFrequency::Monthly);
+  optFreq[static_cast<int>(frequency)]->setValue(true);
+  if (frequency == PaymentFrequency::SemiMonthly) {
+    if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
+    SelectDueDays();
+  } else {
+    lblSMDt->visible = false;
+  }
+  if (ReadLeadingNumber(txtPymt1->text()) == 0) {
+    ProposeFirstDueDate(FundedDate());
+    txtPymt1->setText(FormatDate(s.walk.serial));
+  }
+  chkFix->setValue(d.defaultFixedPrincipal != 0 ? 1 : 0);
+  chkBalDue->setValue(d.defaultFullPayout != 0 ? 1 : 0);
+  const bool exact = d.defaultMethod == static_cast<int>(InterestMethod::ExactDays);
+  optCalc[exact ? 1 : 0]->setValue(true);
+  lblOdd->setCaption(exact ? "Loan funde&d:" : "Odd &Days to 1st pymt:");
+  txtOdd->setText("0");
+  txtOdd->visible = !exact;
+  txtStartDt->visible = exact;
+}
+
+void AmortWindow::onPaint() {
+  if (tag.rfind("LNCALC", 0) == 0) TakeCalculatorHandOver();
+  tag.clear();
+}
+
+void AmortWindow::TakeCalculatorHandOver() {
+  ProgramState& s = State();
+  // "LNCALC", the interval code padded to two, the count in two digits.
+  if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
+  const std::string count = tag.size() >= 10 ? tag.substr(tag.size() - 2) : "01";
+  const int intervalCount = static_cast<int>(ReadLeadingNumber(count));
+  const DayNumber base = FundedDate();
+  DueDateWalk& walk = s.walk;
+  walk.baseMonth = MonthOf(base);
+  walk.baseDay = DayOf(base);
+  walk.year = YearOf(base);
+  walk.nominalDay = DayOf(base);
+  try {
+    if (intervalCount < 13) {
+      AdvanceDueMonth(walk, intervalCount, SelectedFrequency());
+    } else {
+      optCalc[1]->setValue(true);
+      AdvanceDueDate(walk, s.dueDays, intervalCount, SelectedFrequency());
+    }
+    if (SelectedFrequency() == PaymentFrequency::SemiMonthly) {
+      if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
+      const bool wasSilent = silent;
+      silent = true;
+      SelectDueDays();
+      silent = wasSilent;
+      FirstSemiMonthlyDueDate(walk, s.dueDays, base, walk.serial);
+    }
+  } catch (const CalendarError& e) {
+    tk::MsgBox(e.what(), tk::kOkOnly, "ERROR");
+    return;
+  }
+  txtPymt1->setText(FormatDate(walk.serial));
+}
+
+bool AmortWindow::MayDiscardInput(const std::string& question) {
+  if (!State().unsavedInput) return true;
+  const int answer = tk::MsgBox(question, tk::kYesNoCancel, "CAUTION");
+  if (answer == tk::kYes) {
+    SaveLoanFile();
+    return false;
+  }
+  return answer == tk::kNo;
+}
+
+void AmortWindow::comClr_Click() {
+  if (!MayDiscardInput(kUnsavedQuestion)) return;
+  ProgramState& s = State();
+  s.unsavedInput = false;
+  s.currentFileSpec.clear();
+  silent = true;
+  ApplyDefaults();
+  txtName->setText("");
+  txtAmount->setText("0.00");
+  txtTerm->setText("");
+  txtStartDt->setText(FormatDate(Today()));
+  // The first due date one period after today, aiming at the day the walk
+  // last aimed at.
+  const DayNumber today = Today();
+  const PaymentFrequency f = SelectedFrequency();
+  s.walk.baseMonth = MonthOf(today);
+  s.walk.baseDay = DayOf(today);
+  s.walk.year = YearOf(today);
+  try {
+    StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    if (f == PaymentFrequency::SemiMonthly && s.walk.serial <= today) {
+      // The pair's other day of this month is past (or today): a loan
+      // funded today first falls due on the next one.
+      s.walk.baseMonth = s.walk.month;
+      s.walk.baseDay = s.walk.day;
+      StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    }
+    txtPymt1->setText(FormatDate(s.walk.serial));
+  } catch (const CalendarError&) {
+    txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
+  }
+  txtPymt->setText("0.00");
+  txtOdd->setText("0");
+  silent = false;
+  txtName->setFocus();
+}
+
+void AmortWindow::comQuit_Click() {
+  if (!MayDiscardInput(kUnsavedQuestion)) return;
+  ProgramState& s = State();
+  s.unsavedInput = false;
+  if (tk::MenuItem* menu = tk::MainMenu())
+    if (tk::MenuItem* amort = menu->find("mnuAmort")) amort->enabled = true;
+  s.entryWindowOpen = false;
+  UpdateWindowMenus();
+  tag = "QUIT";
+  txtName->setFocus();
+  unload();
+}
+
+void AmortWindow::onUnload(bool& cancel) {
+  ProgramState& s = State();
+  if (s.unsavedInput) {
+    const int answer = tk::MsgBox(kUnsavedOneLine, tk::kYesNoCancel, "CAUTION");
+    if (answer != tk::kNo) {
+      cancel = true;
+      // The window stays open, even when Quit had already said it would
+      // close (leaving a field on the way can change its text again).
+      s.entryWindowOpen = true;
+      UpdateWindowMenus();
+      if (answer == tk::kYes) SaveLoanFile();
+      else show();
+      return;
+    }
+  }
+  s.unsavedInput = false;
+  s.currentFileSpec.clear();
+  s.entryWindowOpen = false;
+  if (tk::MenuItem* menu = tk::MainMenu())
+    if (tk::MenuItem* amort = menu->find("mnuAmort")) amort->enabled = true;
+  UpdateWindowMenus();
+}
+
+}  // namespace quarlo

@@ -1,0 +1,72 @@
+#include "windows/files/file_commands.h"
+
+#include "dialogs/common_dialog.h"
+#include "windows/entry/amort_window.h"
+#include "windows/entry/loan_file_io.h"
+#include "windows/shared/busy_notices.h"
+#include "windows/shared/form_helpers.h"
+#include "windows/shared/program_state.h"
+#include "toolkit/file_lists.h"
+#include "toolkit/toolkit.h"
+
+namespace quarlo {
+namespace {
+
+bool EntryWindowOpen() {
+  if (State().entryWindowOpen) return true;
+  tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly,
+             "UNABLE TO PROCEED");
+  return false;
+}
+
+}  // namespace
+
+void FileOpenCommand() {
+  ProgramState& s = State();
+  if (s.unsavedInput) {
+    if (tk::MsgBox(kUnsavedQuestion, tk::kYesNo, "CAUTION") == tk::kYes) {
+      // Saved first; the user gives Open again.
+      FileSaveAsCommand();
+      return;
+    }
+    // No gives the input up for the loan about to be read, which clears the
+    // flag itself; until then the window still holds it, so a cancelled
+    // dialog or a file that cannot be read leaves it unsaved.
+  }
+  const auto bar = s.currentFileSpec.find('|');
+  std::string dir = bar == std::string::npos ? "" : s.currentFileSpec.substr(0, bar);
+  std::string name = bar == std::string::npos ? "" : s.currentFileSpec.substr(bar + 1);
+  if (dir.empty()) dir = tk::CurrentDirectory();
+  bool cancelled = true;
+  const std::string spec = FileOpen(name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
+  if (cancelled) return;
+  s.lastFileSpec = spec;
+  ShowPleaseWait("Loading data from file ...");
+  s.currentFileSpec = s.lastFileSpec;
+  s.lastFileSpec = FullPathOf(spec);
+  ReadLoanFile(s.lastFileSpec);
+  PLSWAIT().unload();
+}
+
+void FileSaveCommand() {
+  ProgramState& s = State();
+  if (!EntryWindowOpen()) return;
+  if (s.currentFileSpec.empty()) {
+    FileSaveAsCommand();
+    return;
+  }
+  if (FileExists(s.lastFileSpec) &&
+      tk::MsgBox(s.lastFileSpec + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
+                 "FILE EXISTS") != tk::kYes) {
+    FileSaveAsCommand();
+    return;
+  }
+  WriteLoanFile(s.lastFileSpec);
+}
+
+void FileSaveAsCommand() {
+  if (!EntryWindowOpen()) return;
+  SaveLoanFile();
+}
+
+}  // namespace quarlo

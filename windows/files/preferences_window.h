@@ -1,0 +1,67 @@
+// The preferences window: the company's name, its usual rate, frequency,
+// payment options and interest method, which every new entry window and
+// calculator starts from. Shown modally by File, Preferences; loaded afresh
+// each time, so it shows the defaults in force, and unloaded by Save,
+// Cancel (Esc) and a failed save. Only Save changes the file and the
+// defaults; windows already open keep what they were filled with.
+#pragma once
+
+#include "windows/files/preference_fields.h"
+#include "toolkit/window.h"
+
+namespace quarlo {
+
+class PreferencesWindow : public tk::Window {
+ public:
+  PreferencesWindow() : tk::Window("Prefs") {}
+
+  tk::Label* Label1{};
+  tk::TextBox* txtName{};
+  tk::Label* Label3{};
+  tk::TextBox* txtRate{};
+  tk::Frame* frmFreq{};
+  tk::OptionButton* optFreq[7]{};  // 1 to 6, as the frequencies are numbered
+  tk::Label* Label7{};
+  tk::Frame* fraOtherOpts{};
+  tk::CheckBox* chkFix{};
+  tk::Label* Label2{};
+  tk::CheckBox* chkBalDue{};
+  tk::Label* Label4{};
+  tk::PictureBox* Picture1{};
+  tk::Label* Label8{};
+  tk::OptionButton* optCalc[2]{};
+  tk::Label* Label5{};
+  tk::CommandButton* cmdSave{};
+  tk::CommandButton* cmdReset{};
+  tk::CommandButton* cmdCancel{};
+
+  // Writes the six lines to the preferences file in the current directory,
+  // then takes them as the program's defaults and closes. A bi-weekly or
+  // semi-monthly frequency with 30-day months is asked about first; No keeps
+  // the window open with nothing saved. A failed write is reported, leaves
+  // the old file and the defaults as they were, and closes the window.
+  void cmdSave_Click();
+  // Puts the built-in defaults into the fields once confirmed; nothing is
+  // written until Save.
+  void cmdReset_Click();
+  void cmdCancel_Click();
+
+  // What the fields hold now.
+  PreferenceFields Fields() const;
+
+ protected:
+  void build() override;
+  void onLoad() override;
+
+ private:
+  void ShowFields(const PreferenceFields& fields);
+  int SelectedFrequency() const;
+  int SelectedMethod() const;
+  void txtRate_LostFocus();
+  void optFreq_LostFocus(int index);
+};
+
+// The one preferences window of the run (not loaded until shown).
+PreferencesWindow& Prefs();
+
+}  // namespace quarlo

@@ -1,0 +1,51 @@
+#include "windows/shared/busy_notices.h"
+
+#include "toolkit/toolkit.h"
+
+namespace quarlo {
+
+void PlsWaitWindow::build() {
+  declare({.caption = "PLEASE WAIT", .at = {4, 6}, .size = {15, 67}, .bg = tk::kRed, .fg = tk::kWhite,
+           .frame = tk::FrameStyle::None});
+  lblTitle = &put<tk::Label>({.name = "lblTitle", .at = {0, 0}, .size = {1, 67}, .tab = 0,
+                              .caption = "PLEASE WAIT", .bg = tk::kLightGrey, .fg = tk::kBlack,
+                              .align = tk::Align::Centre});
+  lblMsgline = &put<tk::Label>({.name = "lblMsgline", .at = {2, 2}, .size = {12, 63}, .tab = 1,
+                                .bg = tk::kRed, .fg = tk::kWhite, .align = tk::Align::Centre});
+}
+
+void PrintingNotice::build() {
+  declare({.caption = "P R I N T I N G", .at = {5, 23}, .size = {9, 31}, .bg = tk::kBlue, .fg = tk::kYellow,
+           .controlBox = false});
+  Label1 = &put<tk::Label>({.name = "Label1", .at = {3, 8}, .size = {1, 14}, .tab = 0,
+                            .caption = "Please Wait...", .bg = tk::kBlue, .fg = tk::kYellow});
+  Label2 = &put<tk::Label>({.name = "Label2", .at = {6, 0}, .size = {1, 29}, .tab = 1, .bg = tk::kBlue,
+                            .fg = tk::kLightCyan, .visible = false, .align = tk::Align::Centre});
+}
+
+PlsWaitWindow& PLSWAIT() {
+  static PlsWaitWindow w;
+  if (!w.isLoaded()) w.load();
+  return w;
+}
+
+PrintingNotice& Frmprntg() {
+  static PrintingNotice w;
+  if (!w.isLoaded()) w.load();
+  return w;
+}
+
+// The notices go to the terminal at once: the work they announce keeps the
+// program from waiting for the user, which is when the screen is sent.
+void ShowPleaseWait(const std::string& message) {
+  PLSWAIT().lblMsgline->setCaption(kPlsWaitLead + message);
+  PLSWAIT().show();
+  tk::RefreshScreen();
+}
+
+void ShowPrintingNotice() {
+  Frmprntg().show();
+  tk::RefreshScreen();
+}
+
+}  // namespace quarlo

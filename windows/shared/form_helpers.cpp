@@ -1,0 +1,68 @@
+#include "windows/shared/form_helpers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+#include "windows/shared/program_state.h"
+#include "charset/cp437.h"
+#include "toolkit/toolkit.h"
+
+namespace quarlo {
+
+void UpdateWindowMenus() {
+  tk::MenuItem* menu = tk::MainMenu();
+  if (!menu) return;
+  const ProgramState& s = State();
+  auto set = [menu](const char* name, bool on) {
+    if (tk::MenuItem* m = menu->find(name)) m->enabled = on;
+  };
+  set("mnuAmort", !s.entryWindowOpen);
+  set("mnuFileSave", s.entryWindowOpen);
+  set("mnuFileSaveAs", s.entryWindowOpen);
+  set("mnuFilePrint", s.entryWindowOpen);
+  set("mnuCalc", !s.calculatorOpen);
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  int fd = ::open(cp437::OsName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  return ok;
+}
+
+void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next) {
+  from.onKeyPress = [next = std::move(next), previous = from.onKeyPress](int& ascii) {
+    if (ascii == 13) {
+      ascii = 0;
+      if (tk::Control* c = next()) c->setFocus();
+      return;
+    }
+    if (previous) previous(ascii);
+  };
+}
+
+void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
+  box.onKeyPress = [&box, &saved, previous = box.onKeyPress](int& ascii) {
+    if (ascii == 27) {
+      ascii = 0;
+      box.setText(saved);
+      SelectActiveText();
+      return;
+    }
+    if (previous) previous(ascii);
+  };
+}
+
+void SelectActiveText() {
+  tk::Control* c = tk::ActiveControl();
+  if (!c || c->kind() != tk::ControlKind::TextBox) return;
+  auto* t = static_cast<tk::TextBox*>(c);
+  t->select(0, static_cast<int>(t->text().size()));
+}
+
+}  // namespace quarlo

@@ -1,0 +1,20 @@
+#include "windows/shared/program_state.h"
+
+namespace quarlo {
+
+ProgramState& State() {
+  static ProgramState state;
+  return state;
+}
+
+void ResetProgramState() { State() = ProgramState{}; }
+
+bool IsLcdCommandLine(const std::string& commandLine) {
+  std::string s = commandLine.substr(std::min(commandLine.find_first_not_of(' '), commandLine.size()));
+  // Only a to z are upper-cased; trailing blanks stay and spoil the match.
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s == "LCD";
+}
+
+}  // namespace quarlo
