@@ -71,9 +71,7 @@ void BM_TenThousandLoansAsReports(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandLoansAsReports)->Unit(benchmark::kMillisecond);
 
-void BM_TenThousandLoansAsCsv(benchmark::State& state) {
-  TenThousandThroughTheLibrary(state, ScheduleFormat::Csv);
-}
+void BM_TenThousandLoansAsCsv(benchmark::State& state) { TenThousandThroughTheLibrary(state, ScheduleFormat::Csv); }
 BENCHMARK(BM_TenThousandLoansAsCsv)->Unit(benchmark::kMillisecond);
 
 // A saved thirty-year loan, and a file as large as its schedule.

@@ -23,8 +23,7 @@ LoanTerms ThirtyYearLoan() {
   terms.annualRate = 0.085;
   terms.termMonths = 360;
   SetFrequency(terms, PaymentFrequency::Monthly);
-  terms.payment = DerivedPayment(terms.principal, terms.periodicRate, terms.termMonths,
-                                 terms.periodsPerYear, false);
+  terms.payment = DerivedPayment(terms.principal, terms.periodicRate, terms.termMonths, terms.periodsPerYear, false);
   terms.firstDueDate = MakeDate(1996, 2, 15);
   terms.firstDueMonth = 2;
   terms.firstDueYear = 1996;
@@ -43,8 +42,8 @@ void BM_PrintThirtyYearSchedule(benchmark::State& state) {
   for (auto _ : state) {
     printer.clear();
     std::int16_t printDestination = 1;
-    PresentSchedule(terms, {"100000.00", "01/15/1996", "02/15/1996"}, walk, lastHalf,
-                    printDestination, {nullptr, &printer}, hooks);
+    PresentSchedule(terms, {"100000.00", "01/15/1996", "02/15/1996"}, walk, lastHalf, printDestination,
+                    {nullptr, &printer}, hooks);
     benchmark::DoNotOptimize(printer.bytes().data());
   }
   state.counters["bytes"] = static_cast<double>(printer.bytes().size());

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "loan/calendar.h"
+#include "toolkit/testing/headless_session.h"
+#include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/shared/print_destination.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/testing/headless_session.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {

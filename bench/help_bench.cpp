@@ -51,7 +51,12 @@ GeneratedFile WriteHelpFile(const std::string& path, std::size_t size) {
     topic += "\r\n";
     for (int line = 1; line <= 30; ++line) {
       if (line % 10 == 0) {
-        topic += "\tSee also \x11" "Topic 00001\x10" " and \x11" "Contents\x10" " for more.\r\n";
+        topic +=
+            "\tSee also \x11"
+            "Topic 00001\x10"
+            " and \x11"
+            "Contents\x10"
+            " for more.\r\n";
       } else {
         topic += "The amount, the rate and the term decide the payment (";
         topic += std::to_string(line);

@@ -12,8 +12,7 @@ namespace {
 // The operations of the solution, each refusing what has no value instead of
 // letting an infinity or a NaN run on into the results.
 long double Divide(long double dividend, long double divisor) {
-  if (divisor == 0)
-    throw ArithmeticFailure(dividend == 0 ? "Illegal function call" : "Division by zero");
+  if (divisor == 0) throw ArithmeticFailure(dividend == 0 ? "Illegal function call" : "Division by zero");
   return dividend / divisor;
 }
 
@@ -76,26 +75,23 @@ SolveOutcome SolveLoan(const LoanCalculatorFields& fields, int frequencyIndex) {
       outcome.failureMessage = "Interest due EXCEEDS monthly payment!";
 
     // Starting value for a rate to be found; worked out every time.
-    const double g = StoreDouble(
-        Power(Divide(static_cast<long double>(n) * PMT, static_cast<long double>(A) + kStartOffset),
-              Divide(2, static_cast<long double>(n) + kStartOffset)) -
-        1);
+    const double g =
+        StoreDouble(Power(Divide(static_cast<long double>(n) * PMT, static_cast<long double>(A) + kStartOffset),
+                          Divide(2, static_cast<long double>(n) + kStartOffset)) -
+                    1);
 
     const bool rateToFind = ratePercent == 0;
-    double q = StoreDouble(1 + static_cast<long double>(rateToFind ? g : 0.0) +
-                           static_cast<long double>(i) / 100);
+    double q = StoreDouble(1 + static_cast<long double>(rateToFind ? g : 0.0) + static_cast<long double>(i) / 100);
     i = StoreDouble(static_cast<long double>(q) - 1);
 
-    const double a = StoreDouble(Divide(1 - Power(q, -static_cast<long double>(n)), i) +
-                                 (n == 0 ? 1 : 0));
+    const double a = StoreDouble(Divide(1 - Power(q, -static_cast<long double>(n)), i) + (n == 0 ? 1 : 0));
     if (A == 0) A = StoreDouble(static_cast<long double>(PMT) * a);
     if (PMT == 0) PMT = StoreDouble(Divide(A, a));
     const double ratio = StoreDouble(Divide(A, PMT));
 
     // Both logarithms are taken every time: a payment below one period's
     // interest fails here even when the term was given.
-    const long double termFactor =
-        Divide(Logarithm(1 - static_cast<long double>(i) * ratio), Logarithm(q));
+    const long double termFactor = Divide(Logarithm(1 - static_cast<long double>(i) * ratio), Logarithm(q));
     n = StoreFloat(static_cast<long double>(n) - (n == 0 ? 1 : 0) * termFactor);
 
     // Five Newton steps on q, always; a given rate is already a root.
@@ -108,8 +104,7 @@ SolveOutcome SolveLoan(const LoanCalculatorFields& fields, int frequencyIndex) {
     }
 
     const float termMonths = StoreFloat(Divide(n, P) * 12);
-    const float termShown =
-        StoreFloat(std::floor(static_cast<long double>(termMonths) * 100.0f + 0.5f) / 100.0f);
+    const float termShown = StoreFloat(std::floor(static_cast<long double>(termMonths) * 100.0f + 0.5f) / 100.0f);
 
     LoanCalculatorFields results;
     results.amount = FormatNumber(RoundToCents(A), "######0.00");

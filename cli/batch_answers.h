@@ -12,7 +12,7 @@
 namespace quarlo::cli {
 
 struct StoppingBox {
-  std::string text;   // as the box shows it: PC characters, lines broken with CR LF
+  std::string text;  // as the box shows it: PC characters, lines broken with CR LF
   std::string title;
   bool question = false;  // a question answered No, rather than an error
 };

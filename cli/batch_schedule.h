@@ -19,9 +19,9 @@ enum class ScheduleFormat {
 };
 
 struct ScheduleRequest {
-  LoanEntry entry;               // the entry window's fields
-  SemiMonthlyDueDays dueDays;    // the shared semi-monthly pair as it stands
-  bool answerYes = false;        // the Okay step's questions answered Yes, not No
+  LoanEntry entry;             // the entry window's fields
+  SemiMonthlyDueDays dueDays;  // the shared semi-monthly pair as it stands
+  bool answerYes = false;      // the Okay step's questions answered Yes, not No
   ScheduleFormat format = ScheduleFormat::PlatformText;
 };
 

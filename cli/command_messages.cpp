@@ -13,10 +13,14 @@ std::string Reason(const files::LoanFileFailure& failure) {
   using Kind = files::LoanFileFailureKind;
   const std::string line = std::to_string(failure.line);
   switch (failure.kind) {
-    case Kind::PastEndOfFile: return "fewer than thirteen lines";
-    case Kind::NotANumber: return "line " + line + " holds no whole number";
-    case Kind::NumberTooBig: return "line " + line + " holds a number beyond 16 bits";
-    case Kind::LineTooLong: return "line " + line + " is too long";
+    case Kind::PastEndOfFile:
+      return "fewer than thirteen lines";
+    case Kind::NotANumber:
+      return "line " + line + " holds no whole number";
+    case Kind::NumberTooBig:
+      return "line " + line + " holds a number beyond 16 bits";
+    case Kind::LineTooLong:
+      return "line " + line + " is too long";
     case Kind::SystemError:
       if (failure.osError == EPERM) return "not a regular file";
       return std::strerror(failure.osError);
@@ -50,12 +54,10 @@ std::string ReadFailureLines(const files::LoanFileFailure& failure, std::string_
 }
 
 std::string SaveFailureLines(int osError, std::string_view path) {
-  return ErrorLines(files::SaveFailureMessage(osError, path).text + " (" +
-                    std::strerror(osError) + ")");
+  return ErrorLines(files::SaveFailureMessage(osError, path).text + " (" + std::strerror(osError) + ")");
 }
 
-std::string UsageLines(std::string_view command, std::string_view mistake,
-                       std::string_view usageLine) {
+std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine) {
   std::string lines = "quarlo " + std::string(command) + ": " + std::string(mistake) + "\n";
   lines += "Usage: " + std::string(usageLine) + "\n";
   lines += "Try 'quarlo " + std::string(command) + " --help' for more information.\n";

@@ -30,7 +30,6 @@ std::string SaveFailureLines(int osError, std::string_view path);
 
 // A bad option: the mistake, the command's usage line and where to read
 // more ("Try 'quarlo schedule --help' ...").
-std::string UsageLines(std::string_view command, std::string_view mistake,
-                       std::string_view usageLine);
+std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine);
 
 }  // namespace quarlo::cli

@@ -32,8 +32,7 @@ const std::string* ParsedCommand::Last(std::string_view name) const {
   return nullptr;
 }
 
-ParsedCommand ParseCommandOptions(std::span<const std::string> args,
-                                  std::span<const KnownOption> known) {
+ParsedCommand ParseCommandOptions(std::span<const std::string> args, std::span<const KnownOption> known) {
   ParsedCommand parsed;
   auto fail = [&parsed](std::string text) {
     parsed.error = std::move(text);
@@ -42,19 +41,16 @@ ParsedCommand ParseCommandOptions(std::span<const std::string> args,
   for (std::size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
     if (arg == "--") {
-      parsed.words.insert(parsed.words.end(), args.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                          args.end());
+      parsed.words.insert(parsed.words.end(), args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
       break;
     }
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       const std::size_t equals = arg.find('=');
-      const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
-                                                                         : equals - 2);
+      const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       const KnownOption* option = FindLong(known, name);
       if (!option) return fail("unrecognized option '" + arg + "'");
       if (!option->takesValue) {
-        if (equals != std::string::npos)
-          return fail("option '--" + name + "' doesn't allow an argument");
+        if (equals != std::string::npos) return fail("option '--" + name + "' doesn't allow an argument");
         parsed.options.push_back({name, ""});
       } else if (equals != std::string::npos) {
         parsed.options.push_back({name, arg.substr(equals + 1)});

@@ -35,8 +35,7 @@ struct ParsedCommand {
   const std::string* Last(std::string_view name) const;
 };
 
-ParsedCommand ParseCommandOptions(std::span<const std::string> args,
-                                  std::span<const KnownOption> known);
+ParsedCommand ParseCommandOptions(std::span<const std::string> args, std::span<const KnownOption> known);
 
 // A number option's value: the whole text must be a number (blanks around
 // it allowed), so that "10,000" is refused instead of reading as 10 the way

@@ -30,8 +30,8 @@ constexpr std::array<KnownOption, 16> kKnown{{
     {"name", 0, true},
 }};
 
-constexpr std::array<std::string_view, 6> kFrequencyWords = {
-    "monthly", "quarterly", "semi-annual", "annual", "bi-weekly", "semi-monthly"};
+constexpr std::array<std::string_view, 6> kFrequencyWords = {"monthly", "quarterly", "semi-annual",
+                                                             "annual",  "bi-weekly", "semi-monthly"};
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -44,8 +44,8 @@ std::string NotANumber(std::string_view option, std::string_view value) {
 }
 
 // A number option written into its field with `picture`.
-std::optional<std::string> TypeNumber(const ParsedCommand& command, std::string_view option,
-                                      std::string_view picture, std::string& field) {
+std::optional<std::string> TypeNumber(const ParsedCommand& command, std::string_view option, std::string_view picture,
+                                      std::string& field) {
   const std::string* value = command.Last(option);
   if (!value) return std::nullopt;
   const auto number = ReadNumberOption(*value);
@@ -55,8 +55,8 @@ std::optional<std::string> TypeNumber(const ParsedCommand& command, std::string_
 }
 
 // A date option written into its field as the field's own check leaves it.
-std::optional<std::string> TypeDate(const ParsedCommand& command, std::string_view option,
-                                    std::string_view refusal, std::string& field) {
+std::optional<std::string> TypeDate(const ParsedCommand& command, std::string_view option, std::string_view refusal,
+                                    std::string& field) {
   const std::string* value = command.Last(option);
   if (!value) return std::nullopt;
   const auto date = ReadEntryDate(*value);
@@ -66,8 +66,7 @@ std::optional<std::string> TypeDate(const ParsedCommand& command, std::string_vi
 }
 
 // Which of two opposite switches was given last, if either.
-std::optional<bool> LastSwitch(const ParsedCommand& command, std::string_view on,
-                               std::string_view off) {
+std::optional<bool> LastSwitch(const ParsedCommand& command, std::string_view on, std::string_view off) {
   for (auto it = command.options.rbegin(); it != command.options.rend(); ++it) {
     if (it->name == on) return true;
     if (it->name == off) return false;
@@ -91,8 +90,7 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
   if (const std::string* name = command.Last("name")) {
     // A text box holds one line; the name is printed as the heading's line.
     for (char c : *name)
-      if (static_cast<unsigned char>(c) < 32 || c == 127)
-        return std::string("--name holds a control character");
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string("--name holds a control character");
     entry.txtName = cp437::FromUtf8(*name);
   }
   if (auto problem = TypeNumber(command, "amount", "########0.00", entry.txtAmount)) return problem;
@@ -110,8 +108,7 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
   if (const std::string* frequency = command.Last("frequency")) {
     const auto index = FrequencyOption(*frequency);
     if (!index)
-      return "--frequency '" + *frequency +
-             "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly";
+      return "--frequency '" + *frequency + "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly";
     entry.optFreq = *index;
   }
   if (const std::string* pair = command.Last("pair")) {
@@ -124,13 +121,10 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
     return problem;
   if (auto problem = TypeNumber(command, "payment", "#######0.00", entry.txtPymt)) return problem;
   if (auto problem = TypeNumber(command, "odd-days", "##0", entry.txtOdd)) return problem;
-  if (auto problem = TypeDate(command, "funded", "Please use format 'MM/DD/YY[YY]'", entry.txtStartDt))
-    return problem;
+  if (auto problem = TypeDate(command, "funded", "Please use format 'MM/DD/YY[YY]'", entry.txtStartDt)) return problem;
   if (auto exact = LastSwitch(command, "exact-days", "thirty-day-months")) entry.exactDays = *exact;
-  if (auto fixed = LastSwitch(command, "fixed-principal", "no-fixed-principal"))
-    entry.chkFix = *fixed ? 1 : 0;
-  if (auto full = LastSwitch(command, "full-payout", "no-full-payout"))
-    entry.chkBalDue = *full ? 1 : 0;
+  if (auto fixed = LastSwitch(command, "fixed-principal", "no-fixed-principal")) entry.chkFix = *fixed ? 1 : 0;
+  if (auto full = LastSwitch(command, "full-payout", "no-full-payout")) entry.chkBalDue = *full ? 1 : 0;
   return std::nullopt;
 }
 

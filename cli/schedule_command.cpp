@@ -64,8 +64,7 @@ constexpr const char* kHelp =
 
 std::vector<KnownOption> ScheduleOptions() {
   std::vector<KnownOption> known = {
-      {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true},
-      {"yes", 0, false}, {"help", 'h', false},
+      {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true}, {"yes", 0, false}, {"help", 'h', false},
   };
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
@@ -87,8 +86,7 @@ std::optional<std::string> PcName(const std::string& name) {
 }
 
 std::string UnnamableLines(std::string_view what, const std::string& name) {
-  return "quarlo: " + std::string(what) + " " + name +
-         " (its name has characters the PC character set lacks)\n";
+  return "quarlo: " + std::string(what) + " " + name + " (its name has characters the PC character set lacks)\n";
 }
 
 }  // namespace

@@ -66,10 +66,8 @@ CommandResult RunSolveCommand(std::span<const std::string> args) {
     std::string* text;
     const char* picture;
   };
-  for (const Field& field : {Field{"amount", &fields.amount, "########0.00"},
-                             Field{"rate", &fields.rate, "#0.00"},
-                             Field{"term", &fields.term, "##0"},
-                             Field{"payment", &fields.payment, "######0.00"}}) {
+  for (const Field& field : {Field{"amount", &fields.amount, "########0.00"}, Field{"rate", &fields.rate, "#0.00"},
+                             Field{"term", &fields.term, "##0"}, Field{"payment", &fields.payment, "######0.00"}}) {
     const std::string* value = command.Last(field.option);
     if (!value) continue;
     std::string number = *value;
@@ -81,17 +79,14 @@ CommandResult RunSolveCommand(std::span<const std::string> args) {
   if (const std::string* word = command.Last("frequency")) {
     const auto index = FrequencyOption(*word);
     if (!index)
-      return Usage("--frequency '" + *word +
-                   "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly");
+      return Usage("--frequency '" + *word + "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly");
     frequency = *index;
   }
 
   const SolveOutcome outcome = SolveLoan(fields, frequency);
   if (!outcome.solved) return {kExitRefused, "", ErrorLines(outcome.failureMessage)};
   const LoanCalculatorFields& r = outcome.fields;
-  return {kExitOk,
-          "amount: " + r.amount + "\nrate: " + r.rate + "\nterm: " + r.term + "\npayment: " +
-              r.payment + "\n",
+  return {kExitOk, "amount: " + r.amount + "\nrate: " + r.rate + "\nterm: " + r.term + "\npayment: " + r.payment + "\n",
           ""};
 }
 

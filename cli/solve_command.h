@@ -8,8 +8,7 @@
 
 namespace quarlo::cli {
 
-inline constexpr const char* kSolveUsageLine =
-    "quarlo solve --amount A --rate R --term N --payment P [--frequency F]";
+inline constexpr const char* kSolveUsageLine = "quarlo solve --amount A --rate R --term N --payment P [--frequency F]";
 
 // `args` are the words after "solve". The fields start as the calculator
 // starts them (amount, term and payment 0, the default rate and frequency

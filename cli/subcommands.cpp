@@ -18,8 +18,8 @@ CommandResult RunSubcommand(std::span<const std::string> args) {
 
 int DeliverResult(const CommandResult& result, std::FILE* out, std::FILE* err) {
   errno = 0;
-  const bool written = std::fwrite(result.out.data(), 1, result.out.size(), out) == result.out.size() &&
-                       std::fflush(out) == 0;
+  const bool written =
+      std::fwrite(result.out.data(), 1, result.out.size(), out) == result.out.size() && std::fflush(out) == 0;
   if (!written) {
     const int error = errno;
     std::fprintf(err, "quarlo: the output could not be written (%s)\n",

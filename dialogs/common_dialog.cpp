@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "schedule/number_reader.h"
 #include "charset/cp437.h"
+#include "schedule/number_reader.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -31,12 +31,15 @@ CommonDialog& frmCmnDlg() {
 void CommonDialog::build() {
   // Cancel and Esc close it, so the frame has no close box. Each call sizes
   // and places it to the panel it shows.
+  // clang-format off
   declare({.caption = "Common Dialog", .bg = tk::kLightGrey, .fg = tk::kBlack, .controlBox = false});
+  // clang-format on
   buildFilePanel();
   buildPrintPanel();
 }
 
 void CommonDialog::buildFilePanel() {
+  // clang-format off
   pctFileOpen = &put<tk::PictureBox>({.name = "pctFileOpen", .at = {0, 0}, .size = {17, 50}, .tab = 0, .visible = false});
   tk::PictureBox* p = pctFileOpen;
   lblOpenFile = &put<tk::Label>({.name = "lblOpenFile", .in = p, .at = {2, 1}, .size = {1, 11}, .tab = 1, .caption = "File &Name:"});
@@ -47,6 +50,7 @@ void CommonDialog::buildFilePanel() {
   dirOpenList = &put<tk::DirList>({.name = "dirOpenList", .in = p, .at = {7, 19}, .size = {9, 16}, .tab = 6});
   cmdOpenOK = &put<tk::CommandButton>({.name = "cmdOpenOK", .in = p, .at = {1, 37}, .size = {3, 12}, .tab = 7, .caption = "OK"});
   cmdOpenCancel = &put<tk::CommandButton>({.name = "cmdOpenCancel", .in = p, .at = {4, 37}, .size = {3, 12}, .tab = 8, .caption = "Cancel"});
+  // clang-format on
 
   drvOpenList->onChange = [this] {
     if (syncing_) return;
@@ -91,9 +95,7 @@ void CommonDialog::buildFilePanel() {
       Accept(*cmdOpenCancel);
     }
   };
-  txtOpenFile->onGotFocus = [this] {
-    txtOpenFile->select(0, static_cast<int>(txtOpenFile->text().size()));
-  };
+  txtOpenFile->onGotFocus = [this] { txtOpenFile->select(0, static_cast<int>(txtOpenFile->text().size())); };
   cmdOpenCancel->onClick = [this] {
     txtOpenFile->setFocus();
     hide();
@@ -102,6 +104,7 @@ void CommonDialog::buildFilePanel() {
 }
 
 void CommonDialog::buildPrintPanel() {
+  // clang-format off
   pctFilePrint = &put<tk::PictureBox>({.name = "pctFilePrint", .at = {0, 0}, .size = {10, 60}, .tab = 22, .visible = false});
   tk::PictureBox* p = pctFilePrint;
   fraPrintTarget = &put<tk::Frame>({.name = "fraPrintTarget", .in = p, .at = {1, 1}, .size = {8, 43}, .tab = 23, .caption = "Print Target"});
@@ -120,6 +123,7 @@ void CommonDialog::buildPrintPanel() {
   cmdPrintCancel = &put<tk::CommandButton>({.name = "cmdPrintCancel", .in = p, .at = {4, 46}, .size = {3, 13}, .tab = 34, .caption = "Cancel"});
   lblPrintCopies = &put<tk::Label>({.name = "lblPrintCopies", .in = p, .at = {8, 46}, .size = {1, 7}, .tab = 35, .caption = "&Copies:"});
   txtPrintCopies = &put<tk::TextBox>({.name = "txtPrintCopies", .in = p, .at = {8, 54}, .size = {1, 5}, .tab = 36});
+  // clang-format on
 
   for (int i = 0; i < 4; ++i)
     optPrintTarget[i]->onClick = [this, i] {
@@ -143,8 +147,7 @@ void CommonDialog::buildPrintPanel() {
       tk::SetPrinterDestination(name);
       // Replace deletes a plain file of that name; a directory, a device
       // or a link is passed over, as a file that is not there is.
-      if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name))
-        (void)::unlink(cp437::OsName(name).c_str());
+      if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name)) (void)::unlink(cp437::OsName(name).c_str());
     } else {
       for (int i = 0; i < 3; ++i)
         if (optPrintTarget[i]->value()) tk::SetPrinterDestination("LPT" + std::to_string(i + 1));
@@ -205,9 +208,7 @@ void CommonDialog::OpenOK_Click() {
     txtOpenFile->setText(filOpenList->pattern());
     txtOpenFile->setFocus();
   };
-  if (!dirPart.empty() &&
-      !moveTo(dirPart[0] == '/' ? dirPart : tk::JoinPath(filOpenList->path(), dirPart)))
-    return;
+  if (!dirPart.empty() && !moveTo(dirPart[0] == '/' ? dirPart : tk::JoinPath(filOpenList->path(), dirPart))) return;
   const std::string named = tk::JoinPath(filOpenList->path(), name);
   if (name.empty() || (!HasWildcard(name) && tk::IsDirectoryPath(named))) {
     // Only a directory was named: open it and show its files.
@@ -275,9 +276,9 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
   dlg.FitTo(*dlg.pctFileOpen);
   dlg.fg = textColour;
   dlg.bg = backColour;
-  for (tk::Control* c : std::initializer_list<tk::Control*>{dlg.pctFileOpen, dlg.lblOpenFile, dlg.lblOpenPath,
-                                                            dlg.txtOpenFile, dlg.filOpenList, dlg.drvOpenList,
-                                                            dlg.dirOpenList})
+  for (tk::Control* c :
+       std::initializer_list<tk::Control*>{dlg.pctFileOpen, dlg.lblOpenFile, dlg.lblOpenPath, dlg.txtOpenFile,
+                                           dlg.filOpenList, dlg.drvOpenList, dlg.dirOpenList})
     Colour(c, textColour, backColour);
   dlg.cmdOpenOK->bg = dlg.cmdOpenCancel->bg = backColour;
   dlg.setFocusedControl(dlg.txtOpenFile);
@@ -301,13 +302,13 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
 
 }  // namespace
 
-std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern,
-                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
+                     int textColour, int backColour, bool& cancelled) {
   return RunFileDialog(false, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 
-std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern,
-                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
+                     int textColour, int backColour, bool& cancelled) {
   return RunFileDialog(true, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 

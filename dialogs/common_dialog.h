@@ -64,10 +64,10 @@ CommonDialog& frmCmnDlg();
 // pathName on entry). Empty title: "Open" or "Save As"; empty pattern "*.*".
 // The result is the choice as directory "|" name, which the file commands
 // keep as the last file spec; empty when cancelled.
-std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern,
-                     const std::string& title, int textColour, int backColour, bool& cancelled);
-std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern,
-                     const std::string& title, int textColour, int backColour, bool& cancelled);
+std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
+                     int textColour, int backColour, bool& cancelled);
+std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
+                     int textColour, int backColour, bool& cancelled);
 
 // Chooses the printer destination (a port, or a file to append to or
 // replace) and a number of copies, 1 to 99.

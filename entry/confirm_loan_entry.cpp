@@ -37,10 +37,9 @@ std::string Joined(std::initializer_list<std::string_view> lines) {
 
 class OkayStep {
  public:
-  OkayStep(const LoanEntry& entry, LoanTerms& terms, DueDateWalk& walk,
-           SemiMonthlyDueDays& dueDays, EntryMessages& messages)
-      : fields_(entry), terms_(terms), walk_(walk), dueDays_(dueDays), messages_(messages),
-        today_(Today()) {}
+  OkayStep(const LoanEntry& entry, LoanTerms& terms, DueDateWalk& walk, SemiMonthlyDueDays& dueDays,
+           EntryMessages& messages)
+      : fields_(entry), terms_(terms), walk_(walk), dueDays_(dueDays), messages_(messages), today_(Today()) {}
 
   LoanEntryOutcome Run() {
     // A term derived past 360 months is written into its field and the
@@ -107,8 +106,7 @@ class OkayStep {
       // heading says what is charged.
       terms_.annualRate = rate;
       const long double percent = static_cast<long double>(rate) * 100;
-      terms_.rateText = std::isfinite(percent) ? FormatNumber(static_cast<double>(percent), "#0.00")
-                                               : fields_.txtRate;
+      terms_.rateText = std::isfinite(percent) ? FormatNumber(static_cast<double>(percent), "#0.00") : fields_.txtRate;
     }
   }
 
@@ -125,8 +123,7 @@ class OkayStep {
       return NormalFirstDueDate(walk, dueDays, today_, DayOf(today_), frequency, intervalCount);
     if (dueDays.firstDay == 0 || dueDays.secondDay == 0) ApplyDayPair(dueDays, dueDays.pairIndex);
     const DayNumber funded = ReadEntryDate(fields_.txtStartDt).value_or(today_);
-    const DayNumber normal =
-        NormalFirstDueDate(walk, dueDays, funded, DayOf(funded), frequency, intervalCount);
+    const DayNumber normal = NormalFirstDueDate(walk, dueDays, funded, DayOf(funded), frequency, intervalCount);
     return FirstSemiMonthlyDueDate(walk, dueDays, funded, normal);
   }
 
@@ -140,8 +137,7 @@ class OkayStep {
     int month = MonthOf(firstDue);
     int half = firstDue - funded > 2 ? 1 : 2;
     auto dateOf = [&] {
-      const int day = half == 1 ? dueDays_.firstDay
-                                : ClampToFebruary(year, month, dueDays_.secondDay);
+      const int day = half == 1 ? dueDays_.firstDay : ClampToFebruary(year, month, dueDays_.secondDay);
       return MakeDate(year, month, day);
     };
     DayNumber corrected = dateOf();
@@ -163,17 +159,14 @@ class OkayStep {
 
   Pass ReadAndCheck() {
     terms_.name = fields_.txtName;
-    terms_.interestMethod =
-        fields_.exactDays ? InterestMethod::ExactDays : InterestMethod::ThirtyDayMonths;
+    terms_.interestMethod = fields_.exactDays ? InterestMethod::ExactDays : InterestMethod::ThirtyDayMonths;
     terms_.principal = ReadLeadingNumber(fields_.txtAmount);
     ReadRate();
     terms_.termMonths = ReadTermField(fields_.txtTerm);
 
-    if (terms_.termMonths > 360)
-      return Fail("Maximum term is 360 months!", EntryControl::txtTerm);
+    if (terms_.termMonths > 360) return Fail("Maximum term is 360 months!", EntryControl::txtTerm);
 
-    const PaymentFrequency frequency =
-        FrequencyFromIndex(fields_.optFreq).value_or(terms_.frequency);
+    const PaymentFrequency frequency = FrequencyFromIndex(fields_.optFreq).value_or(terms_.frequency);
     // A blank or unreadable first due date is filled in before it is first
     // read, so from here on the field always holds a date.
     std::optional<DayNumber> read = ReadEntryDate(fields_.txtPymt1);
@@ -186,25 +179,24 @@ class OkayStep {
 
     SetFrequency(terms_, frequency);
     if (terms_.periodsPerYear > 12 && terms_.interestMethod != InterestMethod::ExactDays)
-      return Fail(Joined({"Bi-weekly and Semi-monthly payment schedules REQUIRE",
-                          "that interest by calculated using exact number of",
-                          "days. (Enter 'Loan funded' date also.)"}),
-                  EntryControl::optCalcExactDays, "CONFLICTING OPTIONS");
+      return Fail(
+          Joined({"Bi-weekly and Semi-monthly payment schedules REQUIRE",
+                  "that interest by calculated using exact number of", "days. (Enter 'Loan funded' date also.)"}),
+          EntryControl::optCalcExactDays, "CONFLICTING OPTIONS");
 
     if (frequency != PaymentFrequency::SemiMonthly && !IsWeekday(firstDue) &&
-        !Agrees(Joined({"The date of the 1st payment is not a weekday.", "Is this okay?"}),
-                "CONFIRM DATE", BoxButtons::YesNoDefaultNo, false))
+        !Agrees(Joined({"The date of the 1st payment is not a weekday.", "Is this okay?"}), "CONFIRM DATE",
+                BoxButtons::YesNoDefaultNo, false))
       return Stop(EntryControl::txtPymt1);
 
-    const DayNumber normal = NormalFirstDueDate(walk_, dueDays_, today_, DayOf(today_),
-                                                terms_.frequency, terms_.intervalCount);
+    const DayNumber normal =
+        NormalFirstDueDate(walk_, dueDays_, today_, DayOf(today_), terms_.frequency, terms_.intervalCount);
     const std::string normalText = FormatDate(normal);
     walk_.serial = firstDue;
 
     terms_.payment = ReadLeadingNumber(fields_.txtPymt);
     terms_.oddDays = std::floor(ReadLeadingNumber(fields_.txtOdd));
-    terms_.periodicRate = static_cast<double>(static_cast<long double>(terms_.annualRate) /
-                                              terms_.periodsPerYear);
+    terms_.periodicRate = static_cast<double>(static_cast<long double>(terms_.annualRate) / terms_.periodsPerYear);
     terms_.fixedPrincipal = fields_.chkFix == 1;
     terms_.fixedPrincipalAmount = terms_.fixedPrincipal ? terms_.payment : 0;
     terms_.fullPayout = fields_.chkBalDue != 0;
@@ -220,10 +212,8 @@ class OkayStep {
     if (ReadLeadingNumber(fields_.txtAmount) == 0)
       return Fail("Loan Amount MUST contain a value!", EntryControl::txtAmount);
 
-    if (terms_.payment > 0 &&
-        static_cast<long double>(terms_.principal) * terms_.periodicRate > terms_.payment &&
-        !Agrees(Joined({"Accrued interest due exeeds payment amount!", "",
-                        "Do you want a 'negative' amortization?"}),
+    if (terms_.payment > 0 && static_cast<long double>(terms_.principal) * terms_.periodicRate > terms_.payment &&
+        !Agrees(Joined({"Accrued interest due exeeds payment amount!", "", "Do you want a 'negative' amortization?"}),
                 "PAYMENT TOO LOW", BoxButtons::YesNoDefaultNo, true))
       return Stop(EntryControl::txtPymt);
 
@@ -232,13 +222,11 @@ class OkayStep {
 
     if (terms_.termMonths == 0) {
       if (fields_.chkFix == 0)
-        return Fail(Joined({"  Term MUST contain a value except",
-                            "when using `Fixed Principal Payments'"}),
+        return Fail(Joined({"  Term MUST contain a value except", "when using `Fixed Principal Payments'"}),
                     EntryControl::txtTerm);
       if (terms_.payment > 0) {
         try {
-          terms_.termMonths =
-              DerivedTermMonths(terms_.principal, terms_.payment, terms_.periodsPerYear);
+          terms_.termMonths = DerivedTermMonths(terms_.principal, terms_.payment, terms_.periodsPerYear);
         } catch (const ArithmeticFailure& failure) {
           return Fail(failure.what(), EntryControl::txtTerm);
         }
@@ -271,8 +259,7 @@ class OkayStep {
       } else {
         if (!Agrees(Joined({"1st payment date entered (" + fields_.txtPymt1 + ") does",
                             "not match either of the payment due dates you selected",
-                            "(" + std::string(DayPairName(dueDays_.pairIndex)) +
-                                "). Do you want me to correct the 1st",
+                            "(" + std::string(DayPairName(dueDays_.pairIndex)) + "). Do you want me to correct the 1st",
                             "payment date?"}),
                     "PAYMENT DATE CONFLICT", BoxButtons::YesNo, false))
           return Stop(EntryControl::txtPymt1);
@@ -286,11 +273,10 @@ class OkayStep {
     if (terms_.payment == 0) {
       const bool level = fields_.chkFix == 0;
       if ((!level && fields_.chkFix != 1) || !(terms_.termMonths > 0))
-        return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}),
-                    EntryControl::txtPymt);
+        return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryControl::txtPymt);
       try {
-        terms_.payment = DerivedPayment(terms_.principal, terms_.periodicRate, terms_.termMonths,
-                                        terms_.periodsPerYear, !level);
+        terms_.payment =
+            DerivedPayment(terms_.principal, terms_.periodicRate, terms_.termMonths, terms_.periodsPerYear, !level);
       } catch (const ArithmeticFailure& failure) {
         return Fail(failure.what(), EntryControl::txtPymt);
       }

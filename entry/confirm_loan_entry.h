@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "loan/due_dates.h"
 #include "entry/entry_messages.h"
+#include "loan/due_dates.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo {
@@ -26,7 +26,7 @@ struct LoanEntry {
   std::string txtAmount;
   std::string txtRate;
   std::string txtTerm;
-  std::string txtPymt1;    // first due date
+  std::string txtPymt1;  // first due date
   std::string txtPymt;
   std::string txtOdd;      // read with "30 day months"
   std::string txtStartDt;  // funded date, read with "Exact days"

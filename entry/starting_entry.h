@@ -4,9 +4,9 @@
 // these, so that its loans are the window's loans to the byte.
 #pragma once
 
+#include "entry/confirm_loan_entry.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
-#include "entry/confirm_loan_entry.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo::cli {

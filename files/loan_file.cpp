@@ -32,19 +32,23 @@ class LoanFileScanner {
     if (failure_) return false;
     ++line_;
     if (status == LineStatus::Ok) return true;
-    failure_ = LoanFileFailure{KindOf(status), status == LineStatus::ReadFailed ? reader_.Error() : 0,
-                               line_};
+    failure_ = LoanFileFailure{KindOf(status), status == LineStatus::ReadFailed ? reader_.Error() : 0, line_};
     return false;
   }
 
   static LoanFileFailureKind KindOf(LineStatus status) {
     switch (status) {
-      case LineStatus::EndOfFile: return LoanFileFailureKind::PastEndOfFile;
-      case LineStatus::NotANumber: return LoanFileFailureKind::NotANumber;
-      case LineStatus::OutOfRange: return LoanFileFailureKind::NumberTooBig;
-      case LineStatus::LineTooLong: return LoanFileFailureKind::LineTooLong;
+      case LineStatus::EndOfFile:
+        return LoanFileFailureKind::PastEndOfFile;
+      case LineStatus::NotANumber:
+        return LoanFileFailureKind::NotANumber;
+      case LineStatus::OutOfRange:
+        return LoanFileFailureKind::NumberTooBig;
+      case LineStatus::LineTooLong:
+        return LoanFileFailureKind::LineTooLong;
       case LineStatus::Ok:
-      case LineStatus::ReadFailed: break;
+      case LineStatus::ReadFailed:
+        break;
     }
     return LoanFileFailureKind::SystemError;
   }

@@ -13,14 +13,16 @@ constexpr std::string_view kAccessError = "Error trying to access file";
 
 bool IsNameOrAccessError(int osError) {
   switch (osError) {
-    case EBADF:       // "Bad file name or number"
-    case ENOENT:      // "File not found"
-    case EACCES:      // "Path/File access error", from here down
+    case EBADF:   // "Bad file name or number"
+    case ENOENT:  // "File not found"
+    case EACCES:  // "Path/File access error", from here down
     case EPERM:
     case EISDIR:
     case EXDEV:
-    case EOPNOTSUPP: return true;
-    default: return false;
+    case EOPNOTSUPP:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -33,7 +35,8 @@ LoanFileMessage ReadFailureMessage(const LoanFileFailure& failure, std::string_v
       break;
     case LoanFileFailureKind::NotANumber:
     case LoanFileFailureKind::NumberTooBig:
-    case LoanFileFailureKind::LineTooLong: break;
+    case LoanFileFailureKind::LineTooLong:
+      break;
   }
   return {std::string(kAccessError), false};
 }

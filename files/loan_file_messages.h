@@ -17,8 +17,8 @@
 namespace files {
 
 struct LoanFileMessage {
-  std::string text;           // lines broken with CR LF
-  bool forgetsFile = false;   // the window empties currentFileSpec
+  std::string text;          // lines broken with CR LF
+  bool forgetsFile = false;  // the window empties currentFileSpec
 };
 
 // `path` is the full path the reader was given.

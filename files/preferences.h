@@ -13,8 +13,8 @@ inline constexpr std::string_view kPreferencesFileName = "QRLPREFS.INI";
 // save from the preferences window. The members' initial values are the
 // built-in defaults.
 struct ProgramDefaults {
-  std::string companyName;           // as read; users remove the blanks
-  std::string defaultRate = "0.00";  // as read; users remove the blanks
+  std::string companyName;                 // as read; users remove the blanks
+  std::string defaultRate = "0.00";        // as read; users remove the blanks
   std::int16_t defaultFrequency = 1;       // PaymentFrequency 1 to 6
   std::int16_t defaultFixedPrincipal = 0;  // check box 0 or 1
   std::int16_t defaultFullPayout = 1;      // check box 0 or 1
@@ -33,5 +33,4 @@ ProgramDefaults ReadPreferences(const std::string& path);
 // system's error for the "Error During Save" message: EOVERFLOW, with the
 // old file kept, for a text longer than files::kMaxLineLength.
 int WritePreferences(const std::string& path, std::string_view nameText, std::string_view rateText,
-                     std::int16_t frequency, std::int16_t fixedPrincipal, std::int16_t fullPayout,
-                     std::int16_t method);
+                     std::int16_t frequency, std::int16_t fixedPrincipal, std::int16_t fullPayout, std::int16_t method);

@@ -57,13 +57,11 @@ std::string ResolveTarget(const std::string& path) {
 // A hidden name ending in ".tmp", so a file list showing "*.qrl" never
 // offers a half-written save.
 std::string TemporaryName(const std::string& directory, unsigned attempt) {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   const unsigned long long mix =
-      (static_cast<unsigned long long>(::getpid()) << 40) ^
-      (static_cast<unsigned long long>(now.tv_sec) << 20) ^
-      static_cast<unsigned long long>(now.tv_nsec) ^
-      (static_cast<unsigned long long>(attempt) << 32);
+      (static_cast<unsigned long long>(::getpid()) << 40) ^ (static_cast<unsigned long long>(now.tv_sec) << 20) ^
+      static_cast<unsigned long long>(now.tv_nsec) ^ (static_cast<unsigned long long>(attempt) << 32);
   char name[48];
   std::snprintf(name, sizeof name, ".quarlo-%012llx.tmp", mix & 0xffffffffffffULL);
   return directory.back() == '/' ? directory + name : directory + "/" + name;
@@ -91,8 +89,7 @@ void SweepStaleTemporaries(const std::string& directory) {
     if (!IsTemporaryName(entry->d_name)) continue;
     struct stat info {};
     if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) && now - info.st_mtime > kStaleSeconds)
-      (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
+    if (S_ISREG(info.st_mode) && now - info.st_mtime > kStaleSeconds) (void)::unlinkat(::dirfd(dir), entry->d_name, 0);
   }
   ::closedir(dir);
 }
@@ -185,8 +182,10 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
     if (int error = writeOut()) return fail(error);
     for (unsigned attempt = 0; tempPath.empty() && attempt < 100; ++attempt) {
       std::string name = TemporaryName(directory, attempt);
-      if (NameUnnamed(fd, name, calls)) tempPath = name;
-      else if (errno != EEXIST) break;
+      if (NameUnnamed(fd, name, calls))
+        tempPath = name;
+      else if (errno != EEXIST)
+        break;
     }
     // A system that makes unnamed files but cannot name them (no /proc)
     // still saves, through a named temporary file as below.

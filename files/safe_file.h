@@ -4,9 +4,9 @@
 // new contents at worst, never the old ones.
 #pragma once
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace files {
 

@@ -33,8 +33,7 @@ bool HelpEngine::FoldedEqual::operator()(std::string_view a, std::string_view b)
   return true;
 }
 
-HelpEngine::HelpEngine(std::vector<std::string> dataDirectories)
-    : dataDirectories_(std::move(dataDirectories)) {}
+HelpEngine::HelpEngine(std::vector<std::string> dataDirectories) : dataDirectories_(std::move(dataDirectories)) {}
 
 void HelpEngine::Fail(const std::string& message, HelpViewer& viewer) {
   file_.Close();

@@ -65,8 +65,7 @@ void HelpFile::Close() {
   fd_ = -1;
 }
 
-HelpLineReader::HelpLineReader(int fd, std::int64_t position, std::size_t blockSize,
-                               std::int64_t sizeLimit)
+HelpLineReader::HelpLineReader(int fd, std::int64_t position, std::size_t blockSize, std::int64_t sizeLimit)
     : fd_(fd),
       buffer_(std::max<std::size_t>(blockSize, 16) + kLookAhead),
       fileOffset_(position),
@@ -79,8 +78,8 @@ bool HelpLineReader::Fill() {
     atEnd_ = true;
     return false;
   }
-  const std::size_t want = static_cast<std::size_t>(
-      std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer_.size() - kLookAhead)));
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer_.size() - kLookAhead)));
   ssize_t got;
   do {
     got = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(fileOffset_));

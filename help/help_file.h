@@ -54,8 +54,7 @@ enum class HelpLineStatus {
 // it ended at `sizeLimit`. Reading never moves the file's own offset.
 class HelpLineReader {
  public:
-  HelpLineReader(int fd, std::int64_t position, std::size_t blockSize,
-                 std::int64_t sizeLimit = kMaxHelpFileSize);
+  HelpLineReader(int fd, std::int64_t position, std::size_t blockSize, std::int64_t sizeLimit = kMaxHelpFileSize);
 
   // The next line without its end, cut to kMaxHelpLineLength characters.
   // `line` stays valid until the next call. `cut`, when given, tells
@@ -63,9 +62,7 @@ class HelpLineReader {
   HelpLineStatus Next(std::string_view& line, bool* cut = nullptr);
 
   // The byte position just after the end of the last line read.
-  std::int64_t Position() const {
-    return fileOffset_ - static_cast<std::int64_t>(end_ - begin_);
-  }
+  std::int64_t Position() const { return fileOffset_ - static_cast<std::int64_t>(end_ - begin_); }
   int Error() const { return error_; }
 
  private:
@@ -74,11 +71,11 @@ class HelpLineReader {
 
   int fd_;
   std::vector<char> buffer_;  // the block, and room to look 16 bytes past it
-  std::size_t begin_ = 0;  // unread bytes are buffer_[begin_, end_)
+  std::size_t begin_ = 0;     // unread bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
   std::int64_t fileOffset_;  // the file position of buffer_[end_]
   std::int64_t sizeLimit_;
-  std::string carry_;        // a line that crosses a block boundary
+  std::string carry_;  // a line that crosses a block boundary
   int error_ = 0;
   bool atEnd_ = false;
 };

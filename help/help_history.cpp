@@ -17,8 +17,6 @@ std::optional<std::string> HelpHistory::TakeBack() {
   return previous;
 }
 
-std::vector<std::string> HelpHistory::MostRecentFirst() const {
-  return {entries_.rbegin(), entries_.rend()};
-}
+std::vector<std::string> HelpHistory::MostRecentFirst() const { return {entries_.rbegin(), entries_.rend()}; }
 
 }  // namespace quarlo

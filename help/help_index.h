@@ -39,8 +39,8 @@ bool IsMarkerLine(std::string_view line);
 std::string HelpUpperCase(std::string_view name);
 
 enum class HelpIndexStatus {
-  Ok,          // at least one topic
-  NoTopics,    // no marker line: not a help file
+  Ok,        // at least one topic
+  NoTopics,  // no marker line: not a help file
   ReadFailed,
   OutOfMemory,
 };

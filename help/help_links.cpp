@@ -49,8 +49,7 @@ std::vector<HelpLinkMark> FindLinks(std::string_view line, int lineNumber) {
   return marks;
 }
 
-LinkSearchResult NextLink(const std::vector<std::string>& lines, const HelpLink& selected,
-                          bool backwards) {
+LinkSearchResult NextLink(const std::vector<std::string>& lines, const HelpLink& selected, bool backwards) {
   const std::vector<StartMark> marks = StartMarks(lines);
   if (marks.empty()) return {};
   const StartMark* found = nullptr;
@@ -84,8 +83,7 @@ LinkSearchResult NextLink(const std::vector<std::string>& lines, const HelpLink&
   return result;
 }
 
-HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width,
-                                   const HelpLink& link) {
+HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width, const HelpLink& link) {
   if (link.line < page.topLine) {
     page.topLine = link.line;
   } else if (link.line > page.topLine + height - 1) {

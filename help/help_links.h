@@ -32,7 +32,7 @@ struct HelpLinkMark {
 std::vector<HelpLinkMark> FindLinks(std::string_view line, int lineNumber);
 
 enum class LinkSearch {
-  None,         // the topic holds no link: nothing happens
+  None,  // the topic holds no link: nothing happens
   Found,
   NoEndMarker,  // "No topic end marker found."; the selection stays
 };
@@ -46,8 +46,7 @@ struct LinkSearchResult {
 // none when its line is 0. Forwards takes the next start character after the
 // selected one's name begins, backwards the one before it; past either end
 // of the topic the search wraps round once, so a lone link is found again.
-LinkSearchResult NextLink(const std::vector<std::string>& lines, const HelpLink& selected,
-                          bool backwards);
+LinkSearchResult NextLink(const std::vector<std::string>& lines, const HelpLink& selected, bool backwards);
 
 struct HelpPagePosition {
   int topLine = 1;
@@ -56,8 +55,7 @@ struct HelpPagePosition {
 
 // The page moved just enough to show the link, in a text area of `height`
 // rows and `width` columns.
-HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width,
-                                   const HelpLink& link);
+HelpPagePosition BringLinkIntoView(HelpPagePosition page, int height, int width, const HelpLink& link);
 
 enum class LinkClick {
   BeyondText,  // below the last line: nothing happens

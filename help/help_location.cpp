@@ -27,8 +27,7 @@ std::string HelpFullName(const std::string& fileName, const std::string& current
   return Join(currentDirectory, fileName);
 }
 
-std::vector<std::string> HelpFileCandidates(const std::string& fileName,
-                                            const std::string& currentDirectory,
+std::vector<std::string> HelpFileCandidates(const std::string& fileName, const std::string& currentDirectory,
                                             const std::vector<std::string>& dataDirectories) {
   std::vector<std::string> candidates{HelpFullName(fileName, currentDirectory)};
   if (fileName.find('/') != std::string::npos) return candidates;

@@ -16,8 +16,7 @@ std::string HelpFullName(const std::string& fileName, const std::string& current
 
 // The places a help file is tried, in order: its full name, and for a bare
 // name (no "/") then each data directory in turn.
-std::vector<std::string> HelpFileCandidates(const std::string& fileName,
-                                            const std::string& currentDirectory,
+std::vector<std::string> HelpFileCandidates(const std::string& fileName, const std::string& currentDirectory,
                                             const std::vector<std::string>& dataDirectories);
 
 // The program's own data directories, so that help works wherever the

@@ -13,8 +13,8 @@ struct HelpOptionValues {
   std::int16_t textFore = 0;    // text area text
   std::int16_t dialogBack = 7;  // the Search and History dialog
   std::int16_t dialogFore = 0;
-  std::int16_t barColour = 7;   // window and buttons background
-  std::int16_t linkColour = 15; // the selected link
+  std::int16_t barColour = 7;    // window and buttons background
+  std::int16_t linkColour = 15;  // the selected link
   std::int16_t flags = 3;
 };
 

@@ -19,7 +19,7 @@ std::string ExpandTabs(std::string_view line);
 
 enum class HelpTopicStatus {
   Ok,
-  ReadFailed,   // the file ended early or the read failed
+  ReadFailed,  // the file ended early or the read failed
   OutOfMemory,
 };
 

@@ -1,7 +1,7 @@
 #include "loan/calendar.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <ctime>
 
 namespace quarlo {
@@ -13,16 +13,13 @@ namespace chr = std::chrono;
 constexpr chr::sys_days kDayZero = chr::sys_days{chr::year{1899} / chr::December / 30};
 
 constexpr chr::sys_days SysDayOf(DayNumber day) { return kDayZero + chr::days{day}; }
-constexpr DayNumber DayNumberOf(chr::sys_days date) {
-  return static_cast<DayNumber>((date - kDayZero).count());
-}
+constexpr DayNumber DayNumberOf(chr::sys_days date) { return static_cast<DayNumber>((date - kDayZero).count()); }
 
 constexpr DayNumber kFirstDay = DayNumberOf(chr::year{kFirstCalendarYear} / chr::January / 1);
 constexpr DayNumber kLastDay = DayNumberOf(chr::year{kLastCalendarYear} / chr::December / 31);
 static_assert(DayNumberOf(chr::year{1900} / chr::January / 1) == 2);
 
-const char* const kOutsideCalendar =
-    "Date outside the calendar (01/01/1753 to 12/31/2078)";
+const char* const kOutsideCalendar = "Date outside the calendar (01/01/1753 to 12/31/2078)";
 
 chr::year_month_day CheckedDate(DayNumber day) {
   if (!IsCalendarDay(day)) throw CalendarError(kOutsideCalendar);
@@ -36,8 +33,7 @@ int Number(chr::day d) { return static_cast<int>(static_cast<unsigned>(d)); }
 std::optional<DayNumber> todayOverride;
 
 // One to maxDigits decimal digits at text[pos]; moves pos past them.
-std::optional<int> ReadDigits(std::string_view text, std::size_t& pos, int maxDigits,
-                              int& digitCount) {
+std::optional<int> ReadDigits(std::string_view text, std::size_t& pos, int maxDigits, int& digitCount) {
   int value = 0;
   digitCount = 0;
   while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
@@ -71,11 +67,9 @@ DayNumber MakeDate(int year, int month, int day) {
   // Whole years are carried out of the month first; what is left over of
   // the day carries into the following months as plain days.
   const std::int64_t monthsFromYearZero = std::int64_t{year} * 12 + (std::int64_t{month} - 1);
-  const std::int64_t y = monthsFromYearZero >= 0 ? monthsFromYearZero / 12
-                                                 : -((11 - monthsFromYearZero) / 12);
+  const std::int64_t y = monthsFromYearZero >= 0 ? monthsFromYearZero / 12 : -((11 - monthsFromYearZero) / 12);
   const auto m = static_cast<unsigned>(monthsFromYearZero - y * 12 + 1);
-  if (y < kFirstCalendarYear - 1 || y > kLastCalendarYear + 1)
-    throw CalendarError(kOutsideCalendar);
+  if (y < kFirstCalendarYear - 1 || y > kLastCalendarYear + 1) throw CalendarError(kOutsideCalendar);
   const chr::sys_days firstOfMonth{chr::year{static_cast<int>(y)} / chr::month{m} / 1};
   const std::int64_t serial = std::int64_t{DayNumberOf(firstOfMonth)} + (std::int64_t{day} - 1);
   if (serial < kFirstDay || serial > kLastDay) throw CalendarError(kOutsideCalendar);
@@ -122,8 +116,7 @@ std::optional<DayNumber> ParseDate(std::string_view text) {
 
 std::string FormatDate(DayNumber day, std::string_view picture) {
   const bool fullYear = picture == "mm/dd/yyyy";
-  if (!fullYear && picture != "mm/dd/yy")
-    throw std::invalid_argument("unknown date picture " + std::string(picture));
+  if (!fullYear && picture != "mm/dd/yy") throw std::invalid_argument("unknown date picture " + std::string(picture));
   const chr::year_month_day date = CheckedDate(day);
   const int year = Number(date.year());
   std::string out;

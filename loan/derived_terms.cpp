@@ -8,13 +8,12 @@ namespace quarlo {
 
 float DerivedTermMonths(double principal, double payment, float periodsPerYear) {
   if (payment == 0 || periodsPerYear == 0) throw ArithmeticFailure("Division by zero");
-  const long double payments =
-      std::floor(static_cast<long double>(principal) / payment * 100 + 0.5L);
+  const long double payments = std::floor(static_cast<long double>(principal) / payment * 100 + 0.5L);
   return StoreFloat(payments * (12.0L / periodsPerYear) / 100);
 }
 
-double DerivedPayment(double principal, double periodicRate, float termMonths,
-                      float periodsPerYear, bool fixedPrincipal) {
+double DerivedPayment(double principal, double periodicRate, float termMonths, float periodsPerYear,
+                      bool fixedPrincipal) {
   const long double n = static_cast<long double>(termMonths) * periodsPerYear / 12;
   if (n == 0) throw ArithmeticFailure("Division by zero");
   double payment = 0;
@@ -22,8 +21,7 @@ double DerivedPayment(double principal, double periodicRate, float termMonths,
     payment = StoreDouble(principal / n);
   } else {
     const long double growth = 1 + static_cast<long double>(periodicRate);
-    if (growth == 0 || (growth < 0 && n != std::floor(n)))
-      throw ArithmeticFailure("Illegal function call");
+    if (growth == 0 || (growth < 0 && n != std::floor(n))) throw ArithmeticFailure("Illegal function call");
     const long double discount = 1 - std::pow(growth, -n);
     if (discount == 0) throw ArithmeticFailure("Division by zero");
     payment = StoreDouble(principal / discount * periodicRate);

@@ -15,7 +15,7 @@ float DerivedTermMonths(double principal, double payment, float periodsPerYear);
 // n = termMonths * periodsPerYear / 12 may hold a fraction.
 // Throws ArithmeticFailure when the formula has no value (a rate of 0 for a
 // level payment, for example).
-double DerivedPayment(double principal, double periodicRate, float termMonths,
-                      float periodsPerYear, bool fixedPrincipal);
+double DerivedPayment(double principal, double periodicRate, float termMonths, float periodsPerYear,
+                      bool fixedPrincipal);
 
 }  // namespace quarlo

@@ -27,8 +27,7 @@ void SetMonthlyDueDate(DueDateWalk& walk, PaymentFrequency selected) {
   walk.serial = MakeDate(walk.year, walk.month, walk.day);
 }
 
-void AdvanceDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, int count,
-                    PaymentFrequency selected) {
+void AdvanceDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, int count, PaymentFrequency selected) {
   if (selected == PaymentFrequency::SemiMonthly) {
     if (dueDays.lastHalf == 1) {
       walk.month = walk.baseMonth;
@@ -62,8 +61,7 @@ void AdvanceDueMonth(DueDateWalk& walk, int intervalCount, PaymentFrequency sele
   SetMonthlyDueDate(walk, selected);
 }
 
-void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, PaymentFrequency selected,
-                 int intervalCount) {
+void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, PaymentFrequency selected, int intervalCount) {
   try {
     if (intervalCount < 13)
       AdvanceDueMonth(walk, intervalCount, selected);
@@ -79,8 +77,8 @@ void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, const LoanTerms
   StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
 }
 
-DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber base,
-                             int nominalDay, PaymentFrequency selected, int intervalCount) {
+DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber base, int nominalDay,
+                             PaymentFrequency selected, int intervalCount) {
   walk.baseMonth = MonthOf(base);
   walk.baseDay = DayOf(base);
   walk.year = YearOf(base);
@@ -89,8 +87,8 @@ DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, Day
   return walk.serial;
 }
 
-DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays,
-                                  DayNumber funded, DayNumber normalFirst) {
+DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber funded,
+                                  DayNumber normalFirst) {
   const int year = YearOf(normalFirst);
   const int month = MonthOf(normalFirst);
   const DayNumber onFirst = MakeDate(year, month, dueDays.firstDay);

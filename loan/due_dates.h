@@ -20,11 +20,11 @@ namespace quarlo {
 int ClampToFebruary(int year, int month, int day);
 
 struct DueDateWalk {
-  std::int32_t month = 0;       // of the due date being produced
+  std::int32_t month = 0;  // of the due date being produced
   std::int32_t day = 0;
-  std::int32_t year = 0;        // on entry the year to start from
-  std::int32_t serial = 0;      // DayNumber of the produced due date
-  std::int32_t baseMonth = 0;   // of the date the step starts from
+  std::int32_t year = 0;       // on entry the year to start from
+  std::int32_t serial = 0;     // DayNumber of the produced due date
+  std::int32_t baseMonth = 0;  // of the date the step starts from
   std::int32_t baseDay = 0;
   std::int32_t nominalDay = 0;  // the day month-based due dates aim at
 };
@@ -39,27 +39,25 @@ void SetMonthlyDueDate(DueDateWalk& walk, PaymentFrequency selected);
 
 // Day step from baseMonth/baseDay/year: semi-monthly goes to the other day of
 // the pair (moving lastHalf), anything else `count` days on.
-void AdvanceDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, int count,
-                    PaymentFrequency selected);
+void AdvanceDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, int count, PaymentFrequency selected);
 
 // Month step: intervalCount months on, aiming at nominalDay.
 void AdvanceDueMonth(DueDateWalk& walk, int intervalCount, PaymentFrequency selected);
 
 // One payment period forward from baseMonth, baseDay and year: the month
 // step for an intervalCount below 13, the day step otherwise.
-void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, PaymentFrequency selected,
-                 int intervalCount);
+void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, PaymentFrequency selected, int intervalCount);
 void StepDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, const LoanTerms& terms);
 
 // Starts the walk at `base` aiming at `nominalDay` and takes one step: the
 // first due date one period after the start of the loan. Returns walk.serial.
-DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber base,
-                             int nominalDay, PaymentFrequency selected, int intervalCount);
+DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber base, int nominalDay,
+                             PaymentFrequency selected, int intervalCount);
 
 // The first semi-monthly due date more than six days after funding, from the
 // normal first due date. Leaves it in the walk (serial, month, day, year) and
 // sets lastHalf to the half it falls on. Returns walk.serial.
-DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays,
-                                  DayNumber funded, DayNumber normalFirst);
+DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber funded,
+                                  DayNumber normalFirst);
 
 }  // namespace quarlo

@@ -9,12 +9,9 @@ namespace quarlo {
 namespace {
 
 constexpr FrequencyInfo kFrequencies[] = {
-    {"Monthly", "MONTHLY", 12, "m", 1},
-    {"Quarterly", "QUARTERLY", 4, "m", 3},
-    {"Semi-Annual", "SEMI-ANNUAL", 2, "m", 6},
-    {"Annual", "ANNUAL", 1, "m", 12},
-    {"Bi-Weekly", "BI-WEEKLY", 26, "ww", 14},
-    {"Semi-Monthly:", "SEMI-MONTHLY", 24, "d", 15},
+    {"Monthly", "MONTHLY", 12, "m", 1},        {"Quarterly", "QUARTERLY", 4, "m", 3},
+    {"Semi-Annual", "SEMI-ANNUAL", 2, "m", 6}, {"Annual", "ANNUAL", 1, "m", 12},
+    {"Bi-Weekly", "BI-WEEKLY", 26, "ww", 14},  {"Semi-Monthly:", "SEMI-MONTHLY", 24, "d", 15},
 };
 
 constexpr std::int16_t kPairDays[4][2] = {{1, 16}, {5, 20}, {10, 25}, {15, 30}};
@@ -62,8 +59,7 @@ void SetFrequency(LoanTerms& terms, PaymentFrequency frequency) {
   terms.periodsPerYear = info.periodsPerYear;
   terms.intervalCode = info.intervalCode;
   terms.intervalCount = info.intervalCount;
-  terms.periodicRate = static_cast<double>(static_cast<long double>(terms.annualRate) /
-                                           terms.periodsPerYear);
+  terms.periodicRate = static_cast<double>(static_cast<long double>(terms.annualRate) / terms.periodsPerYear);
 }
 
 // Two-digit years are read into 1980-2079 when typed, so every year here is
@@ -76,8 +72,7 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
   if (terms.periodsPerYear != info.periodsPerYear || terms.frequencyName != info.frequencyName ||
       terms.intervalCode != info.intervalCode || terms.intervalCount != info.intervalCount)
     return "frequency table values do not match the frequency";
-  if (terms.periodicRate !=
-      static_cast<double>(static_cast<long double>(terms.annualRate) / terms.periodsPerYear))
+  if (terms.periodicRate != static_cast<double>(static_cast<long double>(terms.annualRate) / terms.periodsPerYear))
     return "periodicRate is not annualRate / periodsPerYear";
   if (terms.fixedPrincipalAmount != (terms.fixedPrincipal ? terms.payment : 0.0))
     return "fixedPrincipalAmount does not follow payment and fixedPrincipal";
@@ -88,8 +83,7 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
   if (terms.frequency == PaymentFrequency::SemiMonthly) {
     const SemiMonthlyDueDays& pair = terms.dueDays;
     if (pair.pairIndex < 1 || pair.pairIndex > 4) return "pairIndex is not 1 to 4";
-    if (pair.firstDay != kPairDays[pair.pairIndex - 1][0] ||
-        pair.secondDay != kPairDays[pair.pairIndex - 1][1])
+    if (pair.firstDay != kPairDays[pair.pairIndex - 1][0] || pair.secondDay != kPairDays[pair.pairIndex - 1][1])
       return "firstDay and secondDay are not the days of pairIndex";
     const int day = DayOf(terms.firstDueDate);
     const int year = YearOf(terms.firstDueDate), month = MonthOf(terms.firstDueDate);
@@ -104,8 +98,7 @@ std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {
   const bool nominalDayDescribes =
       terms.nominalDueDay == DayOf(terms.firstDueDate) ||
       (terms.frequency == PaymentFrequency::SemiMonthly && terms.nominalDueDay >= 1 && terms.nominalDueDay <= 31);
-  if (!nominalDayDescribes ||
-      terms.firstDueMonth != static_cast<float>(MonthOf(terms.firstDueDate)) ||
+  if (!nominalDayDescribes || terms.firstDueMonth != static_cast<float>(MonthOf(terms.firstDueDate)) ||
       terms.firstDueYear != FirstDueYearOf(year))
     return "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate";
   return std::nullopt;

@@ -32,8 +32,8 @@ struct FrequencyInfo {
   std::string_view caption;        // option caption on the entry window
   std::string_view frequencyName;  // name in the schedule heading
   float periodsPerYear;
-  std::string_view intervalCode;   // "m" months, "ww" weeks, "d" days
-  std::int16_t intervalCount;      // months for "m"; 13 or more walks by days
+  std::string_view intervalCode;  // "m" months, "ww" weeks, "d" days
+  std::int16_t intervalCount;     // months for "m"; 13 or more walks by days
 };
 
 // Throws std::out_of_range for a value that is no frequency.
@@ -57,13 +57,12 @@ struct SemiMonthlyDueDays {
   std::int16_t pairIndex = 1;  // 1..4; anything else counts as 1 when applied
   std::int16_t firstDay = 0;   // 0 until a pair has been applied
   std::int16_t secondDay = 0;
-  std::int16_t lastHalf = 0;   // 1 last due date on firstDay, 2 on secondDay
+  std::int16_t lastHalf = 0;  // 1 last due date on firstDay, 2 on secondDay
 };
 
 // Names as the label, the due-days box and the messages show them; in a
 // window caption the doubled ampersand shows as one.
-inline constexpr std::string_view kDayPairNames[4] = {
-    "1st && 16th", "5th && 20th", "10th && 25th", "15th && 30th"};
+inline constexpr std::string_view kDayPairNames[4] = {"1st && 16th", "5th && 20th", "10th && 25th", "15th && 30th"};
 
 // The name of a pair; an index outside 1..4 names pair 1.
 std::string_view DayPairName(int pairIndex);
@@ -76,25 +75,25 @@ std::string_view ApplyDayPair(SemiMonthlyDueDays& dueDays, int pairIndex);
 struct LoanTerms {
   std::string name;
   double principal = 0;
-  std::string rateText;       // the rate as the heading shows it
-  double annualRate = 0;      // fraction per year
-  float termMonths = 0;       // at most 360, not 0, may hold a fraction
+  std::string rateText;   // the rate as the heading shows it
+  double annualRate = 0;  // fraction per year
+  float termMonths = 0;   // at most 360, not 0, may hold a fraction
   PaymentFrequency frequency = PaymentFrequency::Monthly;
   std::string frequencyName = "MONTHLY";
   float periodsPerYear = 12;
-  double periodicRate = 0;    // annualRate / periodsPerYear
-  double payment = 0;         // the fixed principal part when fixedPrincipal
+  double periodicRate = 0;  // annualRate / periodsPerYear
+  double payment = 0;       // the fixed principal part when fixedPrincipal
   bool fixedPrincipal = false;
   double fixedPrincipalAmount = 0;
   bool fullPayout = true;
   InterestMethod interestMethod = InterestMethod::ThirtyDayMonths;
   DayNumber firstDueDate = 0;
   float firstDueMonth = 0;
-  float firstDueYear = 0;     // a year below 1980 has 100 added
+  float firstDueYear = 0;          // a year below 1980 has 100 added
   std::int32_t nominalDueDay = 0;  // the first due date's day; semi-monthly, the day
                                    // typed before it was moved onto the pair
   DayNumber fundedDate = 0;
-  double oddDays = 0;         // a whole number of days
+  double oddDays = 0;  // a whole number of days
   std::string intervalCode = "m";
   std::int16_t intervalCount = 1;
   SemiMonthlyDueDays dueDays;  // copy of the shared pair as the Okay step saw it

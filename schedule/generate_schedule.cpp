@@ -12,8 +12,7 @@ namespace {
 // walk's own nominal day belongs to the entry window and is given back.
 class NominalDayLoan {
  public:
-  NominalDayLoan(DueDateWalk& walk, std::int32_t nominalDay)
-      : walk_(walk), saved_(walk.nominalDay) {
+  NominalDayLoan(DueDateWalk& walk, std::int32_t nominalDay) : walk_(walk), saved_(walk.nominalDay) {
     walk_.nominalDay = nominalDay;
   }
   ~NominalDayLoan() { walk_.nominalDay = saved_; }
@@ -26,17 +25,16 @@ class NominalDayLoan {
 };
 
 std::int16_t PaymentCountOf(const LoanTerms& terms) {
-  const long double count = std::floor(
-      (static_cast<long double>(terms.termMonths) * terms.periodsPerYear * 100 / 12 + 0.5L) / 100);
+  const long double count =
+      std::floor((static_cast<long double>(terms.termMonths) * terms.periodsPerYear * 100 / 12 + 0.5L) / 100);
   if (!(count >= INT16_MIN && count <= INT16_MAX)) throw ArithmeticFailure("Overflow");
   return static_cast<std::int16_t>(count);
 }
 
 }  // namespace
 
-void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
-                      std::string_view fundedDateText, DueDateWalk& walk,
-                      std::int16_t& lastHalf, ScheduleWriter& writer) {
+void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText,
+                      DueDateWalk& walk, std::int16_t& lastHalf, ScheduleWriter& writer) {
   // A broken record would walk its dates wrong, even backwards; it is refused
   // before the heading so no part of a wrong schedule is shown.
   if (const auto broken = FindBrokenInvariant(terms))
@@ -79,8 +77,7 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
     bool endsHere = false;
 
     double interest =
-        exactDays ? StoreDouble(static_cast<long double>(dueDate - previousDate) * balance *
-                                terms.annualRate / 365)
+        exactDays ? StoreDouble(static_cast<long double>(dueDate - previousDate) * balance * terms.annualRate / 365)
                   : StoreDouble(static_cast<long double>(balance) * terms.periodicRate);
     interest = RoundToCents(interest);
     previousDate = dueDate;
@@ -91,8 +88,8 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
       // principal part stays that of a regular payment.
       // Truncated straight from the extended product: nothing is stored
       // before T, so an exact-looking half cent may lie just below.
-      const double oddInterest = TruncateToCents(static_cast<long double>(balance) * terms.annualRate *
-                                                 terms.oddDays / 365);
+      const double oddInterest =
+          TruncateToCents(static_cast<long double>(balance) * terms.annualRate * terms.oddDays / 365);
       interest = StoreDouble(static_cast<long double>(interest) + oddInterest);
       yearInterest = interest;
       savedPayment = currentPayment;
@@ -123,8 +120,7 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
       balance = 0;
     }
 
-    if (!writer.WritePaymentLine({dueDate, currentPayment, interest, principalPart, balance}))
-      return;
+    if (!writer.WritePaymentLine({dueDate, currentPayment, interest, principalPart, balance})) return;
     totals.totalPayments = StoreDouble(static_cast<long double>(totals.totalPayments) + currentPayment);
     totals.totalInterest = StoreDouble(static_cast<long double>(totals.totalInterest) + interest);
     totals.totalPrincipal = StoreDouble(static_cast<long double>(totals.totalPrincipal) + principalPart);

@@ -34,8 +34,7 @@ class IncompleteLoanTerms : public std::invalid_argument {
 // before anything is handed over, for a record that breaks an invariant of
 // LoanTerms (FindBrokenInvariant); CalendarError for a due date past the end
 // of the calendar; ArithmeticFailure for an amount that overflows.
-void GenerateSchedule(const LoanTerms& terms, std::string_view amountText,
-                      std::string_view fundedDateText, DueDateWalk& walk,
-                      std::int16_t& lastHalf, ScheduleWriter& writer);
+void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText,
+                      DueDateWalk& walk, std::int16_t& lastHalf, ScheduleWriter& writer);
 
 }  // namespace quarlo

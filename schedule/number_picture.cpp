@@ -34,8 +34,8 @@ RoundedDigits RoundDigits(double value, int decimals) {
   // Fifteen significant digits are what a 64-bit float holds for certain, so
   // a typed 2.675 rounds as typed, to 2.68.
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                 std::chars_format::scientific, 14).ptr;
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14).ptr;
   const std::string_view text(buffer, end);
   std::string significant;
   for (char c : text.substr(0, text.find('e')))
@@ -55,8 +55,7 @@ RoundedDigits RoundDigits(double value, int decimals) {
     if (significant[kept] >= '5') Increment(digits);
   }
   if (digits.empty()) digits.push_back('0');
-  if (digits.size() < static_cast<std::size_t>(decimals) + 1)
-    digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (digits.size() < static_cast<std::size_t>(decimals) + 1) digits.insert(0, decimals + 1 - digits.size(), '0');
 
   RoundedDigits out;
   out.whole = digits.substr(0, digits.size() - decimals);
@@ -123,8 +122,7 @@ std::string FillNumberField(const ColumnField& field, double value) {
   const RoundedDigits digits = RoundDigits(value, field.decimals);
   std::string text = digits.negative ? "-" : "";
   // A field without whole positions has no room for the 0 before the point.
-  if (!(field.wholePositions == 0 && digits.whole == "0"))
-    text += field.comma ? Grouped(digits.whole) : digits.whole;
+  if (!(field.wholePositions == 0 && digits.whole == "0")) text += field.comma ? Grouped(digits.whole) : digits.whole;
   if (field.decimals > 0) text += "." + digits.fraction;
   if (static_cast<int>(text.size()) > field.width) return "%" + text;
   return std::string(field.width - text.size(), ' ') + text;
@@ -148,8 +146,8 @@ std::string PlainFromScientific(std::string_view scientific) {
   for (char c : scientific.substr(0, e))
     if (c != '.') digits += c;
   int exponent = 0;
-  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'),
-                  scientific.data() + scientific.size(), exponent);
+  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'), scientific.data() + scientific.size(),
+                  exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int pointAfter = exponent + 1;  // digits before the point
   std::string out;

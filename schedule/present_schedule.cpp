@@ -16,8 +16,8 @@ void Run(const std::function<void()>& hook) {
 }  // namespace
 
 void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
-                     std::int16_t& lastHalf, std::int16_t& printDestination,
-                     const ScheduleDevices& devices, const PresentationHooks& hooks) {
+                     std::int16_t& lastHalf, std::int16_t& printDestination, const ScheduleDevices& devices,
+                     const PresentationHooks& hooks) {
   if (printDestination != 0 && printDestination != 1) return;
   const bool printing = printDestination == 1;
   if (printing ? devices.printer == nullptr : devices.screen == nullptr)
@@ -25,8 +25,7 @@ void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, D
 
   if (printing) Run(hooks.showPrintingNotice);
   Run(hooks.putDesktopAside);
-  ScheduleReport report = printing ? ScheduleReport(*devices.printer, hooks)
-                                   : ScheduleReport(*devices.screen, hooks);
+  ScheduleReport report = printing ? ScheduleReport(*devices.printer, hooks) : ScheduleReport(*devices.screen, hooks);
   if (report.Start()) {
     try {
       GenerateSchedule(terms, fields.amount, fields.fundedDate, walk, lastHalf, report);

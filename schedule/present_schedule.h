@@ -36,7 +36,7 @@ struct ScheduleDevices {
 // complete among them, are shown in message boxes through `hooks`; nothing
 // is thrown for them.
 void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
-                     std::int16_t& lastHalf, std::int16_t& printDestination,
-                     const ScheduleDevices& devices, const PresentationHooks& hooks);
+                     std::int16_t& lastHalf, std::int16_t& printDestination, const ScheduleDevices& devices,
+                     const PresentationHooks& hooks);
 
 }  // namespace quarlo

@@ -56,8 +56,7 @@ enum class MessageAnswer { Ok = 1, Cancel = 2, Retry = 4 };
 // Everything is optional; a missing message box answers Cancel (or OK).
 struct PresentationHooks {
   std::function<void()> bell;
-  std::function<MessageAnswer(std::string_view text, std::string_view title, MessageButtons)>
-      messageBox;
+  std::function<MessageAnswer(std::string_view text, std::string_view title, MessageButtons)> messageBox;
   std::function<void()> putDesktopAside;
   std::function<void()> restoreDesktop;
   std::function<void()> showPrintingNotice;

@@ -12,7 +12,7 @@ namespace quarlo {
 
 struct ScheduleHeading {
   std::string name;
-  std::string amountText;      // the loan amount field as the window shows it
+  std::string amountText;  // the loan amount field as the window shows it
   std::string rateText;
   std::int16_t paymentCount = 0;
   std::string frequencyName;

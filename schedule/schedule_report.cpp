@@ -15,17 +15,12 @@ constexpr std::string_view kThirtyDayLine =
     "   >>>         Interest is computed using equal 30.42 day months        <<<";
 constexpr std::string_view kColumnHeads =
     "Pymt Due        Payment         Interest         Principal             Balance";
-constexpr std::string_view kRowPicture =
-    "   #########.##       #######.##      #########.##        #########.##";
+constexpr std::string_view kRowPicture = "   #########.##       #######.##      #########.##        #########.##";
 constexpr std::string_view kYearPicture = "#######.##\\\\";
-constexpr std::string_view kTotalsPicture =
-    "  ###,######.##     ##,######.##     ###,######.##";
-constexpr std::string_view kMorePrompt =
-    "[MORE] .....  Press ESC to abort, any other key to continue ..... ";
-constexpr std::string_view kCompletePrompt =
-    "PRINTOUT COMPLETE  .....  Press any key to continue ... ";
-constexpr std::string_view kLiquidatedNote =
-    "        Note: Payment schedule liquidated loan prior to specified term!";
+constexpr std::string_view kTotalsPicture = "  ###,######.##     ##,######.##     ###,######.##";
+constexpr std::string_view kMorePrompt = "[MORE] .....  Press ESC to abort, any other key to continue ..... ";
+constexpr std::string_view kCompletePrompt = "PRINTOUT COMPLETE  .....  Press any key to continue ... ";
+constexpr std::string_view kLiquidatedNote = "        Note: Payment schedule liquidated loan prior to specified term!";
 constexpr std::string_view kNotReady = "The Printer is not ready!";
 constexpr std::string_view kReturning = "Returning to program ...";
 constexpr std::string_view kNL = "\r\n";
@@ -94,9 +89,8 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
     Line(kStarLine);
     Line(Centred(heading.name));
     Line("");
-    Line(Centred("AMORTIZATION OF A $" + heading.amountText + " LOAN AT " + heading.rateText +
-                 "% WITH " + FormatNumber(heading.paymentCount, "##0") + " " +
-                 heading.frequencyName + " PAYMENTS"));
+    Line(Centred("AMORTIZATION OF A $" + heading.amountText + " LOAN AT " + heading.rateText + "% WITH " +
+                 FormatNumber(heading.paymentCount, "##0") + " " + heading.frequencyName + " PAYMENTS"));
     Line("");
     if (exactDays)
       Line(Blanks(21) + "Loan proceeds disbursed on " + heading.fundedDateText);
@@ -148,11 +142,11 @@ bool ScheduleReport::WriteTotals(const ScheduleTotals& totals) {
     Line("");
     Line(kHyphenLine);
     Line("");
-    Line("  TOTALS" + FormatColumns(kTotalsPicture, {totals.totalPayments, totals.totalInterest,
-                                                     totals.totalPrincipal}));
+    Line("  TOTALS" +
+         FormatColumns(kTotalsPicture, {totals.totalPayments, totals.totalInterest, totals.totalPrincipal}));
     if (totals.balance > 0) {
-      const std::string remaining = "Principal balance remaining at end of term = $" +
-                                    FormatNumber(totals.balance, "##,######.00");
+      const std::string remaining =
+          "Principal balance remaining at end of term = $" + FormatNumber(totals.balance, "##,######.00");
       Line("");
       Line(Blanks(38 - static_cast<long>(remaining.size()) / 2) + remaining);
     }
@@ -229,8 +223,7 @@ void ScheduleReport::PauseScreen() {
 void ScheduleReport::PrinterPageHeading() {
   Line("\f");
   Line("");
-  Line(name_ + Blanks(72 - static_cast<long>(name_.size())) + "Page " +
-       FormatNumber(pageNumber_, "##"));
+  Line(name_ + Blanks(72 - static_cast<long>(name_.size())) + "Page " + FormatNumber(pageNumber_, "##"));
   ColumnHeads();
   linesUsed_ = 4;
   ++pageNumber_;
@@ -257,8 +250,7 @@ void ScheduleReport::Ring() {
 }
 
 MessageAnswer ScheduleReport::Ask(std::string_view text, MessageButtons buttons) {
-  if (!hooks_.messageBox)
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  if (!hooks_.messageBox) return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
   return hooks_.messageBox(text, "ERROR", buttons);
 }
 

@@ -2,6 +2,7 @@
 # Installs what the build and the tests need when it is missing.
 # Debian packages: g++ cmake ninja-build pkg-config libncurses-dev
 #                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3 faketime
+#                  clang-format
 # With the word "fuzz" (scripts/deps.sh fuzz), also what the fuzz targets
 # need: clang and its libFuzzer runtime (libclang-rt-<version>-dev, or
 # libclang-common-<version>-dev where the runtime still lives in it).
@@ -13,7 +14,7 @@ for p in libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev; do
   have_pkg "$p" || missing+=("$p")
 done
 # Tools count as present when they are on the PATH, however installed.
-for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3 faketime:faketime; do
+for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3 faketime:faketime clang-format:clang-format; do
   command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}")
 done
 

@@ -7,10 +7,10 @@
 
 #include "cli/subcommands.h"
 #include "shell/main_window.h"
-#include "windows/shared/print_job_stream.h"
-#include "windows/shared/program_state.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
+#include "windows/shared/print_job_stream.h"
+#include "windows/shared/program_state.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "shell/main_window.h"
 
-#include "windows/calculator/loan_calculator_window.h"
 #include "files/preferences.h"
+#include "toolkit/toolkit.h"
+#include "windows/calculator/loan_calculator_window.h"
+#include "windows/entry/amort_window.h"
+#include "windows/entry/loan_file_io.h"
 #include "windows/files/file_commands.h"
 #include "windows/files/preferences_window.h"
 #include "windows/help/open_help_viewer.h"
-#include "windows/entry/amort_window.h"
-#include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/print_destination.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -19,11 +19,10 @@ const std::string kRule(48, static_cast<char>(tk::box::kH));
 
 std::string WelcomeText() {
   const std::string& NL = tk::NL;
-  return "    Use a mouse to click on Menu choices, or" + NL +
-         "  press the Alt key to access the Main menu bar" + NL + kRule + NL +
-         "For Help or information press ALT-H at Main Menu" + NL + kRule + NL +
-         "For `reversed' LCD screens restart program using" + NL +
-         "`LCD' switch (ie: QUARLO LCD) to improve display" + NL + kRule + NL;
+  return "    Use a mouse to click on Menu choices, or" + NL + "  press the Alt key to access the Main menu bar" + NL +
+         kRule + NL + "For Help or information press ALT-H at Main Menu" + NL + kRule + NL +
+         "For `reversed' LCD screens restart program using" + NL + "`LCD' switch (ie: QUARLO LCD) to improve display" +
+         NL + kRule + NL;
 }
 
 // The logo frame: box characters of the PC set around the large letters.
@@ -33,13 +32,8 @@ std::string Repeat(int ch, int n) { return std::string(n, static_cast<char>(ch))
 
 // Large letters of full blocks (code 219) and blanks; "#" marks a block.
 const char* const kLogoRows[7] = {
-    "  #   # #### ####   ",
-    "   # #  #  # ###    ",
-    "    #   #### #  #   ",
-    "                    ",
-    " #    ##  #   # ### ",
-    " #   #### ## ##  #  ",
-    " ### #  # # # # ### ",
+    "  #   # #### ####   ", "   # #  #  # ###    ", "    #   #### #  #   ", "                    ",
+    " #    ##  #   # ### ", " #   #### ## ##  #  ", " ### #  # # # # ### ",
 };
 
 Quarlo::Quarlo() : tk::Window("Quarlo") {}
@@ -48,8 +42,10 @@ Quarlo::~Quarlo() = default;
 
 void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.
+  // clang-format off
   declare({.caption = "VORLAMI", .at = {0, 0}, .size = {25, 80}, .bg = tk::kBlue, .fg = tk::kYellow,
            .controlBox = false, .alwaysAtBack = true});
+  // clang-format on
 
   menuBar = std::make_unique<tk::MenuItem>("", "");
   tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
@@ -118,8 +114,10 @@ void Quarlo::onLoad() {
 
 void Quarlo::SetDisplayMode(const std::string& mode) {
   ProgramState& s = State();
-  if (mode == "quitting") s.monoDisplay = true;
-  else if (mode != "loading") s.monoDisplay = !s.monoDisplay;
+  if (mode == "quitting")
+    s.monoDisplay = true;
+  else if (mode != "loading")
+    s.monoDisplay = !s.monoDisplay;
   // Hidden and shown again, so the whole screen is drawn anew.
   tk::HideAll();
   tk::SetAppearance(tk::kDesktopBack, s.monoDisplay ? tk::kBlack : tk::kBlue);

@@ -113,8 +113,10 @@ void App::dispatch(const InputEvent& e) {
   {
     Dispatching guard(dispatching_);
     // A resize needs only the fresh layout that the next render draws.
-    if (e.type == InputEvent::Type::Key) handleKey(e);
-    else if (e.type == InputEvent::Type::Mouse) handleMouse(e);
+    if (e.type == InputEvent::Type::Key)
+      handleKey(e);
+    else if (e.type == InputEvent::Type::Mouse)
+      handleMouse(e);
   }
   // Retired controls go once no handler of theirs can be running.
   if (dispatching_ == 0) graveyard_.clear();
@@ -123,8 +125,7 @@ void App::dispatch(const InputEvent& e) {
 // Drawing --------------------------------------------------------------------------
 
 void App::drawDesktop(ScreenBuffer& screen) const {
-  screen.fill(0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols,
-              static_cast<std::uint8_t>(appearance(kDesktopPattern)),
+  screen.fill(0, 0, ScreenBuffer::kRows, ScreenBuffer::kCols, static_cast<std::uint8_t>(appearance(kDesktopPattern)),
               static_cast<std::uint8_t>(appearance(kDesktopFore) & 15),
               static_cast<std::uint8_t>(appearance(kDesktopBack) & 15));
 }

@@ -52,8 +52,10 @@ void App::handleKey(const InputEvent& e) {
     if (c && !c->focusable()) c = nullptr;
   }
   if (!c) {
-    if (e.ascii == 13 && Usable(w->defaultButton)) w->defaultButton->userClick();
-    else if (e.ascii == 27 && Usable(w->cancelButton)) w->cancelButton->userClick();
+    if (e.ascii == 13 && Usable(w->defaultButton))
+      w->defaultButton->userClick();
+    else if (e.ascii == 27 && Usable(w->cancelButton))
+      w->cancelButton->userClick();
     return;
   }
   controlKey(*c, e);
@@ -83,9 +85,12 @@ void App::controlKey(Control& c, const InputEvent& e) {
       if (target->onKeyPress) target->onKeyPress(ascii);
       if (ascii != 0 && w.isLoaded() && activeControl() == target) {
         bool isButton = target->kind() == ControlKind::CommandButton;
-        if (ascii == 13 && !isButton && Usable(w.defaultButton)) w.defaultButton->userClick();
-        else if (ascii == 27 && Usable(w.cancelButton)) w.cancelButton->userClick();
-        else target->defaultKeyPress(ascii);
+        if (ascii == 13 && !isButton && Usable(w.defaultButton))
+          w.defaultButton->userClick();
+        else if (ascii == 27 && Usable(w.cancelButton))
+          w.cancelButton->userClick();
+        else
+          target->defaultKeyPress(ascii);
       }
     }
   }
@@ -102,8 +107,7 @@ bool App::accessKey(Window& w, char key) {
   key = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
   std::vector<Control*> all;
   for (const auto& c : w.controls()) all.push_back(c.get());
-  std::stable_sort(all.begin(), all.end(),
-                   [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
+  std::stable_sort(all.begin(), all.end(), [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
   for (Control* c : all) {
     if (!c->effectivelyVisible() || !c->effectivelyEnabled()) continue;
     if (ParseAccess(c->caption()).accessKey() != key) continue;
@@ -160,8 +164,8 @@ void App::handleMouse(const InputEvent& e) {
       return;
     }
     Rect o = w->outerRect();
-    if (w->frameStyle != FrameStyle::None && w->controlBox && e.row == o.row &&
-        e.col >= o.col + 1 && e.col <= o.col + 3) {
+    if (w->frameStyle != FrameStyle::None && w->controlBox && e.row == o.row && e.col >= o.col + 1 &&
+        e.col <= o.col + 3) {
       pointer_.pressedClose = true;
       return;
     }
@@ -174,7 +178,7 @@ void App::handleMouse(const InputEvent& e) {
     }
     pointer_.pressed = c;
     pointer_.doubleClickPending = pointer_.lastClicked == c && e.timeMs - pointer_.lastClickMs <= kDoubleClickMs &&
-                          e.row == pointer_.lastClickRow && e.col == pointer_.lastClickCol;
+                                  e.row == pointer_.lastClickRow && e.col == pointer_.lastClickCol;
     Rect r = c->screenRect();
     c->mousePress(e.row - r.row, e.col - r.col);
     return;

@@ -29,14 +29,26 @@ enum AppearanceSetting {
 
 using AppearanceValues = std::array<int, kAppearanceCount>;
 
-inline constexpr AppearanceValues kStandardAppearance = {
-    15, 7, 0, 1, 0, 0, 7, 176, 8, 7, 0, 0, 7, 7, 0, 1, 0, 15};
+inline constexpr AppearanceValues kStandardAppearance = {15, 7, 0, 1, 0, 0, 7, 176, 8, 7, 0, 0, 7, 7, 0, 1, 0, 15};
 
 // PC text colours by name.
 enum Colour {
-  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
-  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
-  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+  kBlack = 0,
+  kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
+  kLightGrey = 7,
+  kDarkGrey = 8,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kLightCyan = 11,
+  kLightRed = 12,
+  kLightMagenta = 13,
+  kYellow = 14,
+  kWhite = 15,
 };
 
 }  // namespace tk

@@ -17,10 +17,10 @@ namespace tk {
 struct BoxRequest {
   bool isInput = false;
   std::string title;
-  std::string text;          // message text or input prompt, PC characters
-  int buttons = 0;           // message box button set (tk::MsgButtons)
-  int defaultButton = 1;     // 1 or 2
-  std::string defaultText;   // input box default answer
+  std::string text;         // message text or input prompt, PC characters
+  int buttons = 0;          // message box button set (tk::MsgButtons)
+  int defaultButton = 1;    // 1 or 2
+  std::string defaultText;  // input box default answer
 };
 
 class Backend {

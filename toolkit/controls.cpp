@@ -31,18 +31,14 @@ AccessText ParseAccess(const std::string& caption) {
   return out;
 }
 
-Control::Control(ControlKind kind, Window& window, Control* container, std::string name,
-                 int index)
-    : kind_(kind), window_(window), container_(container), name_(std::move(name)),
-      index_(index) {}
+Control::Control(ControlKind kind, Window& window, Control* container, std::string name, int index)
+    : kind_(kind), window_(window), container_(container), name_(std::move(name)), index_(index) {}
 
 void Control::setFocus() {
   if (App::exists()) App::current().windows().setFocus(this);
 }
 
-bool Control::hasFocus() const {
-  return App::exists() && App::current().activeControl() == this;
-}
+bool Control::hasFocus() const { return App::exists() && App::current().activeControl() == this; }
 
 bool Control::effectivelyVisible() const {
   for (const Control* c = this; c; c = c->container_)
@@ -77,8 +73,8 @@ Rect Control::visibleRect() const {
   return r.intersect(window_.innerRect());
 }
 
-void Control::drawCaption(Painter& p, int r, int c, int w, const std::string& caption,
-                          int fgc, int bgc, Align align) const {
+void Control::drawCaption(Painter& p, int r, int c, int w, const std::string& caption, int fgc, int bgc,
+                          Align align) const {
   AccessText at = ParseAccess(caption);
   int len = static_cast<int>(at.text.size());
   int start = c;
@@ -168,8 +164,7 @@ void PrintSurface::print(const std::string& text, int fg, int bg) {
   for (char ch : text) {
     if (currentRow >= 0 && currentRow < height_ && currentCol >= 0 && currentCol < width_) {
       std::size_t i = static_cast<std::size_t>(currentRow) * width_ + currentCol;
-      cells_[i] = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fg),
-                       static_cast<std::uint8_t>(bg)};
+      cells_[i] = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
       set_[i] = true;
       const Rect cell{currentRow, currentCol, 1, 1};
       if (used_.height == 0) {
@@ -316,8 +311,7 @@ std::vector<OptionButton*> OptionButton::group() const {
   for (const auto& c : window().controls())
     if (c->kind() == ControlKind::OptionButton && c->container() == container())
       out.push_back(static_cast<OptionButton*>(c.get()));
-  std::stable_sort(out.begin(), out.end(),
-                   [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
   return out;
 }
 
@@ -387,19 +381,38 @@ void VScrollBar::setValue(int v) {
 
 bool VScrollBar::defaultKeyDown(int keyCode, int /*shift*/) {
   switch (keyCode) {
-    case key::Up: setValue(value_ - smallChange); return true;
-    case key::Down: setValue(value_ + smallChange); return true;
-    case key::PageUp: setValue(value_ - largeChange); return true;
-    case key::PageDown: setValue(value_ + largeChange); return true;
-    case key::Home: setValue(min); return true;
-    case key::End: setValue(max); return true;
-    default: return false;
+    case key::Up:
+      setValue(value_ - smallChange);
+      return true;
+    case key::Down:
+      setValue(value_ + smallChange);
+      return true;
+    case key::PageUp:
+      setValue(value_ - largeChange);
+      return true;
+    case key::PageDown:
+      setValue(value_ + largeChange);
+      return true;
+    case key::Home:
+      setValue(min);
+      return true;
+    case key::End:
+      setValue(max);
+      return true;
+    default:
+      return false;
   }
 }
 
 void VScrollBar::mousePress(int r, int /*c*/) {
-  if (r == 0) { setValue(value_ - smallChange); return; }
-  if (r == height - 1) { setValue(value_ + smallChange); return; }
+  if (r == 0) {
+    setValue(value_ - smallChange);
+    return;
+  }
+  if (r == height - 1) {
+    setValue(value_ + smallChange);
+    return;
+  }
   int track = height - 2;
   int thumb = max > min ? 1 + (value_ - min) * (track - 1) / (max - min) : 1;
   setValue(r < thumb ? value_ - largeChange : value_ + largeChange);
@@ -421,11 +434,9 @@ void VScrollBar::draw(Painter& p) const {
 
 namespace {
 bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) <
-               std::tolower(static_cast<unsigned char>(y));
-      });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
 }
 }  // namespace
 
@@ -443,8 +454,10 @@ void ListBox::addItem(const std::string& item) {
 void ListBox::removeItem(int i) {
   if (i < 0 || i >= listCount()) return;
   items_.erase(items_.begin() + i);
-  if (listIndex_ == i) listIndex_ = -1;
-  else if (listIndex_ > i) --listIndex_;
+  if (listIndex_ == i)
+    listIndex_ = -1;
+  else if (listIndex_ > i)
+    --listIndex_;
 }
 
 void ListBox::clear() {
@@ -473,22 +486,38 @@ bool ListBox::defaultKeyDown(int keyCode, int /*shift*/) {
   if (n == 0) return false;
   int cur = listIndex_;
   switch (keyCode) {
-    case key::Up: setListIndex(std::max(0, cur - 1)); return true;
-    case key::Down: setListIndex(std::min(n - 1, cur + 1)); return true;
-    case key::PageUp: setListIndex(std::max(0, cur - height)); return true;
-    case key::PageDown: setListIndex(std::min(n - 1, std::max(0, cur) + height)); return true;
-    case key::Home: setListIndex(0); return true;
-    case key::End: setListIndex(n - 1); return true;
-    default: return false;
+    case key::Up:
+      setListIndex(std::max(0, cur - 1));
+      return true;
+    case key::Down:
+      setListIndex(std::min(n - 1, cur + 1));
+      return true;
+    case key::PageUp:
+      setListIndex(std::max(0, cur - height));
+      return true;
+    case key::PageDown:
+      setListIndex(std::min(n - 1, std::max(0, cur) + height));
+      return true;
+    case key::Home:
+      setListIndex(0);
+      return true;
+    case key::End:
+      setListIndex(n - 1);
+      return true;
+    default:
+      return false;
   }
 }
 
 void ListBox::mousePress(int r, int c) {
   bool scrollColumn = listCount() > height && c == width - 1;
   if (scrollColumn) {
-    if (r == 0) top_ = std::max(0, top_ - 1);
-    else if (r == height - 1) top_ = std::min(listCount() - height, top_ + 1);
-    else top_ = std::clamp(top_ + (r < height / 2 ? -height : height), 0, listCount() - height);
+    if (r == 0)
+      top_ = std::max(0, top_ - 1);
+    else if (r == height - 1)
+      top_ = std::min(listCount() - height, top_ + 1);
+    else
+      top_ = std::clamp(top_ + (r < height / 2 ? -height : height), 0, listCount() - height);
     return;
   }
   int i = top_ + r;

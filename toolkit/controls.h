@@ -23,16 +23,26 @@ namespace tk {
 class Window;
 
 enum class ControlKind {
-  Label, TextBox, CommandButton, CheckBox, OptionButton, Frame, PictureBox, ListBox,
-  VScrollBar, DriveList, DirList, FileList,
+  Label,
+  TextBox,
+  CommandButton,
+  CheckBox,
+  OptionButton,
+  Frame,
+  PictureBox,
+  ListBox,
+  VScrollBar,
+  DriveList,
+  DirList,
+  FileList,
 };
 
 enum class Align { Left, Right, Centre };
 
 // A caption with "&" access-key marks: "&&" shows a single "&".
 struct AccessText {
-  std::string text;  // as shown
-  int accessPos = -1;  // index in text of the access character, -1 none
+  std::string text;        // as shown
+  int accessPos = -1;      // index in text of the access character, -1 none
   char accessKey() const;  // upper-case letter or digit, 0 when none
 };
 AccessText ParseAccess(const std::string& caption);
@@ -63,7 +73,12 @@ class Control {
   const std::string& caption() const { return caption_; }
   virtual void setCaption(const std::string& caption) { caption_ = caption; }
 
-  void move(int r, int c, int h, int w) { row = r; col = c; height = h; width = w; }
+  void move(int r, int c, int h, int w) {
+    row = r;
+    col = c;
+    height = h;
+    width = w;
+  }
   void setFocus();
   bool hasFocus() const;
 
@@ -107,12 +122,16 @@ class Control {
   // The caret position on the screen when focused, or none.
   virtual bool caretAt(int& /*row*/, int& /*col*/) const { return false; }
 
-  void fireClick() { if (onClick) onClick(); }
-  void fireChange() { if (onChange) onChange(); }
+  void fireClick() {
+    if (onClick) onClick();
+  }
+  void fireChange() {
+    if (onChange) onChange();
+  }
 
  protected:
-  void drawCaption(Painter& p, int row, int col, int width, const std::string& caption,
-                   int fg, int bg, Align align) const;
+  void drawCaption(Painter& p, int row, int col, int width, const std::string& caption, int fg, int bg,
+                   Align align) const;
 
   std::string caption_;
 
@@ -161,7 +180,9 @@ class Frame : public Control {
 class PictureBox : public Control {
  public:
   PictureBox(Window& w, Control* c, std::string name, int index)
-      : Control(ControlKind::PictureBox, w, c, std::move(name), index) { tabStop = false; }
+      : Control(ControlKind::PictureBox, w, c, std::move(name), index) {
+    tabStop = false;
+  }
   bool border = false;
   bool takesFocus = false;  // a text area that holds the keyboard focus
   PrintSurface surface;
@@ -183,7 +204,7 @@ class TextBox : public Control {
   int selStart() const { return selStart_; }
   int selLength() const { return selLength_; }
   std::string selText() const { return text_.substr(selStart_, selLength_); }
-  void setSelStart(int start);   // empties the selection
+  void setSelStart(int start);  // empties the selection
   void setSelLength(int length);
   void select(int start, int length);
   bool border = false;  // a box around the text; the text stands on the middle row
@@ -271,8 +292,7 @@ class VScrollBar : public Control {
 
 class ListBox : public Control {
  public:
-  ListBox(Window& w, Control* c, std::string name, int index,
-          ControlKind kind = ControlKind::ListBox)
+  ListBox(Window& w, Control* c, std::string name, int index, ControlKind kind = ControlKind::ListBox)
       : Control(kind, w, c, std::move(name), index) {}
   bool sorted = false;
   void addItem(const std::string& item);

@@ -1,17 +1,17 @@
 #include "toolkit/file_lists.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 
 #include <string_view>
 
-#include "toolkit/app.h"
 #include "charset/cp437.h"
+#include "toolkit/app.h"
 #include "toolkit/keys.h"
 
 namespace tk {
@@ -40,7 +40,6 @@ bool GlobNoCase(const char* p, const char* n) {
   while (*p == '*') ++p;
   return *p == 0;
 }
-
 
 // Reads a directory's entries, or the error that stops it. Links count as
 // what they point at; a dangling link and anything that is neither a file
@@ -73,8 +72,10 @@ std::optional<int> ReadDirectory(const std::string& path, std::vector<std::strin
         isFile = S_ISREG(info.st_mode);
       }
     }
-    if (isDir) dirs.push_back(cp437::FromOsName(osName));
-    else if (isFile) files.push_back(cp437::FromOsName(osName));
+    if (isDir)
+      dirs.push_back(cp437::FromOsName(osName));
+    else if (isFile)
+      files.push_back(cp437::FromOsName(osName));
   }
   ::closedir(dir);
   if (error != 0) return error;
@@ -194,8 +195,7 @@ bool PatternMatches(const std::string& pattern, const std::string& name) {
     if (one == "*.*" || one == "*") return true;
     if (GlobNoCase(one.c_str(), name.c_str())) return true;
     // "NAME.*" also matches a name without any full stop, as it always has.
-    if (one.size() > 2 && one.compare(one.size() - 2, 2, ".*") == 0 &&
-        name.find('.') == std::string::npos &&
+    if (one.size() > 2 && one.compare(one.size() - 2, 2, ".*") == 0 && name.find('.') == std::string::npos &&
         GlobNoCase(one.substr(0, one.size() - 2).c_str(), name.c_str()))
       return true;
   }
@@ -212,10 +212,8 @@ DriveList::DriveList(Window& w, Control* c, std::string name, int index)
     const std::vector<std::string> fields = SplitOnBlanks(line);
     if (fields.size() < 4) continue;
     const std::string& point = fields[1];
-    bool media = point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
-                 point.rfind("/run/media/", 0) == 0;
-    if (media && std::find(drives_.begin(), drives_.end(), point) == drives_.end())
-      drives_.push_back(point);
+    bool media = point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0;
+    if (media && std::find(drives_.begin(), drives_.end(), point) == drives_.end()) drives_.push_back(point);
   }
 }
 
@@ -242,8 +240,14 @@ void DriveList::choose(int i) {
 bool DriveList::defaultKeyDown(int keyCode, int /*shift*/) {
   auto it = std::find(drives_.begin(), drives_.end(), drive_);
   int cur = it == drives_.end() ? 0 : static_cast<int>(it - drives_.begin());
-  if (keyCode == key::Down) { choose(cur + 1); return true; }
-  if (keyCode == key::Up) { choose(cur - 1); return true; }
+  if (keyCode == key::Down) {
+    choose(cur + 1);
+    return true;
+  }
+  if (keyCode == key::Up) {
+    choose(cur - 1);
+    return true;
+  }
   return false;
 }
 
@@ -372,8 +376,7 @@ bool FileList::selectFile(const std::string& name) {
       break;
     }
     if (found < 0 && items_[i].size() == name.size() &&
-        std::equal(name.begin(), name.end(), items_[i].begin(),
-                   [](char a, char b) { return Lower(a) == Lower(b); }))
+        std::equal(name.begin(), name.end(), items_[i].begin(), [](char a, char b) { return Lower(a) == Lower(b); }))
       found = i;
   }
   if (found < 0) return false;

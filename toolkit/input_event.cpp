@@ -16,22 +16,38 @@ std::string Modifiers(int shift) {
 
 std::string KeyName(int keyCode) {
   switch (keyCode) {
-    case key::Back: return "Backspace";
-    case key::Tab: return "Tab";
-    case key::Return: return "Enter";
-    case key::Escape: return "Esc";
-    case key::Space: return "Space";
-    case key::PageUp: return "PageUp";
-    case key::PageDown: return "PageDown";
-    case key::End: return "End";
-    case key::Home: return "Home";
-    case key::Left: return "Left";
-    case key::Up: return "Up";
-    case key::Right: return "Right";
-    case key::Down: return "Down";
-    case key::Insert: return "Insert";
-    case key::Delete: return "Delete";
-    default: break;
+    case key::Back:
+      return "Backspace";
+    case key::Tab:
+      return "Tab";
+    case key::Return:
+      return "Enter";
+    case key::Escape:
+      return "Esc";
+    case key::Space:
+      return "Space";
+    case key::PageUp:
+      return "PageUp";
+    case key::PageDown:
+      return "PageDown";
+    case key::End:
+      return "End";
+    case key::Home:
+      return "Home";
+    case key::Left:
+      return "Left";
+    case key::Up:
+      return "Up";
+    case key::Right:
+      return "Right";
+    case key::Down:
+      return "Down";
+    case key::Insert:
+      return "Insert";
+    case key::Delete:
+      return "Delete";
+    default:
+      break;
   }
   if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
     return std::string(1, static_cast<char>(keyCode));
@@ -48,9 +64,12 @@ std::string Describe(const InputEvent& e) {
     std::string s = Modifiers(e.shift);
     s += e.action == InputEvent::MouseAction::Press ? "Click " : "Release ";
     s += std::to_string(e.row) + "," + std::to_string(e.col);
-    if (e.button == 2) s += " right";
-    else if (e.button == 4) s += " middle";
-    else if (e.button != 1) s += " button " + std::to_string(e.button);
+    if (e.button == 2)
+      s += " right";
+    else if (e.button == 4)
+      s += " middle";
+    else if (e.button != 1)
+      s += " button " + std::to_string(e.button);
     return s;
   }
   // A plain typed character reads best as itself.

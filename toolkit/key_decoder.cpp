@@ -28,8 +28,10 @@ unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsig
 // A typed character: the key is the letter or digit it is written on.
 InputEvent CharEvent(char32_t cp) {
   int keyCode = 0;
-  if (cp >= 'a' && cp <= 'z') keyCode = static_cast<int>(cp - 'a' + 'A');
-  else if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ') keyCode = static_cast<int>(cp);
+  if (cp >= 'a' && cp <= 'z')
+    keyCode = static_cast<int>(cp - 'a' + 'A');
+  else if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ')
+    keyCode = static_cast<int>(cp);
   auto pc = cp437::FromUnicode(cp);
   return InputEvent::Key(keyCode, pc ? *pc : '?');
 }
@@ -38,13 +40,19 @@ InputEvent CharEvent(char32_t cp) {
 InputEvent ControlEvent(unsigned char b) {
   switch (b) {
     case '\r':
-    case '\n': return InputEvent::Key(key::Return, 13);
-    case '\t': return InputEvent::Key(key::Tab, 9);
+    case '\n':
+      return InputEvent::Key(key::Return, 13);
+    case '\t':
+      return InputEvent::Key(key::Tab, 9);
     case 8:
-    case 127: return InputEvent::Key(key::Back, 8);
-    case kEsc: return InputEvent::Key(key::Escape, 27);
-    case 0: return InputEvent::Key(key::Space, 0, CtrlMask);
-    default: break;
+    case 127:
+      return InputEvent::Key(key::Back, 8);
+    case kEsc:
+      return InputEvent::Key(key::Escape, 27);
+    case 0:
+      return InputEvent::Key(key::Space, 0, CtrlMask);
+    default:
+      break;
   }
   if (b <= 26) return InputEvent::Key('A' + b - 1, b, CtrlMask);
   return InputEvent::Key(0, b, CtrlMask);  // Ctrl with \ ] ^ _
@@ -91,13 +99,22 @@ std::optional<std::vector<int>> Parameters(std::string_view s) {
 // The keys of ESC [ n ~ (VT220 style).
 int TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return key::Home;
-    case 2: return key::Insert;
-    case 3: return key::Delete;
-    case 4: case 8: return key::End;
-    case 5: return key::PageUp;
-    case 6: return key::PageDown;
-    default: break;
+    case 1:
+    case 7:
+      return key::Home;
+    case 2:
+      return key::Insert;
+    case 3:
+      return key::Delete;
+    case 4:
+    case 8:
+      return key::End;
+    case 5:
+      return key::PageUp;
+    case 6:
+      return key::PageDown;
+    default:
+      break;
   }
   if (n >= 11 && n <= 15) return key::Fn(n - 10);
   if (n >= 17 && n <= 21) return key::Fn(n - 11);
@@ -108,17 +125,28 @@ int TildeKey(int n) {
 // The keys ending ESC [ ... and ESC O ... in a letter.
 int LetterKey(unsigned char final) {
   switch (final) {
-    case 'A': return key::Up;
-    case 'B': return key::Down;
-    case 'C': return key::Right;
-    case 'D': return key::Left;
-    case 'H': return key::Home;
-    case 'F': return key::End;
-    case 'P': return key::F1;
-    case 'Q': return key::Fn(2);
-    case 'R': return key::Fn(3);
-    case 'S': return key::Fn(4);
-    default: return 0;
+    case 'A':
+      return key::Up;
+    case 'B':
+      return key::Down;
+    case 'C':
+      return key::Right;
+    case 'D':
+      return key::Left;
+    case 'H':
+      return key::Home;
+    case 'F':
+      return key::End;
+    case 'P':
+      return key::F1;
+    case 'Q':
+      return key::Fn(2);
+    case 'R':
+      return key::Fn(3);
+    case 'S':
+      return key::Fn(4);
+    default:
+      return 0;
   }
 }
 
@@ -134,8 +162,7 @@ std::uint64_t ParseEscapeDelay(const char* text) {
   return value > 10000 ? 10000 : value;
 }
 
-KeyDecoder::KeyDecoder(std::uint64_t escapeDelayMs, bool utf8)
-    : escapeDelayMs_(escapeDelayMs), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(std::uint64_t escapeDelayMs, bool utf8) : escapeDelayMs_(escapeDelayMs), utf8_(utf8) {}
 
 void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
   // Bytes held past the delay belong to an earlier key, not to these.
@@ -224,10 +251,17 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view in, bool expired) {
   const unsigned char b = Byte(in, 0);
   std::size_t n = 0;
   char32_t cp = 0;
-  if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; }
-  else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; }
-  else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; }
-  else return Step::Skip(1);
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    cp = b & 0x07;
+  } else
+    return Step::Skip(1);
   for (std::size_t i = 1; i < n; ++i) {
     if (i >= in.size()) return expired ? Step::Skip(in.size()) : Step::More();
     const unsigned char c = Byte(in, i);
@@ -248,9 +282,12 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view in, bool expired) {
   // Alt with a key arrives as ESC and that key.
   Step rest = decodeOne(in.substr(1), expired);
   switch (rest.kind) {
-    case Step::Kind::NeedMore: return rest;
-    case Step::Kind::Swallow: return Step::Of(1, ControlEvent(kEsc));
-    case Step::Kind::Event: return Step::Of(1 + rest.length, WithAlt(rest.event));
+    case Step::Kind::NeedMore:
+      return rest;
+    case Step::Kind::Swallow:
+      return Step::Of(1, ControlEvent(kEsc));
+    case Step::Kind::Event:
+      return Step::Of(1 + rest.length, WithAlt(rest.event));
   }
   return Step::Skip(1);
 }
@@ -277,7 +314,10 @@ KeyDecoder::Step KeyDecoder::decodeCsi(std::string_view in, bool expired) {
     const unsigned char c = Byte(in, i);
     if (c == '$' && !intermediates) break;  // rxvt ends Shift+key in '$'
     if (c >= 0x30 && c <= 0x3F && !intermediates) continue;
-    if (c >= 0x20 && c <= 0x2F) { intermediates = true; continue; }
+    if (c >= 0x20 && c <= 0x2F) {
+      intermediates = true;
+      continue;
+    }
     if (c >= 0x40 && c <= 0x7E) break;
     return Step::Skip(i);  // broken off: the byte starts something new
   }

@@ -58,7 +58,7 @@ class KeyDecoder {
   std::string_view held() const { return std::string_view(held_).substr(start_); }
   void consume(std::size_t length);
 
-  std::string held_;               // bytes not yet decoded, from start_ on
+  std::string held_;  // bytes not yet decoded, from start_ on
   std::size_t start_ = 0;
   std::uint64_t lastFeedMs_ = 0;
   std::deque<InputEvent> ready_;   // decoded before newer bytes were added

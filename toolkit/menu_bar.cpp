@@ -44,8 +44,7 @@ std::vector<MenuItem*> MenuBar::levelItems(std::size_t level) const {
     std::vector<MenuItem*> items;
     for (const auto& m : parent->items())
       if (m->visible) items.push_back(m.get());
-    if (l >= path_.size() || path_[l] < 0 || path_[l] >= static_cast<int>(items.size()))
-      return out;
+    if (l >= path_.size() || path_[l] < 0 || path_[l] >= static_cast<int>(items.size())) return out;
     parent = items[path_[l]];
   }
   for (const auto& m : parent->items())
@@ -116,15 +115,19 @@ bool MenuBar::key(const InputEvent& e) {
 
   switch (e.keyCode) {
     case key::Escape:
-      if (dropped) path_.pop_back();
-      else close();
+      if (dropped)
+        path_.pop_back();
+      else
+        close();
       return true;
     case key::F10:
       close();
       return true;
     case key::Left:
-      if (path_.size() > 1) path_.pop_back();
-      else switchTitle(-1);
+      if (path_.size() > 1)
+        path_.pop_back();
+      else
+        switchTitle(-1);
       return true;
     case key::Right: {
       if (dropped) {
@@ -159,8 +162,10 @@ bool MenuBar::key(const InputEvent& e) {
       if (cur < 0) return true;
       MenuItem* item = items[cur];
       if (!item->enabled) return true;
-      if (item->hasSubMenu()) path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
-      else choose(*item);
+      if (item->hasSubMenu())
+        path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
+      else
+        choose(*item);
       return true;
     }
     default:
@@ -180,8 +185,10 @@ bool MenuBar::key(const InputEvent& e) {
       MenuItem* item = items[i];
       if (!item->selectable() || !item->enabled || AccessOf(*item) != letter) continue;
       path_.back() = i;
-      if (item->hasSubMenu()) path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
-      else choose(*item);
+      if (item->hasSubMenu())
+        path_.push_back(NextSelectable(levelItems(path_.size()), -1, 1));
+      else
+        choose(*item);
       return true;
     }
   }
@@ -236,8 +243,10 @@ bool MenuBar::mouse(const InputEvent& e) {
   }
   if (titleHit >= 0) {
     if (press) {
-      if (active_ && title_ == titleHit && !path_.empty()) close();
-      else open(titleHit, true);
+      if (active_ && title_ == titleHit && !path_.empty())
+        close();
+      else
+        open(titleHit, true);
     } else if (active_ && title_ == titleHit && !titles[titleHit]->hasSubMenu()) {
       choose(*titles[titleHit]);
     }
@@ -253,8 +262,10 @@ bool MenuBar::mouse(const InputEvent& e) {
     path_.resize(level + 1);
     path_[level] = i;
     if (!press && items[i]->enabled) {
-      if (items[i]->hasSubMenu()) path_.push_back(NextSelectable(levelItems(level + 1), -1, 1));
-      else choose(*items[i]);
+      if (items[i]->hasSubMenu())
+        path_.push_back(NextSelectable(levelItems(level + 1), -1, 1));
+      else
+        choose(*items[i]);
     }
     return true;
   }

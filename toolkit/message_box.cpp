@@ -41,11 +41,16 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsOf(int set) {
   switch (set) {
-    case kOkCancel: return {{"&OK", kOk}, {"&Cancel", kCancel}};
-    case kYesNoCancel: return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
-    case kYesNo: return {{"&Yes", kYes}, {"&No", kNo}};
-    case kRetryCancel: return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
-    default: return {{"&OK", kOk}};
+    case kOkCancel:
+      return {{"&OK", kOk}, {"&Cancel", kCancel}};
+    case kYesNoCancel:
+      return {{"&Yes", kYes}, {"&No", kNo}, {"&Cancel", kCancel}};
+    case kYesNo:
+      return {{"&Yes", kYes}, {"&No", kNo}};
+    case kRetryCancel:
+      return {{"&Retry", kRetry}, {"&Cancel", kCancel}};
+    default:
+      return {{"&OK", kOk}};
   }
 }
 
@@ -53,8 +58,10 @@ std::vector<ButtonSpec> ButtonsOf(int set) {
 std::string Escape(const std::string& s) {
   std::string out;
   for (char ch : s) {
-    if (ch == '&') out += "&&";
-    else out.push_back(ch);
+    if (ch == '&')
+      out += "&&";
+    else
+      out.push_back(ch);
   }
   return out;
 }
@@ -88,13 +95,21 @@ class MessageWindow : public Window {
     const int nLines = static_cast<int>(lines.size());
     declare(BoxSpec(req_.title, nLines + 6, std::min(inner + 2, ScreenBuffer::kCols)));
     for (int i = 0; i < nLines; ++i)
-      put<Label>({.name = "lblText", .index = i, .at = {1 + i, 2}, .size = {1, width - 4}, .tab = i,
+      put<Label>({.name = "lblText",
+                  .index = i,
+                  .at = {1 + i, 2},
+                  .size = {1, width - 4},
+                  .tab = i,
                   .caption = Escape(lines[i])});
     int bcol = (width - 2 - buttonsWidth) / 2;
     int brow = nLines + 2;
     for (int i = 0; i < n; ++i) {
-      auto& b = put<CommandButton>({.name = "cmdButton", .index = i, .at = {brow, bcol + i * (kButtonWidth + 2)},
-                                    .size = {1, kButtonWidth}, .tab = nLines + i, .caption = specs[i].caption});
+      auto& b = put<CommandButton>({.name = "cmdButton",
+                                    .index = i,
+                                    .at = {brow, bcol + i * (kButtonWidth + 2)},
+                                    .size = {1, kButtonWidth},
+                                    .tab = nLines + i,
+                                    .caption = specs[i].caption});
       int code = specs[i].result;
       b.onClick = [this, code] {
         result = code;
@@ -139,16 +154,31 @@ class InputWindow : public Window {
     const int nLines = static_cast<int>(lines.size());
     declare(BoxSpec(req_.title, nLines + 8, 62));
     for (int i = 0; i < nLines; ++i)
-      put<Label>({.name = "lblPrompt", .index = i, .at = {1 + i, 2}, .size = {1, width - 4}, .tab = i,
+      put<Label>({.name = "lblPrompt",
+                  .index = i,
+                  .at = {1 + i, 2},
+                  .size = {1, width - 4},
+                  .tab = i,
                   .caption = Escape(lines[i])});
     const int r = nLines + 2;
-    auto& txt = put<TextBox>({.name = "txtAnswer", .at = {r, 2}, .size = {1, width - 6}, .tab = nLines,
-                              .bg = kWhite, .text = req_.defaultText});
+    auto& txt = put<TextBox>({.name = "txtAnswer",
+                              .at = {r, 2},
+                              .size = {1, width - 6},
+                              .tab = nLines,
+                              .bg = kWhite,
+                              .text = req_.defaultText});
     txt.select(0, static_cast<int>(req_.defaultText.size()));
-    auto& ok = put<CommandButton>({.name = "cmdOK", .at = {r + 2, width - 2 - 2 * (kButtonWidth + 2)},
-                                   .size = {1, kButtonWidth}, .tab = nLines + 1, .caption = "&OK", .isDefault = true});
-    auto& cancel = put<CommandButton>({.name = "cmdCancel", .at = {r + 2, width - 2 - (kButtonWidth + 2)},
-                                       .size = {1, kButtonWidth}, .tab = nLines + 2, .caption = "&Cancel",
+    auto& ok = put<CommandButton>({.name = "cmdOK",
+                                   .at = {r + 2, width - 2 - 2 * (kButtonWidth + 2)},
+                                   .size = {1, kButtonWidth},
+                                   .tab = nLines + 1,
+                                   .caption = "&OK",
+                                   .isDefault = true});
+    auto& cancel = put<CommandButton>({.name = "cmdCancel",
+                                       .at = {r + 2, width - 2 - (kButtonWidth + 2)},
+                                       .size = {1, kButtonWidth},
+                                       .tab = nLines + 2,
+                                       .caption = "&Cancel",
                                        .isCancel = true});
     ok.onClick = [this, &txt] {
       accepted = true;
@@ -190,8 +220,7 @@ int MsgBox(const std::string& text, int buttons, const std::string& title) {
   return result;
 }
 
-std::string InputBox(const std::string& prompt, const std::string& title,
-                     const std::string& defaultText) {
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
   App& app = App::current();
   BoxRequest req;
   req.isInput = true;

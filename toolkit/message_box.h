@@ -30,8 +30,7 @@ bool IsButtonOf(int buttons, int code);
 
 // Shows the prompt with an editable default answer; returns the text, or an
 // empty text when cancelled.
-std::string InputBox(const std::string& prompt, const std::string& title = "",
-                     const std::string& defaultText = "");
+std::string InputBox(const std::string& prompt, const std::string& title = "", const std::string& defaultText = "");
 
 void Beep();
 

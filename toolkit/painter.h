@@ -21,9 +21,7 @@ inline constexpr std::uint8_t kShade1 = 176, kShade2 = 177, kFull = 219, kSquare
 
 struct Rect {
   int row = 0, col = 0, height = 0, width = 0;
-  bool contains(int r, int c) const {
-    return r >= row && r < row + height && c >= col && c < col + width;
-  }
+  bool contains(int r, int c) const { return r >= row && r < row + height && c >= col && c < col + width; }
   Rect intersect(const Rect& o) const;
 };
 

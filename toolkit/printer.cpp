@@ -2,10 +2,10 @@
 
 #include "charset/cp437.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <algorithm>
 #include <cstdlib>
 
 #include <fcntl.h>

@@ -11,13 +11,11 @@ void ScreenBuffer::put(int row, int col, std::uint8_t ch, std::uint8_t fg, std::
   cells_[row * kCols + col] = Cell{ch, fg, bg};
 }
 
-void ScreenBuffer::write(int row, int col, std::string_view text, std::uint8_t fg,
-                         std::uint8_t bg) {
+void ScreenBuffer::write(int row, int col, std::string_view text, std::uint8_t fg, std::uint8_t bg) {
   for (char c : text) put(row, col++, static_cast<std::uint8_t>(c), fg, bg);
 }
 
-void ScreenBuffer::fill(int row, int col, int height, int width, std::uint8_t ch,
-                        std::uint8_t fg, std::uint8_t bg) {
+void ScreenBuffer::fill(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
   const int top = std::max(row, 0), bottom = std::min(row + height, kRows);
   const int left = std::max(col, 0), right = std::min(col + width, kCols);
   if (top >= bottom || left >= right) return;

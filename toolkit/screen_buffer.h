@@ -41,8 +41,7 @@ class ScreenBuffer {
   // Writes clip at the screen edges.
   void put(int row, int col, std::uint8_t ch, std::uint8_t fg, std::uint8_t bg);
   void write(int row, int col, std::string_view text, std::uint8_t fg, std::uint8_t bg);
-  void fill(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t fg,
-            std::uint8_t bg);
+  void fill(int row, int col, int height, int width, std::uint8_t ch, std::uint8_t fg, std::uint8_t bg);
   void clear(std::uint8_t fg, std::uint8_t bg) { fill(0, 0, kRows, kCols, ' ', fg, bg); }
 
   // A row as PC characters, and as UTF-8 for reading in tests and dumps.

@@ -6,22 +6,22 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "toolkit/key_decoder.h"
 #include "toolkit/keys.h"
 #include "toolkit/terminal_caps.h"
 #include "toolkit/terminal_palette.h"
-#include "toolkit/terminal_writer.h"
 #include "toolkit/terminal_signals.h"
+#include "toolkit/terminal_writer.h"
 
 namespace tk {
 namespace {
@@ -34,8 +34,7 @@ constexpr int kFewestRows = ScreenBuffer::kRows - 1;
 
 std::uint64_t NowMs() {
   using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // Straight to the terminal, whole.
@@ -135,8 +134,7 @@ class TerminalBackend final : public Backend {
       // Nothing left to handle: the user is about to see the screen.
       flush();
       int timeout = -1;
-      if (auto deadline = decoder_.deadline())
-        timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
+      if (auto deadline = decoder_.deadline()) timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
       const int n = ::poll(fds, 2, timeout);
       if (n < 0) {
@@ -210,9 +208,7 @@ class TerminalBackend final : public Backend {
     noticeDue_ = true;
   }
 
-  terminal::Placement placement() const {
-    return terminal::Placement{top_, left_, shownRows_, rows_, cols_};
-  }
+  terminal::Placement placement() const { return terminal::Placement{top_, left_, shownRows_, rows_, cols_}; }
 
   // The tty as the program wants it: characters one by one with Ctrl+C
   // still a signal, nothing echoed, and Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O
@@ -245,9 +241,9 @@ class TerminalBackend final : public Backend {
   }
 
   void drawNotice() {
-    const std::string text = "Please make the terminal at least " + std::to_string(ScreenBuffer::kCols) +
-                             " x " + std::to_string(kFewestRows) + " characters. It is now " +
-                             std::to_string(cols_) + " x " + std::to_string(rows_) + ".";
+    const std::string text = "Please make the terminal at least " + std::to_string(ScreenBuffer::kCols) + " x " +
+                             std::to_string(kFewestRows) + " characters. It is now " + std::to_string(cols_) + " x " +
+                             std::to_string(rows_) + ".";
     writer_.notice(Wrap(text, cols_), rows_, cols_, pending_);
     noticeDue_ = false;
     pictureDue_ = true;
@@ -259,8 +255,7 @@ class TerminalBackend final : public Backend {
     if (e.type == InputEvent::Type::Mouse) {
       e.row -= top_;
       e.col -= left_;
-      if (e.row < 0 || e.row >= shownRows_ || e.col < 0 || e.col >= ScreenBuffer::kCols)
-        return std::nullopt;
+      if (e.row < 0 || e.row >= shownRows_ || e.col < 0 || e.col >= ScreenBuffer::kCols) return std::nullopt;
     }
     return e;
   }

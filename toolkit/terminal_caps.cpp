@@ -56,7 +56,8 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int
   int status = 0;
   if (setupterm(name.c_str(), fd, &status) != OK) {
     if (status == 0)
-      error = "The terminal type \"" + name + "\" is unknown (no terminfo description). Set TERM to the name of your terminal.";
+      error = "The terminal type \"" + name +
+              "\" is unknown (no terminfo description). Set TERM to the name of your terminal.";
     else if (status == 1)
       error = "The terminal type \"" + name + "\" is a printing terminal; a screen terminal is needed.";
     else
@@ -105,7 +106,8 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int
   // Everything needed is copied out; the description itself goes.
   del_curterm(cur_term);
   if (!usable) {
-    error = "The terminal type \"" + name + "\" cannot move the cursor, so it cannot show a full screen. Set TERM to the name of your terminal.";
+    error = "The terminal type \"" + name +
+            "\" cannot move the cursor, so it cannot show a full screen. Set TERM to the name of your terminal.";
     return false;
   }
   return true;

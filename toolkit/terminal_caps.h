@@ -25,10 +25,10 @@ struct TerminalCaps {
   std::string hideCursor, showCursor;
   std::string wrapOff, wrapOn;  // automatic margins, around the screen's last cell
   std::string ringBell;
-  bool autoMargins = false;       // writing the last column moves to the next row ...
-  bool wrapGlitch = false;        // ... only with the next character (xterm)
-  bool erasesInColour = false;    // a clear takes the current background colour
-  int colours = 0;                // 0: none
+  bool autoMargins = false;                   // writing the last column moves to the next row ...
+  bool wrapGlitch = false;                    // ... only with the next character (xterm)
+  bool erasesInColour = false;                // a clear takes the current background colour
+  int colours = 0;                            // 0: none
   int defaultRows = 24, defaultColumns = 80;  // when the tty does not say
   // The line-drawing set: the character that shows each VT100 symbol ('q' a
   // horizontal line, 'l' a top-left corner ...), 0 where the set lacks it.

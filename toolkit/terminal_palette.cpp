@@ -16,52 +16,137 @@ int AnsiColour(std::uint8_t pc) { return kAnsiColour[pc & 7] + ((pc & 8) ? 8 : 0
 // line-drawing set, by their VT100 symbols; double lines become single ones.
 char LineSymbol(std::uint8_t ch) {
   switch (ch) {
-    case 179: case 186: return 'x';
-    case 196: case 205: return 'q';
-    case 218: case 201: case 213: case 214: return 'l';
-    case 191: case 187: case 183: case 184: return 'k';
-    case 192: case 200: case 211: case 212: return 'm';
-    case 217: case 188: case 189: case 190: return 'j';
-    case 195: case 204: case 198: case 199: return 't';
-    case 180: case 185: case 181: case 182: return 'u';
-    case 194: case 203: case 209: case 210: return 'w';
-    case 193: case 202: case 207: case 208: return 'v';
-    case 197: case 206: case 215: case 216: return 'n';
-    case 176: return 'h';
-    case 177: case 178: return 'a';
-    case 219: case 220: case 221: case 222: case 223: case 254: return '0';
-    case 16: case 26: return '+';
-    case 17: case 27: return ',';
-    case 24: case 30: return '-';
-    case 25: case 31: return '.';
-    case 4: return '`';
-    case 7: case 249: case 250: return '~';
-    case 248: return 'f';
-    case 241: return 'g';
-    case 242: return 'z';
-    case 243: return 'y';
-    case 227: return '{';
-    case 156: return '}';
-    default: return 0;
+    case 179:
+    case 186:
+      return 'x';
+    case 196:
+    case 205:
+      return 'q';
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return 'l';
+    case 191:
+    case 187:
+    case 183:
+    case 184:
+      return 'k';
+    case 192:
+    case 200:
+    case 211:
+    case 212:
+      return 'm';
+    case 217:
+    case 188:
+    case 189:
+    case 190:
+      return 'j';
+    case 195:
+    case 204:
+    case 198:
+    case 199:
+      return 't';
+    case 180:
+    case 185:
+    case 181:
+    case 182:
+      return 'u';
+    case 194:
+    case 203:
+    case 209:
+    case 210:
+      return 'w';
+    case 193:
+    case 202:
+    case 207:
+    case 208:
+      return 'v';
+    case 197:
+    case 206:
+    case 215:
+    case 216:
+      return 'n';
+    case 176:
+      return 'h';
+    case 177:
+    case 178:
+      return 'a';
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 254:
+      return '0';
+    case 16:
+    case 26:
+      return '+';
+    case 17:
+    case 27:
+      return ',';
+    case 24:
+    case 30:
+      return '-';
+    case 25:
+    case 31:
+      return '.';
+    case 4:
+      return '`';
+    case 7:
+    case 249:
+    case 250:
+      return '~';
+    case 248:
+      return 'f';
+    case 241:
+      return 'g';
+    case 242:
+      return 'z';
+    case 243:
+      return 'y';
+    case 227:
+      return '{';
+    case 156:
+      return '}';
+    default:
+      return 0;
   }
 }
 
 // What stands in for a symbol the terminal's set lacks.
 char PlainStandIn(char symbol) {
   switch (symbol) {
-    case 'q': return '-';
-    case 'x': return '|';
-    case 'h': case 'g': case '0': return '#';
-    case 'a': return ':';
-    case '+': case 'z': return '>';
-    case ',': case 'y': return '<';
-    case '-': return '^';
-    case '.': return 'v';
-    case '~': return 'o';
-    case 'f': return '\'';
-    case '{': return '*';
-    case '}': return 'f';
-    default: return '+';
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'h':
+    case 'g':
+    case '0':
+      return '#';
+    case 'a':
+      return ':';
+    case '+':
+    case 'z':
+      return '>';
+    case ',':
+    case 'y':
+      return '<';
+    case '-':
+      return '^';
+    case '.':
+      return 'v';
+    case '~':
+      return 'o';
+    case 'f':
+      return '\'';
+    case '{':
+      return '*';
+    case '}':
+      return 'f';
+    default:
+      return '+';
   }
 }
 
@@ -146,8 +231,7 @@ Glyph Palette::glyphFor(std::uint8_t ch, const TerminalCaps& caps) const {
     }
   } else if (cp == 0xA0) {
     g.bytes.assign(1, ' ');
-  } else if (const int byte = wctob(static_cast<wint_t>(cp));
-             byte != EOF && wcwidth(static_cast<wchar_t>(cp)) == 1) {
+  } else if (const int byte = wctob(static_cast<wint_t>(cp)); byte != EOF && wcwidth(static_cast<wchar_t>(cp)) == 1) {
     g.bytes = std::string(1, static_cast<char>(byte));  // an 8-bit locale that has the letter
   }
   return g;

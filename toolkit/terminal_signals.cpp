@@ -161,8 +161,7 @@ void AtExit() {
   if (g_armed) RestoreTerminal();
 }
 
-bool Take(int sig, void (*handler)(int), void (*infoHandler)(int, siginfo_t*, void*),
-          bool respectIgnored) {
+bool Take(int sig, void (*handler)(int), void (*infoHandler)(int, siginfo_t*, void*), bool respectIgnored) {
   Saved& saved = g_saved[g_savedCount];
   saved.sig = sig;
   saved.taken = false;

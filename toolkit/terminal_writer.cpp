@@ -36,8 +36,10 @@ std::string JoinAttributeSequences(const std::string& bytes) {
     while (n != 0) {
       if (!first) out.push_back(';');
       first = false;
-      if (n == 3) out.push_back('0');  // ESC [ m resets, as ESC [ 0 m does
-      else out.append(bytes, i + 2, n - 3);
+      if (n == 3)
+        out.push_back('0');  // ESC [ m resets, as ESC [ 0 m does
+      else
+        out.append(bytes, i + 2, n - 3);
       i += n;
       n = AttributeSequenceAt(bytes, i);
     }
@@ -187,8 +189,8 @@ void TerminalWriter::picture(const ScreenBuffer& picture, const Caret& caret, co
       if (++cursorCol_ >= at.terminalColumns) cursorKnown_ = false;
     }
   }
-  const bool caretShown = caret.visible && caret.row >= 0 && caret.row < rows && caret.col >= 0 &&
-                          caret.col < ScreenBuffer::kCols;
+  const bool caretShown =
+      caret.visible && caret.row >= 0 && caret.row < rows && caret.col >= 0 && caret.col < ScreenBuffer::kCols;
   if (caretShown) moveTo(caret.row, caret.col, picture, at, out);
   if (caretShown != (cursorShown_ == 1)) {
     out += caretShown ? caps_.showCursor : caps_.hideCursor;

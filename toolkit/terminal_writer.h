@@ -16,8 +16,8 @@ namespace tk::terminal {
 
 // Where the program's screen stands on the terminal.
 struct Placement {
-  int top = 0, left = 0;               // the screen's top-left cell
-  int rows = ScreenBuffer::kRows;      // how many of its rows are shown
+  int top = 0, left = 0;           // the screen's top-left cell
+  int rows = ScreenBuffer::kRows;  // how many of its rows are shown
   int terminalRows = 25, terminalColumns = 80;
 };
 

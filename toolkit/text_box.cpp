@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "toolkit/screen.h"
 #include "toolkit/controls.h"
 #include "toolkit/keys.h"
+#include "toolkit/screen.h"
 
 namespace tk {
 
@@ -80,15 +80,23 @@ bool TextBox::defaultKeyDown(int keyCode, int shift) {
   int n = static_cast<int>(text_.size());
   switch (keyCode) {
     case key::Left:
-      if (!ext && selLength_ > 0) moveCaret(selStart_, false);
-      else moveCaret(caret_ - 1, ext);
+      if (!ext && selLength_ > 0)
+        moveCaret(selStart_, false);
+      else
+        moveCaret(caret_ - 1, ext);
       return true;
     case key::Right:
-      if (!ext && selLength_ > 0) moveCaret(selStart_ + selLength_, false);
-      else moveCaret(caret_ + 1, ext);
+      if (!ext && selLength_ > 0)
+        moveCaret(selStart_ + selLength_, false);
+      else
+        moveCaret(caret_ + 1, ext);
       return true;
-    case key::Home: moveCaret(0, ext); return true;
-    case key::End: moveCaret(n, ext); return true;
+    case key::Home:
+      moveCaret(0, ext);
+      return true;
+    case key::End:
+      moveCaret(n, ext);
+      return true;
     case key::Delete:
       if (selLength_ == 0) {
         if (caret_ >= n) return true;

@@ -26,8 +26,8 @@ void TextScreen::newLine() {
     // Scroll the screen up one row.
     for (int r = 0; r < ScreenBuffer::kRows - 1; ++r)
       for (int c = 0; c < ScreenBuffer::kCols; ++c) buffer_.at(r, c) = buffer_.at(r + 1, c);
-    buffer_.fill(ScreenBuffer::kRows - 1, 0, 1, ScreenBuffer::kCols, ' ',
-                 static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_));
+    buffer_.fill(ScreenBuffer::kRows - 1, 0, 1, ScreenBuffer::kCols, ' ', static_cast<std::uint8_t>(fg_),
+                 static_cast<std::uint8_t>(bg_));
     row_ = ScreenBuffer::kRows;
   }
 }

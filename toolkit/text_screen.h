@@ -18,9 +18,12 @@ class TextScreen {
   void end() { active_ = false; }
   bool active() const { return active_; }
 
-  void clear();  // in the current colours
+  void clear();                   // in the current colours
   void locate(int row, int col);  // 1-based, as the screen report counts
-  void colour(int fg, int bg) { fg_ = fg; bg_ = bg; }
+  void colour(int fg, int bg) {
+    fg_ = fg;
+    bg_ = bg;
+  }
   void write(const std::string& text);  // from the cursor; "\r\n" starts a new line
   void newLine();
   // Waits for a key; returns its character (27 for Esc), or 256 + key code

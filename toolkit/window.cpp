@@ -192,17 +192,18 @@ std::vector<Control*> Window::tabOrder() const {
       for (OptionButton* g : o->group()) {
         if (!g->focusable()) continue;
         if (!stop) stop = g;
-        if (g->value()) { stop = g; break; }
+        if (g->value()) {
+          stop = g;
+          break;
+        }
       }
-      if (focus_ && focus_->kind() == ControlKind::OptionButton &&
-          focus_->container() == o->container())
+      if (focus_ && focus_->kind() == ControlKind::OptionButton && focus_->container() == o->container())
         stop = static_cast<OptionButton*>(focus_);
       if (stop != o) continue;
     }
     out.push_back(c.get());
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
+  std::stable_sort(out.begin(), out.end(), [](Control* a, Control* b) { return a->tabIndex < b->tabIndex; });
   return out;
 }
 

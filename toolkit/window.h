@@ -59,15 +59,15 @@ struct ControlSpec {
   std::string caption{};  // "&" marks the access key
   int bg = -1, fg = -1;   // -1: the holder's colours
   // At start.
-  std::string text{};     // a text box's text
-  int value = 0;          // a check box's value; 1 selects an option button
+  std::string text{};  // a text box's text
+  int value = 0;       // a check box's value; 1 selects an option button
   bool visible = true;
   bool enabled = true;
   Align align = Align::Left;  // labels
   bool border = false;        // text boxes and picture boxes
   bool tabStop = true;
-  bool isDefault = false;     // the window's Enter button
-  bool isCancel = false;      // the window's Esc button
+  bool isDefault = false;  // the window's Enter button
+  bool isCancel = false;   // the window's Esc button
 };
 
 class Window {
@@ -84,23 +84,23 @@ class Window {
   int fg = 0, bg = 7;
   FrameStyle frameStyle = FrameStyle::Double;
   std::string tag;
-  bool controlBox = true;     // a close box in the frame
-  bool alwaysAtBack = false;  // the main window stays behind the others
+  bool controlBox = true;                  // a close box in the frame
+  bool alwaysAtBack = false;               // the main window stays behind the others
   CommandButton* defaultButton = nullptr;  // Enter
   CommandButton* cancelButton = nullptr;   // Esc
   std::unique_ptr<MenuItem> menuBar;       // the main window's menu
 
   // Life cycle.
-  void load();                 // builds the controls and raises Load
+  void load();  // builds the controls and raises Load
   bool isLoaded() const { return loaded_; }
-  void show();                 // loads if needed, shows modeless, brings to front
-  void showModal();            // returns when hidden or unloaded
+  void show();       // loads if needed, shows modeless, brings to front
+  void showModal();  // returns when hidden or unloaded
   void hide();
-  bool unload();               // false when the Unload handler cancelled
+  bool unload();  // false when the Unload handler cancelled
   bool isVisible() const { return loaded_ && visible_; }
   void move(int r, int c, int h, int w);
-  void refresh();              // repaints now (the terminal sees it at the next wait or flush)
-  void setFocus();             // activates the window
+  void refresh();   // repaints now (the terminal sees it at the next wait or flush)
+  void setFocus();  // activates the window
 
   // Printed text on the window's inner area.
   void cls() { surface.cls(); }

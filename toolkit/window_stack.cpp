@@ -26,8 +26,10 @@ Window* WindowStack::windowAt(int row, int col) const {
 
 void WindowStack::loaded(Window& w) {
   if (std::find(windows_.begin(), windows_.end(), &w) == windows_.end()) {
-    if (w.alwaysAtBack) windows_.insert(windows_.begin(), &w);
-    else windows_.push_back(&w);
+    if (w.alwaysAtBack)
+      windows_.insert(windows_.begin(), &w);
+    else
+      windows_.push_back(&w);
   }
   if (w.menuBar && !main_) main_ = &w;
 }
@@ -48,8 +50,7 @@ Window* FrontMost(const std::vector<Window*>& ws, const Window* except) {
 void WindowStack::unloaded(Window& w) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), &w), windows_.end());
   modal_.erase(std::remove(modal_.begin(), modal_.end(), &w), modal_.end());
-  hiddenByHideAll_.erase(std::remove(hiddenByHideAll_.begin(), hiddenByHideAll_.end(), &w),
-                         hiddenByHideAll_.end());
+  hiddenByHideAll_.erase(std::remove(hiddenByHideAll_.begin(), hiddenByHideAll_.end(), &w), hiddenByHideAll_.end());
   if (pending_ && &pending_->window() == &w) pending_ = nullptr;
   if (main_ == &w) main_ = nullptr;
   if (active_ == &w) {
@@ -64,8 +65,8 @@ void WindowStack::shown(Window& w) {
     windows_.push_back(&w);
   }
   // A notice without controls does not take the keyboard from a window.
-  bool takesKeys = !w.tabOrder().empty() || !active_ || !active_->isVisible() ||
-                   (active_->alwaysAtBack && !w.alwaysAtBack);
+  bool takesKeys =
+      !w.tabOrder().empty() || !active_ || !active_->isVisible() || (active_->alwaysAtBack && !w.alwaysAtBack);
   if (w.alwaysAtBack && active_ && active_ != &w && active_->isVisible()) takesKeys = false;
   if (takesKeys) activate(w);
 }
@@ -201,15 +202,16 @@ void WindowStack::showAll() {
   hiddenByHideAll_.clear();
   for (Window* w : shown)
     if (w->isLoaded()) w->visible_ = true;
-  if (!modal_.empty()) activate(*modal_.back());
-  else if (Window* front = FrontMost(windows_, nullptr)) activate(*front);
+  if (!modal_.empty())
+    activate(*modal_.back());
+  else if (Window* front = FrontMost(windows_, nullptr))
+    activate(*front);
   for (Window* w : shown)
     if (w->isVisible()) w->raisePaint();
 }
 
 void WindowStack::forgetHiddenByHideAll(Window& w) {
-  hiddenByHideAll_.erase(std::remove(hiddenByHideAll_.begin(), hiddenByHideAll_.end(), &w),
-                         hiddenByHideAll_.end());
+  hiddenByHideAll_.erase(std::remove(hiddenByHideAll_.begin(), hiddenByHideAll_.end(), &w), hiddenByHideAll_.end());
 }
 
 }  // namespace tk

@@ -116,8 +116,7 @@ class PtyProgram {
   Clock::time_point started() const { return started_; }
 
   void send(const std::string& bytes) {
-    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-      Die("could not write the keys");
+    if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) Die("could not write the keys");
   }
 
   struct Burst {
@@ -132,8 +131,8 @@ class PtyProgram {
   // that must draw something waits for its first byte however long a busy
   // machine takes (drawn = true); otherwise a quiet spell with nothing in it
   // ends the burst empty.
-  Burst readUntilQuiet(int quietMs, const std::vector<std::string>& markers = {},
-                       int timeoutMs = 10000, bool drawn = false) {
+  Burst readUntilQuiet(int quietMs, const std::vector<std::string>& markers = {}, int timeoutMs = 10000,
+                       bool drawn = false) {
     Burst b;
     std::string seen;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -275,7 +274,9 @@ void RunQuarlo(const Options& o, Menus& m) {
     m.okBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs, {}, 10000, true).bytes));
     for (int i = 0; i < o.cycles; ++i) {
       const auto sent = Clock::now();
-      p.send("\x1b" "f");
+      p.send(
+          "\x1b"
+          "f");
       auto opened = p.readUntilQuiet(o.quietMs, {}, 10000, true);
       if (!opened.sawOutput) Die("Alt+F drew nothing");
       (i == 0 ? m.firstOpenBytes : m.openBytes).add(static_cast<double>(opened.bytes));
@@ -286,7 +287,9 @@ void RunQuarlo(const Options& o, Menus& m) {
       if (i > 0) m.closeBytes.add(static_cast<double>(closed.bytes));
     }
     // File, Exit, Yes.
-    p.send("\x1b" "f");
+    p.send(
+        "\x1b"
+        "f");
     p.readUntilQuiet(o.quietMs);
     p.send("x");
     p.readUntilQuiet(o.quietMs);
@@ -378,18 +381,28 @@ Options Parse(int argc, char** argv) {
       if (i + 1 >= argc) Die("missing value after " + a);
       return argv[++i];
     };
-    if (a == "--quarlo") o.quarlo = value();
-    else if (a == "--typing-demo") o.typingDemo = value();
-    else if (a == "--dialog") o.dialog = value();
-    else if (a == "--whiptail") o.whiptail = value();
-    else if (a == "--no-peers") o.dialog = o.whiptail = "";
-    else if (a == "--runs") o.runs = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--cycles") o.cycles = std::max(2, std::atoi(value().c_str()));
-    else if (a == "--chars") o.chars = std::max(2, std::atoi(value().c_str()));
-    else if (a == "--quiet") o.quietMs = std::max(10, std::atoi(value().c_str()));
+    if (a == "--quarlo")
+      o.quarlo = value();
+    else if (a == "--typing-demo")
+      o.typingDemo = value();
+    else if (a == "--dialog")
+      o.dialog = value();
+    else if (a == "--whiptail")
+      o.whiptail = value();
+    else if (a == "--no-peers")
+      o.dialog = o.whiptail = "";
+    else if (a == "--runs")
+      o.runs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--cycles")
+      o.cycles = std::max(2, std::atoi(value().c_str()));
+    else if (a == "--chars")
+      o.chars = std::max(2, std::atoi(value().c_str()));
+    else if (a == "--quiet")
+      o.quietMs = std::max(10, std::atoi(value().c_str()));
     else if (a == "--help") {
-      std::printf("usage: screen_bench [--quarlo PATH] [--typing-demo PATH] [--dialog PATH] [--whiptail PATH]\n"
-                  "                    [--no-peers] [--runs N] [--cycles N] [--chars N] [--quiet MS]\n");
+      std::printf(
+          "usage: screen_bench [--quarlo PATH] [--typing-demo PATH] [--dialog PATH] [--whiptail PATH]\n"
+          "                    [--no-peers] [--runs N] [--cycles N] [--chars N] [--quiet MS]\n");
       std::exit(0);
     } else {
       Die("unknown option " + a);
@@ -407,11 +420,11 @@ int main(int argc, char** argv) {
   if (!o.dialog.empty() && !dialog) std::printf("(%s is not installed: no comparison with it)\n", o.dialog.c_str());
   if (!o.whiptail.empty() && !whiptail)
     std::printf("(%s is not installed: no comparison with it)\n", o.whiptail.c_str());
-  const std::vector<std::string> dialogMsgBox = {o.dialog, "--title", "WELCOME TO THE VORLAMI", "--msgbox",
-                                                 kWelcome, "14", "56"};
+  const std::vector<std::string> dialogMsgBox = {o.dialog, "--title", "WELCOME TO THE VORLAMI", "--msgbox", kWelcome,
+                                                 "14",     "56"};
   const std::vector<std::string> dialogInput = {o.dialog, "--title", "BENCH", "--inputbox", "Type here:", "8", "62"};
-  const std::vector<std::string> whiptailInput = {o.whiptail, "--title", "BENCH", "--inputbox", "Type here:", "8",
-                                                  "62"};
+  const std::vector<std::string> whiptailInput = {o.whiptail,   "--title", "BENCH", "--inputbox",
+                                                  "Type here:", "8",       "62"};
   // Every program once per round, so that all of them meet the machine in
   // the same state.
   Menus quarlo;

@@ -41,7 +41,10 @@ TEST(FromUtf8, ReadsWellFormedTextAndRefusesEveryOtherForm) {
       {"a stray continuation byte", "A\x80Z", "A?Z"},
       {"a sequence cut short by a letter", "\xE2\x95Z", "??Z"},
       {"a sequence cut short by the end", "Z\xE2\x95", "Z??"},
-      {"a refused form between letters", "A\xC0\xAF" "B", "A??B"},
+      {"a refused form between letters",
+       "A\xC0\xAF"
+       "B",
+       "A??B"},
   };
   for (const Utf8Case& c : cases) {
     SCOPED_TRACE(c.title);

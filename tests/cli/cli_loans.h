@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/loan_file.h"
 #include "entry/confirm_loan_entry.h"
+#include "files/loan_file.h"
 #include "schedule/present_schedule.h"
 #include "schedule/printer_streams.h"
 
@@ -21,8 +21,8 @@ struct CliLoan {
   bool asks = false;  // a question must be answered Yes on the way
 };
 
-inline files::LoanFileFields Fields(const char* amount, const char* rate, const char* term,
-                                    int frequency, const char* firstDue, const char* payment) {
+inline files::LoanFileFields Fields(const char* amount, const char* rate, const char* term, int frequency,
+                                    const char* firstDue, const char* payment) {
   files::LoanFileFields f;
   f.name = "QUARLO LENDING COMPANY";
   f.amount = amount;
@@ -154,8 +154,8 @@ inline std::string WindowPrinterBytes(const CliLoan& loan) {
   MemoryPrinterStream printer;
   std::int16_t printDestination = 1;
   const std::string firstDue = outcome.txtPymt1.value_or(entry.txtPymt1);
-  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, firstDue}, walk, dueDays.lastHalf,
-                  printDestination, {nullptr, &printer}, {});
+  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, firstDue}, walk, dueDays.lastHalf, printDestination,
+                  {nullptr, &printer}, {});
   return printer.bytes();
 }
 

@@ -36,9 +36,9 @@ TEST(CommandOptions, ReadAsGetoptReadsThem) {
       {{"LOAN.qrl", "--format=csv"}, "[format=csv] LOAN.qrl"},  // options after operands
       {{"--format="}, "[format=]"},
       {{"-o", "out.txt", "-oother.txt"}, "[output=out.txt][output=other.txt]"},
-      {{"-yo", "out.txt"}, "[yes=][output=out.txt]"},  // short options run together
+      {{"-yo", "out.txt"}, "[yes=][output=out.txt]"},    // short options run together
       {{"-y", "--", "--crlf", "-"}, "[yes=] --crlf -"},  // "--" ends the options
-      {{"--format", "--crlf"}, "[format=--crlf]"},      // a value may look like an option
+      {{"--format", "--crlf"}, "[format=--crlf]"},       // a value may look like an option
       {{"--nope"}, "error: unrecognized option '--nope'"},
       {{"--form", "csv"}, "error: unrecognized option '--form'"},  // no abbreviations
       {{"-z"}, "error: invalid option -- 'z'"},
@@ -68,10 +68,23 @@ TEST(CommandOptions, ANumberOptionIsANumberThroughAndThrough) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"10000", 10000},   {" 12.5 ", 12.5}, {"-3", -3},     {"+4", 4},         {".5", 0.5},
-      {"7.", 7},          {"1e3", 1000},    {"2E-2", 0.02}, {"10,000", std::nullopt},
-      {"12%", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {".", std::nullopt},
-      {"1e", std::nullopt}, {"1 2", std::nullopt}, {"abc", std::nullopt}, {"1e999", std::nullopt},
+      {"10000", 10000},
+      {" 12.5 ", 12.5},
+      {"-3", -3},
+      {"+4", 4},
+      {".5", 0.5},
+      {"7.", 7},
+      {"1e3", 1000},
+      {"2E-2", 0.02},
+      {"10,000", std::nullopt},
+      {"12%", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {".", std::nullopt},
+      {"1e", std::nullopt},
+      {"1 2", std::nullopt},
+      {"abc", std::nullopt},
+      {"1e999", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

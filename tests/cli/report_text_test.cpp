@@ -14,10 +14,11 @@ TEST(PlatformReportText, LineFeedsUtf8AndNoFormFeeds) {
   };
   const Case cases[] = {
       {"line ends", "\r\nHEADING\r\n\r\n", "\nHEADING\n\n"},
-      {"a page ejected between rows", "ROW 44\r\n\f\r\n\r\nNAME    Page  2\r\n",
-       "ROW 44\n\nNAME    Page  2\n"},
+      {"a page ejected between rows", "ROW 44\r\n\f\r\n\r\nNAME    Page  2\r\n", "ROW 44\n\nNAME    Page  2\n"},
       {"the last form feed", "*****\r\n\f\r\n", "*****\n"},
-      {"PC character 12 inside a line is its glyph", "A\fB\r\n", "A\xE2\x99\x80" "B\n"},
+      {"PC character 12 inside a line is its glyph", "A\fB\r\n",
+       "A\xE2\x99\x80"
+       "B\n"},
       {"PC characters", "M\x81LLER \x9B\r\n", "M\xC3\xBCLLER \xC2\xA2\n"},
       {"PC characters at both ends", "\x82\x7F\r\n", "\xC3\xA9\xE2\x8C\x82\n"},
       {"a last line without its end", "TOTALS\r\nNOTE", "TOTALS\nNOTE\n"},

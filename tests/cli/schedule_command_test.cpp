@@ -52,14 +52,13 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 
 // The options that type the same fields into a new entry window.
 Args OptionsOf(const files::LoanFileFields& f) {
-  static const char* const frequencies[] = {"", "monthly", "quarterly", "semi-annual",
+  static const char* const frequencies[] = {"",       "monthly",   "quarterly",   "semi-annual",
                                             "annual", "bi-weekly", "semi-monthly"};
   Args args = {"--name", f.name, "--amount", f.amount, "--rate", f.rate};
   if (!f.term.empty()) args.insert(args.end(), {"--term", f.term});
-  args.insert(args.end(), {"--frequency", frequencies[f.frequency], "--pair",
-                           std::to_string(f.pairIndex), "--first-due", f.firstDueDate,
-                           "--payment", f.payment, "--odd-days", f.oddDays, "--funded",
-                           f.fundedDate});
+  args.insert(args.end(),
+              {"--frequency", frequencies[f.frequency], "--pair", std::to_string(f.pairIndex), "--first-due",
+               f.firstDueDate, "--payment", f.payment, "--odd-days", f.oddDays, "--funded", f.fundedDate});
   args.push_back(f.interestMethod == 1 ? "--exact-days" : "--thirty-day-months");
   args.push_back(f.fixedPrincipal == 1 ? "--fixed-principal" : "--no-fixed-principal");
   args.push_back(f.fullPayout == 1 ? "--full-payout" : "--no-full-payout");
@@ -164,13 +163,11 @@ TEST_F(ScheduleCommandTest, CsvRowsCarryTheReportsFigures) {
 TEST_F(ScheduleCommandTest, OptionsAreTypedIntoTheFieldsInTheirPictures) {
   CliLoan loan{"typed", Fields("10000.00", "8.50", "12", 1, "03/21/1996", "888.50")};
   loan.fields.oddDays = "13";
-  const CommandResult r = Run({"--name", "QUARLO LENDING COMPANY", "--amount", " 10000 ", "--rate",
-                               "8.5%", "--term", "12", "--first-due", "3/21/96", "--payment",
-                               "888.5", "--odd-days", "12.6", "--crlf"});
+  const CommandResult r = Run({"--name", "QUARLO LENDING COMPANY", "--amount", " 10000 ", "--rate", "8.5%", "--term",
+                               "12", "--first-due", "3/21/96", "--payment", "888.5", "--odd-days", "12.6", "--crlf"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, WindowPrinterBytes(loan));
-  EXPECT_NE(r.out.find("AMORTIZATION OF A $10000.00 LOAN AT 8.50% WITH 12 MONTHLY PAYMENTS"),
-            std::string::npos);
+  EXPECT_NE(r.out.find("AMORTIZATION OF A $10000.00 LOAN AT 8.50% WITH 12 MONTHLY PAYMENTS"), std::string::npos);
   EXPECT_NE(r.out.find("Odd days to 1st payment = 13"), std::string::npos);
 }
 
@@ -189,8 +186,8 @@ TEST_F(ScheduleCommandTest, ALoanOfOptionsStartsFromThePreferences) {
 
   // Every default can be overridden, as on the entry screen.
   const CommandResult overridden =
-      Run({"--amount", "1200", "--term", "12", "--rate", "12", "--frequency", "monthly",
-           "--thirty-day-months", "--no-fixed-principal", "--full-payout", "--name", "", "--crlf"});
+      Run({"--amount", "1200", "--term", "12", "--rate", "12", "--frequency", "monthly", "--thirty-day-months",
+           "--no-fixed-principal", "--full-payout", "--name", "", "--crlf"});
   auto plain = Fields("1200.00", "12.00", "12", 1, "03/06/1996", "0.00");
   plain.name = "";
   EXPECT_EQ(overridden.err, "");
@@ -240,8 +237,7 @@ TEST_F(ScheduleCommandTest, TheNameCrossesBetweenUtf8AndThePcCharacters) {
   EXPECT_EQ(Run({Save(fields), "--crlf"}).out, printed);
   const std::string text = Run({Save(fields)}).out;
   EXPECT_NE(text.find("M\xC3\xBCLLER & S\xC3\x96HNE"), std::string::npos);
-  EXPECT_EQ(Run(Joined(OptionsOf(fields), {"--name", "M\xC3\xBCLLER & S\xC3\x96HNE", "--crlf"})).out,
-            printed);
+  EXPECT_EQ(Run(Joined(OptionsOf(fields), {"--name", "M\xC3\xBCLLER & S\xC3\x96HNE", "--crlf"})).out, printed);
 }
 
 // Every stop of the Okay step: its message on standard error, status 1 and
@@ -254,17 +250,21 @@ TEST_F(ScheduleCommandTest, EveryStopOfTheEntryChecksIsReportedAndWritesNothing)
     std::string err;
   };
   const Case cases[] = {
-      {"a term over 360", {"--amount", "10000", "--rate", "12", "--term", "400"},
+      {"a term over 360",
+       {"--amount", "10000", "--rate", "12", "--term", "400"},
        "quarlo: Maximum term is 360 months!\n"},
       {"a derived term over 360",
        {"--amount", "10000", "--rate", "1", "--term", "0", "--payment", "20", "--fixed-principal"},
        "quarlo: Maximum term is 360 months!\n"},
       {"no amount", {"--rate", "12", "--term", "12"}, "quarlo: Loan Amount MUST contain a value!\n"},
-      {"no rate (the built-in default is 0.00)", {"--amount", "10000", "--term", "12"},
+      {"no rate (the built-in default is 0.00)",
+       {"--amount", "10000", "--term", "12"},
        "quarlo: Interest Rate MUST contain a value!\n"},
-      {"no term", {"--amount", "10000", "--rate", "12"},
+      {"no term",
+       {"--amount", "10000", "--rate", "12"},
        "quarlo:   Term MUST contain a value except\nwhen using `Fixed Principal Payments'\n"},
-      {"neither term nor payment", {"--amount", "10000", "--rate", "12", "--fixed-principal"},
+      {"neither term nor payment",
+       {"--amount", "10000", "--rate", "12", "--fixed-principal"},
        "quarlo: Either Term OR Periodic Payment\nMUST contain a value!\n"},
       {"bi-weekly in 30-day months", Joined(loan, {"--frequency", "bi-weekly"}),
        "quarlo: Bi-weekly and Semi-monthly payment schedules REQUIRE\n"
@@ -274,17 +274,20 @@ TEST_F(ScheduleCommandTest, EveryStopOfTheEntryChecksIsReportedAndWritesNothing)
        std::string("quarlo: The date of the 1st payment is not a weekday.\nIs this okay?\n") + kAnsweredNo},
       {"a payment below the interest", Joined(loan, {"--payment", "50"}),
        std::string("quarlo: Accrued interest due exeeds payment amount!\n\n"
-                   "Do you want a 'negative' amortization?\n") + kAnsweredNo},
+                   "Do you want a 'negative' amortization?\n") +
+           kAnsweredNo},
       {"not the normal first due date and no odd days", Joined(loan, {"--first-due", "03/07/1996"}),
        std::string("quarlo: 1st payment date is entered as 03/07/1996, with NO odd days.\n"
                    "       (Normal 1st payment date would be 03/06/1996)\n"
-                   "                   IS THIS CORRECT?\n") + kAnsweredNo},
+                   "                   IS THIS CORRECT?\n") +
+           kAnsweredNo},
       {"a semi-monthly date on neither day",
        Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996"}),
        std::string("quarlo: 1st payment date entered (03/10/1996) does\n"
                    "not match either of the payment due dates you selected\n"
                    "(1st && 16th). Do you want me to correct the 1st\n"
-                   "payment date?\n") + kAnsweredNo},
+                   "payment date?\n") +
+           kAnsweredNo},
       {"due dates past the calendar's end",
        {"--amount", "10000", "--rate", "12", "--term", "360", "--first-due", "12/06/2078", "--yes"},
        "quarlo: A due date falls after 12/31/2078, past the end of the calendar\n"},
@@ -308,11 +311,10 @@ TEST_F(ScheduleCommandTest, YesAnswersEveryQuestionAndTheScheduleFollows) {
       {"no odd days", Joined(loan, {"--first-due", "03/07/1996"}), "03/07/96"},
       // Moved back to the first day of the pair: more than 2 days after funding.
       {"corrected onto the pair",
-       Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996"}),
-       "03/01/96"},
+       Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996"}), "03/01/96"},
       {"corrected on to the pair's second day",
-       Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996",
-                     "--funded", "03/09/1996"}),
+       Joined(loan,
+              {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996", "--funded", "03/09/1996"}),
        "03/16/96"},
   };
   for (const Case& c : cases) {
@@ -362,8 +364,7 @@ TEST_F(ScheduleCommandTest, AFileWithoutAFundedDateForExactDaysIsRefused) {
 TEST_F(ScheduleCommandTest, OutputGoesToTheFileNamedWhole) {
   const Args loan = {"--amount", "10000", "--rate", "12", "--term", "12"};
   const std::string expected = Run(Joined(loan, {"--format", "csv"})).out;
-  Put("OUT.csv", "an earlier file that is longer than the schedule, to be replaced whole\n" +
-                     std::string(4096, 'x'));
+  Put("OUT.csv", "an earlier file that is longer than the schedule, to be replaced whole\n" + std::string(4096, 'x'));
   const CommandResult written = Run(Joined(loan, {"--format", "csv", "-o", "OUT.csv"}));
   EXPECT_EQ(written.status, 0);
   EXPECT_EQ(written.out, "");
@@ -371,8 +372,8 @@ TEST_F(ScheduleCommandTest, OutputGoesToTheFileNamedWhole) {
   EXPECT_EQ(Get("OUT.csv"), expected);
 
   // A refused loan leaves the file as it was.
-  ExpectRefused(Run({"--amount", "10000", "--rate", "12", "--term", "400", "--output=OUT.csv"}),
-                kExitRefused, "quarlo: Maximum term is 360 months!\n");
+  ExpectRefused(Run({"--amount", "10000", "--rate", "12", "--term", "400", "--output=OUT.csv"}), kExitRefused,
+                "quarlo: Maximum term is 360 months!\n");
   EXPECT_EQ(Get("OUT.csv"), expected);
 
   ExpectRefused(Run(Joined(loan, {"-oNO-SUCH-DIR/OUT.txt"})), kExitRefused,
@@ -399,8 +400,7 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {{"--payment", "1e999"}, "--payment wants a number, not '1e999'"},
       {{"--frequency", "weekly"},
        "--frequency 'weekly': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly"},
-      {{"--pair", "5"},
-       "--pair '5': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)"},
+      {{"--pair", "5"}, "--pair '5': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)"},
       {{"--first-due", "02/30/1996"}, "--first-due '02/30/1996': Please use `mm/dd/yy[yy]' format!"},
       {{"--funded", "1/5/9"}, "--funded '1/5/9': Please use format 'MM/DD/YY[YY]'"},
       {{"--name", "TWO\nLINES"}, "--name holds a control character"},
@@ -418,11 +418,26 @@ TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {
   const CommandResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  for (const char* option : {"--format", "--crlf", "--output", "--yes", "--amount", "--rate",
-                             "--term", "--frequency", "--pair", "--first-due", "--payment",
-                             "--odd-days", "--funded", "--exact-days", "--thirty-day-months",
-                             "--fixed-principal", "--no-fixed-principal", "--full-payout",
-                             "--no-full-payout", "--name"})
+  for (const char* option : {"--format",
+                             "--crlf",
+                             "--output",
+                             "--yes",
+                             "--amount",
+                             "--rate",
+                             "--term",
+                             "--frequency",
+                             "--pair",
+                             "--first-due",
+                             "--payment",
+                             "--odd-days",
+                             "--funded",
+                             "--exact-days",
+                             "--thirty-day-months",
+                             "--fixed-principal",
+                             "--no-fixed-principal",
+                             "--full-payout",
+                             "--no-full-payout",
+                             "--name"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -21,8 +21,7 @@ class SolveCommandTest : public ScratchDir {
 };
 
 std::string Results(const char* amount, const char* rate, const char* term, const char* payment) {
-  return std::string("amount: ") + amount + "\nrate: " + rate + "\nterm: " + term +
-         "\npayment: " + payment + "\n";
+  return std::string("amount: ") + amount + "\nrate: " + rate + "\nterm: " + term + "\npayment: " + payment + "\n";
 }
 
 TEST_F(SolveCommandTest, TheOneGivenAsZeroIsWorkedOut) {
@@ -32,25 +31,33 @@ TEST_F(SolveCommandTest, TheOneGivenAsZeroIsWorkedOut) {
     std::string out;
   };
   const Case cases[] = {
-      {"the payment", {"--amount", "10000", "--rate", "12", "--term", "12", "--payment", "0"},
+      {"the payment",
+       {"--amount", "10000", "--rate", "12", "--term", "12", "--payment", "0"},
        Results("10000.00", "12.00", "12", "888.49")},
-      {"the term", {"--amount", "10000", "--rate", "12", "--term", "0", "--payment", "888.49"},
+      {"the term",
+       {"--amount", "10000", "--rate", "12", "--term", "0", "--payment", "888.49"},
        Results("10000.00", "12.00", "12", "888.49")},
-      {"the rate", {"--amount", "10000", "--rate", "0", "--term", "12", "--payment", "888.49"},
+      {"the rate",
+       {"--amount", "10000", "--rate", "0", "--term", "12", "--payment", "888.49"},
        Results("10000.00", "12.00", "12", "888.49")},
-      {"the amount", {"--amount", "0", "--rate", "12", "--term", "12", "--payment", "888.49"},
+      {"the amount",
+       {"--amount", "0", "--rate", "12", "--term", "12", "--payment", "888.49"},
        Results("10000.02", "12.00", "12", "888.49")},
-      {"a term in hundredths", {"--amount", "100000", "--rate", "8.5", "--payment", "768.91"},
+      {"a term in hundredths",
+       {"--amount", "100000", "--rate", "8.5", "--payment", "768.91"},
        Results("100000.00", "8.50", "360.01", "768.91")},
       {"all four: the payment again",
        {"--amount", "100000", "--rate", "8.5", "--term", "360", "--payment", "768.91"},
        Results("100000.00", "8.50", "360", "768.91")},
-      {"bi-weekly", {"--amount", "10000", "--rate", "9", "--term", "60", "--frequency", "Bi-Weekly"},
+      {"bi-weekly",
+       {"--amount", "10000", "--rate", "9", "--term", "60", "--frequency", "Bi-Weekly"},
        Results("10000.00", "9.00", "60", "95.66")},
-      {"a rate with a percent sign", {"--amount", "10000", "--rate", "12%", "--term", "12"},
+      {"a rate with a percent sign",
+       {"--amount", "10000", "--rate", "12%", "--term", "12"},
        Results("10000.00", "12.00", "12", "888.49")},
       // The term field shows whole months, as leaving it rounds it.
-      {"a term typed with a fraction", {"--amount", "10000", "--rate", "12", "--term", "11.6"},
+      {"a term typed with a fraction",
+       {"--amount", "10000", "--rate", "12", "--term", "11.6"},
        Results("10000.00", "12.00", "12", "888.49")},
   };
   for (const Case& c : cases) {

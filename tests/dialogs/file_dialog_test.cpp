@@ -39,10 +39,13 @@ TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {
   Touch("b.txt");
   Names listed;
   std::string nameBox;
-  s.type("*.txt").key("Enter").then([&] {
-     listed = ListedFiles();
-     nameBox = s.text(5, 28, 5);
-   }).key("Esc");
+  s.type("*.txt")
+      .key("Enter")
+      .then([&] {
+        listed = ListedFiles();
+        nameBox = s.text(5, 28, 5);
+      })
+      .key("Esc");
   DialogCall c = Open("", dir.string());
   EXPECT_EQ(listed, Names{"b.txt"});
   EXPECT_EQ(nameBox, "*.TXT");
@@ -164,7 +167,8 @@ TEST_F(DialogTest, ADirectoryThatCannotBeReadIsReportedAndTheListsStay) {
   Touch("KEEP.QRL");
   Names listed;
   std::string focused;
-  s.answer(tk::kOk).keys({"Tab", "Tab", "Tab", "Down"})
+  s.answer(tk::kOk)
+      .keys({"Tab", "Tab", "Tab", "Down"})
       .then([&] { std::filesystem::remove(dir / "gone"); })
       .key("Enter")
       .then([&] {

@@ -13,8 +13,8 @@ TEST(Copies, TypedCountsAreKeptBetweenOneAndNinetyNine) {
   struct Case {
     const char* typed;
     int copies;
-  } cases[] = {{"150", 99}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"2.5", 2}, {"3.5", 4},
-               {" 7", 7},   {"99", 99}, {"99.4", 99}, {"1", 1}, {"", 1}};
+  } cases[] = {{"150", 99}, {"0", 1},   {"-3", 1},    {"abc", 1}, {"2.5", 2}, {"3.5", 4},
+               {" 7", 7},   {"99", 99}, {"99.4", 99}, {"1", 1},   {"", 1}};
   for (const Case& c : cases) EXPECT_EQ(CopiesFromText(c.typed), c.copies) << c.typed;
 }
 
@@ -37,7 +37,10 @@ TEST_F(DialogTest, PortsAndCopiesAreTakenOnOk) {
   s.then([&] {
      copiesBox = s.text(6 + 8, 10 + 54, 5);
      caption = s.row(5);
-   }).keys({"Down", "Alt+C"}).type("2.5").key("Enter");
+   })
+      .keys({"Down", "Alt+C"})
+      .type("2.5")
+      .key("Enter");
   PrintCall c = Print();
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.copies, 2);
@@ -74,7 +77,10 @@ TEST_F(DialogTest, AnEmptyFileNameBeepsAndStays) {
 
 TEST_F(DialogTest, APortAfterATypedNameDisablesTheNameBox) {
   bool boxEnabled = true;
-  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").click(kTargetRow + 2, kTargetCol + 1)
+  s.click(kTargetRow + 3, kTargetCol + 1)
+      .key("Tab")
+      .type("OUT.TXT")
+      .click(kTargetRow + 2, kTargetCol + 1)
       .then([&] { boxEnabled = quarlo::frmCmnDlg().txtPrintFile->enabled; })
       .key("Enter");
   Print();

@@ -24,7 +24,7 @@ TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {
       .key("Enter")  // OK: opening it fails, "Path not found"
       .key("Enter")  // answers the message box
       .type("KEEP.QRL")
-      .key("Enter")   // a listed file: accept
+      .key("Enter")  // a listed file: accept
       ;
   DialogCall c = Open("", dir.string());
   std::vector<std::string> texts;

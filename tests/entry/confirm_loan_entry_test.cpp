@@ -32,7 +32,7 @@ class ScriptedMessages : public EntryMessages {
   void Beep() override { events.push_back("beep"); }
 
   BoxAnswer MsgBox(std::string_view text, std::string_view title, BoxButtons buttons) override {
-    const char* shown = buttons == BoxButtons::Ok       ? "[OK]"
+    const char* shown = buttons == BoxButtons::Ok      ? "[OK]"
                         : buttons == BoxButtons::YesNo ? "[Yes/No]"
                                                        : "[Yes/No, No default]";
     events.push_back(std::string(title) + " " + shown + " " + std::string(text));
@@ -65,25 +65,22 @@ std::string Box(const char* title, const char* buttons, const std::string& text)
 }
 
 const std::string kMaxTerm = Box("ERROR", "[OK]", "Maximum term is 360 months!");
-const std::string kConflictingOptions =
-    Box("CONFLICTING OPTIONS", "[OK]",
-        "Bi-weekly and Semi-monthly payment schedules REQUIRE\r\n"
-        "that interest by calculated using exact number of\r\n"
-        "days. (Enter 'Loan funded' date also.)");
-const std::string kNotWeekday = Box("CONFIRM DATE", "[Yes/No, No default]",
-                                    "The date of the 1st payment is not a weekday.\r\nIs this okay?");
+const std::string kConflictingOptions = Box("CONFLICTING OPTIONS", "[OK]",
+                                            "Bi-weekly and Semi-monthly payment schedules REQUIRE\r\n"
+                                            "that interest by calculated using exact number of\r\n"
+                                            "days. (Enter 'Loan funded' date also.)");
+const std::string kNotWeekday =
+    Box("CONFIRM DATE", "[Yes/No, No default]", "The date of the 1st payment is not a weekday.\r\nIs this okay?");
 const std::string kBadFundedDate = Box("ERROR", "[OK]", "Please use format 'MM/DD/YY[YY]'");
 const std::string kNoAmount = Box("ERROR", "[OK]", "Loan Amount MUST contain a value!");
-const std::string kPaymentTooLow =
-    Box("PAYMENT TOO LOW", "[Yes/No, No default]",
-        "Accrued interest due exeeds payment amount!\r\n\r\n"
-        "Do you want a 'negative' amortization?");
+const std::string kPaymentTooLow = Box("PAYMENT TOO LOW", "[Yes/No, No default]",
+                                       "Accrued interest due exeeds payment amount!\r\n\r\n"
+                                       "Do you want a 'negative' amortization?");
 const std::string kNoRate = Box("ERROR", "[OK]", "Interest Rate MUST contain a value!");
 const std::string kNoTerm = Box("ERROR", "[OK]",
                                 "  Term MUST contain a value except\r\n"
                                 "when using `Fixed Principal Payments'");
-const std::string kNoTermNorPayment =
-    Box("ERROR", "[OK]", "Either Term OR Periodic Payment\r\nMUST contain a value!");
+const std::string kNoTermNorPayment = Box("ERROR", "[OK]", "Either Term OR Periodic Payment\r\nMUST contain a value!");
 
 std::string NoOddDaysWarning(const char* entered) {
   return Box("W A R N I N G", "[Yes/No, No default]",
@@ -166,31 +163,52 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
          e.txtAmount = "0.00";
          e.optFreq = 5;
        },
-       {}, {"beep", kMaxTerm}, C::txtTerm, false},
+       {},
+       {"beep", kMaxTerm},
+       C::txtTerm,
+       false},
       {"bi-weekly with 30 day months before the amount",
        [](LoanEntry& e) {
          e.optFreq = 5;
          e.txtAmount = "0.00";
        },
-       {}, {"beep", kConflictingOptions}, C::optCalcExactDays, false},
+       {},
+       {"beep", kConflictingOptions},
+       C::optCalcExactDays,
+       false},
       {"semi-monthly with 30 day months",
-       [](LoanEntry& e) { e.optFreq = 6; }, {}, {"beep", kConflictingOptions},
-       C::optCalcExactDays, false},
+       [](LoanEntry& e) { e.optFreq = 6; },
+       {},
+       {"beep", kConflictingOptions},
+       C::optCalcExactDays,
+       false},
       {"a Saturday is asked about before the amount, with no bell",
        [](LoanEntry& e) {
          e.txtPymt1 = "03/09/1996";
          e.txtOdd = "3";
          e.txtAmount = "0.00";
        },
-       {kYes}, {kNotWeekday, "beep", kNoAmount}, C::txtAmount, false},
+       {kYes},
+       {kNotWeekday, "beep", kNoAmount},
+       C::txtAmount,
+       false},
       {"No to the Saturday stops there",
-       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; }, {kNo}, {kNotWeekday}, C::txtPymt1,
+       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; },
+       {kNo},
+       {kNotWeekday},
+       C::txtPymt1,
        false},
       {"any answer but Yes to the Saturday stops",
-       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; }, {BoxAnswer::Cancel}, {kNotWeekday},
-       C::txtPymt1, false},
+       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; },
+       {BoxAnswer::Cancel},
+       {kNotWeekday},
+       C::txtPymt1,
+       false},
       {"semi-monthly payments may fall on a Saturday",
-       [](LoanEntry& e) { e = SemiMonthlyLoan("03/16/1996", "02/06/1996"); }, {}, {}, C::txtName,
+       [](LoanEntry& e) { e = SemiMonthlyLoan("03/16/1996", "02/06/1996"); },
+       {},
+       {},
+       C::txtName,
        true},
       {"a funded date that is no date, with exact days",
        [](LoanEntry& e) {
@@ -198,46 +216,72 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
          e.txtStartDt = "";
          e.txtAmount = "0.00";
        },
-       {}, {"beep", kBadFundedDate}, C::txtStartDt, false},
+       {},
+       {"beep", kBadFundedDate},
+       C::txtStartDt,
+       false},
       {"the funded date is not read with 30 day months",
-       [](LoanEntry& e) { e.txtStartDt = "02/30/1996"; }, {}, {}, C::txtName, true},
-      {"an amount of 0", [](LoanEntry& e) { e.txtAmount = "0.00"; }, {}, {"beep", kNoAmount},
-       C::txtAmount, false},
-      {"an amount that reads 0", [](LoanEntry& e) { e.txtAmount = "$10,000"; }, {},
-       {"beep", kNoAmount}, C::txtAmount, false},
+       [](LoanEntry& e) { e.txtStartDt = "02/30/1996"; },
+       {},
+       {},
+       C::txtName,
+       true},
+      {"an amount of 0", [](LoanEntry& e) { e.txtAmount = "0.00"; }, {}, {"beep", kNoAmount}, C::txtAmount, false},
+      {"an amount that reads 0",
+       [](LoanEntry& e) { e.txtAmount = "$10,000"; },
+       {},
+       {"beep", kNoAmount},
+       C::txtAmount,
+       false},
       {"with a rate of 0 no payment is too low",
        [](LoanEntry& e) {
          e.txtPymt = "50.00";
          e.txtRate = "0";
        },
-       {}, {"beep", kNoRate}, C::txtRate, false},
+       {},
+       {"beep", kNoRate},
+       C::txtRate,
+       false},
       {"a payment below the interest, declined",
-       [](LoanEntry& e) { e.txtPymt = "50.00"; }, {kNo}, {"beep", kPaymentTooLow}, C::txtPymt,
+       [](LoanEntry& e) { e.txtPymt = "50.00"; },
+       {kNo},
+       {"beep", kPaymentTooLow},
+       C::txtPymt,
        false},
       {"negative amortization accepted goes on to the schedule",
-       [](LoanEntry& e) { e.txtPymt = "50.00"; }, {kYes}, {"beep", kPaymentTooLow}, C::txtName,
+       [](LoanEntry& e) { e.txtPymt = "50.00"; },
+       {kYes},
+       {"beep", kPaymentTooLow},
+       C::txtName,
        true},
       {"negative amortization is asked before the odd days warning",
        [](LoanEntry& e) {
          e.txtPymt = "50.00";
          e.txtPymt1 = "03/07/1996";
        },
-       {kYes, kNo}, {"beep", kPaymentTooLow, "beep", NoOddDaysWarning("03/07/1996")},
-       C::txtPymt1, false},
-      {"a rate of 0", [](LoanEntry& e) { e.txtRate = "0.00"; }, {}, {"beep", kNoRate},
-       C::txtRate, false},
+       {kYes, kNo},
+       {"beep", kPaymentTooLow, "beep", NoOddDaysWarning("03/07/1996")},
+       C::txtPymt1,
+       false},
+      {"a rate of 0", [](LoanEntry& e) { e.txtRate = "0.00"; }, {}, {"beep", kNoRate}, C::txtRate, false},
       {"a term of 0 without fixed principal",
        [](LoanEntry& e) {
          e.txtTerm = "";
          e.txtPymt = "500.00";
        },
-       {}, {"beep", kNoTerm}, C::txtTerm, false},
+       {},
+       {"beep", kNoTerm},
+       C::txtTerm,
+       false},
       {"neither term nor payment",
        [](LoanEntry& e) {
          e.txtTerm = "";
          e.chkFix = 1;
        },
-       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+       {},
+       {"beep", kNoTermNorPayment},
+       C::txtPymt,
+       false},
       // No loan would be left to schedule: the term stays 0.
       {"a negative fixed principal with no term",
        [](LoanEntry& e) {
@@ -245,43 +289,74 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
          e.chkFix = 1;
          e.txtPymt = "-50.00";
        },
-       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+       {},
+       {"beep", kNoTermNorPayment},
+       C::txtPymt,
+       false},
       {"a fixed principal too large to take any time",
        [](LoanEntry& e) {
          e.txtTerm = "";
          e.chkFix = 1;
          e.txtPymt = "2000001.00";
        },
-       {}, {"beep", kNoTermNorPayment}, C::txtPymt, false},
+       {},
+       {"beep", kNoTermNorPayment},
+       C::txtPymt,
+       false},
       {"a first due date off the normal one with no odd days",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {kNo},
-       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtPymt1, false},
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       {kNo},
+       {"beep", NoOddDaysWarning("03/07/1996")},
+       C::txtPymt1,
+       false},
       {"the odd days warning accepted",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {kYes},
-       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtName, true},
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       {kYes},
+       {"beep", NoOddDaysWarning("03/07/1996")},
+       C::txtName,
+       true},
       {"only a plain No to the odd days warning stops",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; }, {BoxAnswer::Cancel},
-       {"beep", NoOddDaysWarning("03/07/1996")}, C::txtName, true},
+       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       {BoxAnswer::Cancel},
+       {"beep", NoOddDaysWarning("03/07/1996")},
+       C::txtName,
+       true},
       {"odd days explain a later first due date",
        [](LoanEntry& e) {
          e.txtPymt1 = "03/07/1996";
          e.txtOdd = "1";
        },
-       {}, {}, C::txtName, true},
+       {},
+       {},
+       C::txtName,
+       true},
       {"the normal first due date typed another way is no different",
-       [](LoanEntry& e) { e.txtPymt1 = " 3/6/1996"; }, {}, {}, C::txtName, true},
+       [](LoanEntry& e) { e.txtPymt1 = " 3/6/1996"; },
+       {},
+       {},
+       C::txtName,
+       true},
       {"exact days never warn about odd days",
        [](LoanEntry& e) {
          e.exactDays = true;
          e.txtPymt1 = "03/07/1996";
        },
-       {}, {}, C::txtName, true},
+       {},
+       {},
+       C::txtName,
+       true},
       {"a semi-monthly date off the pair, not corrected",
-       [](LoanEntry& e) { e = SemiMonthlyLoan("03/12/1996", "02/06/1996"); }, {kNo},
-       {DateConflict("03/12/1996", "1st && 16th")}, C::txtPymt1, false},
+       [](LoanEntry& e) { e = SemiMonthlyLoan("03/12/1996", "02/06/1996"); },
+       {kNo},
+       {DateConflict("03/12/1996", "1st && 16th")},
+       C::txtPymt1,
+       false},
       {"a level payment the formula cannot give",
-       [](LoanEntry& e) { e.txtRate = "-12"; }, {},
-       {"beep", Box("ERROR", "[OK]", "Illegal function call")}, C::txtPymt, false},
+       [](LoanEntry& e) { e.txtRate = "-12"; },
+       {},
+       {"beep", Box("ERROR", "[OK]", "Illegal function call")},
+       C::txtPymt,
+       false},
       {"a derived term too large to hold",
        [](LoanEntry& e) {
          e.txtAmount = "1E+300";
@@ -289,7 +364,9 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
          e.txtPymt = "1E-300";
          e.chkFix = 1;
        },
-       {kYes}, {"beep", kPaymentTooLow, "beep", Box("ERROR", "[OK]", "Overflow")}, C::txtTerm,
+       {kYes},
+       {"beep", kPaymentTooLow, "beep", Box("ERROR", "[OK]", "Overflow")},
+       C::txtTerm,
        false},
   };
   for (const Case& c : cases) {
@@ -494,11 +571,7 @@ TEST_F(ConfirmLoanEntryTest, TheHeadingShowsTheRateCharged) {
     const char* rateText;
   };
   const Case cases[] = {
-      {"8.50", 0.085, "8.50"},
-      {"1", 0.01, "1"},
-      {"0.5", 0.5, "50.00"},
-      {"0.75", 0.75, "75.00"},
-      {"0.09", 0.09, "9.00"},
+      {"8.50", 0.085, "8.50"}, {"1", 0.01, "1"}, {"0.5", 0.5, "50.00"}, {"0.75", 0.75, "75.00"}, {"0.09", 0.09, "9.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -50,12 +50,9 @@ TEST(LoanFileMessages, SaveFailures) {
     std::string text;
     bool forgetsFile;
   } cases[] = {
-      {ENOENT, "Unable to save file " + path, true},
-      {EACCES, "Unable to save file " + path, true},
-      {EISDIR, "Unable to save file " + path, true},
-      {EROFS, "Error trying to access file", false},
-      {ENOSPC, "Error trying to access file", false},
-      {EOVERFLOW, "Error trying to access file", false},
+      {ENOENT, "Unable to save file " + path, true},  {EACCES, "Unable to save file " + path, true},
+      {EISDIR, "Unable to save file " + path, true},  {EROFS, "Error trying to access file", false},
+      {ENOSPC, "Error trying to access file", false}, {EOVERFLOW, "Error trying to access file", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

@@ -53,8 +53,19 @@ LoanFileFields SampleLoan() {
 
 // The sample loan as its thirteen lines, written out by hand.
 Lines SampleLines() {
-  return {"Caf\x82 Dupont, \"Main St\"", "25000.00", "8.50", "60", " 6 ", " 4 ", "02/15/2027",
-          "0.00", " 0 ", " 1 ", "12.6", "01/15/2027", " 1 "};
+  return {"Caf\x82 Dupont, \"Main St\"",
+          "25000.00",
+          "8.50",
+          "60",
+          " 6 ",
+          " 4 ",
+          "02/15/2027",
+          "0.00",
+          " 0 ",
+          " 1 ",
+          "12.6",
+          "01/15/2027",
+          " 1 "};
 }
 
 std::string FileOf(const Lines& lines, const std::string& lineEnd = "\r\n") {
@@ -125,8 +136,7 @@ TEST_F(LoanFileTest, WrittenFieldsReadBackUnchanged) {
   struct Case {
     const char* name;
     LoanFileFields loan;
-  } cases[] = {{"sample", SampleLoan()}, {"awkward texts and extreme numbers", awkward},
-               {"every text empty", blank}};
+  } cases[] = {{"sample", SampleLoan()}, {"awkward texts and extreme numbers", awkward}, {"every text empty", blank}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(files::WriteLoanFields(PathOf("loan.qrl"), c.loan), 0);
@@ -190,9 +200,7 @@ TEST_F(LoanFileTest, ReadsWhatItCanTakeAsItStands) {
 }
 
 TEST_F(LoanFileTest, BadFilesGiveTheFirstFailureAndNoFields) {
-  auto bytes = [this](std::string content) {
-    return [this, content](const std::string& name) { Put(name, content); };
-  };
+  auto bytes = [this](std::string content) { return [this, content](const std::string& name) { Put(name, content); }; };
   std::string allByteValues;
   for (int b = 0; b < 256; ++b) allByteValues += static_cast<char>(b);
   Put("plain", "x\r\n");
@@ -205,37 +213,43 @@ TEST_F(LoanFileTest, BadFilesGiveTheFirstFailureAndNoFields) {
     LoanFileFailure failure;
   } cases[] = {
       {"empty", "loan.qrl", bytes(""), {Kind::PastEndOfFile, 0, 1}},
-      {"twelve lines", "loan.qrl", bytes(FileOf(FirstLines(12))),
-       {Kind::PastEndOfFile, 0, 13}},
-      {"frequency too big", "loan.qrl", bytes(FileOf(With(SampleLines(), 5, " 40000 "))),
-       {Kind::NumberTooBig, 0, 5}},
-      {"pair too far below zero", "loan.qrl", bytes(FileOf(With(SampleLines(), 6, "-32769 "))),
+      {"twelve lines", "loan.qrl", bytes(FileOf(FirstLines(12))), {Kind::PastEndOfFile, 0, 13}},
+      {"frequency too big", "loan.qrl", bytes(FileOf(With(SampleLines(), 5, " 40000 "))), {Kind::NumberTooBig, 0, 5}},
+      {"pair too far below zero",
+       "loan.qrl",
+       bytes(FileOf(With(SampleLines(), 6, "-32769 "))),
        {Kind::NumberTooBig, 0, 6}},
-      {"letters in a number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 9, "yes"))),
-       {Kind::NotANumber, 0, 9}},
-      {"blank number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 10, "   "))),
-       {Kind::NotANumber, 0, 10}},
-      {"fraction in a number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 13, " 1.0 "))),
+      {"letters in a number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 9, "yes"))), {Kind::NotANumber, 0, 9}},
+      {"blank number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 10, "   "))), {Kind::NotANumber, 0, 10}},
+      {"fraction in a number line",
+       "loan.qrl",
+       bytes(FileOf(With(SampleLines(), 13, " 1.0 "))),
        {Kind::NotANumber, 0, 13}},
-      {"binary in a number line", "loan.qrl", bytes(FileOf(With(SampleLines(), 5, "\x01\x7f\xfe"))),
+      {"binary in a number line",
+       "loan.qrl",
+       bytes(FileOf(With(SampleLines(), 5, "\x01\x7f\xfe"))),
        {Kind::NotANumber, 0, 5}},
       // Byte 10 ends the first line, byte 13 the second, and the rest has
       // no line end: three lines.
       {"every byte value once", "loan.qrl", bytes(allByteValues), {Kind::PastEndOfFile, 0, 4}},
-      {"overlong text line", "loan.qrl", bytes(FileOf(With(SampleLines(), 7, std::string(5000, '0')))),
+      {"overlong text line",
+       "loan.qrl",
+       bytes(FileOf(With(SampleLines(), 7, std::string(5000, '0')))),
        {Kind::LineTooLong, 0, 7}},
-      {"the first failure wins", "loan.qrl", bytes(FileOf(With(FirstLines(7), 5, "x"))),
-       {Kind::NotANumber, 0, 5}},
+      {"the first failure wins", "loan.qrl", bytes(FileOf(With(FirstLines(7), 5, "x"))), {Kind::NotANumber, 0, 5}},
       {"missing file", "missing.qrl", [](const std::string&) {}, {Kind::SystemError, ENOENT, 0}},
       {"missing folder", "missing/loan.qrl", [](const std::string&) {}, {Kind::SystemError, ENOENT, 0}},
       {"a file for a folder", "plain/loan.qrl", [](const std::string&) {}, {Kind::SystemError, ENOTDIR, 0}},
-      {"a directory in the file's place", "folder.qrl",
+      {"a directory in the file's place",
+       "folder.qrl",
        [this](const std::string& name) { std::filesystem::create_directory(PathOf(name)); },
        {Kind::SystemError, EISDIR, 0}},
-      {"a pipe nobody writes to", "pipe.qrl",
+      {"a pipe nobody writes to",
+       "pipe.qrl",
        [this](const std::string& name) { ASSERT_EQ(::mkfifo(PathOf(name).c_str(), 0600), 0); },
        {Kind::SystemError, EPERM, 0}},
-      {"a link to an endless device", "zero.qrl",
+      {"a link to an endless device",
+       "zero.qrl",
        [this](const std::string& name) { std::filesystem::create_symlink("/dev/zero", PathOf(name)); },
        {Kind::SystemError, EPERM, 0}},
   };

@@ -73,8 +73,7 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
       {"frequency 0", "A\r\n1.00\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"too big for 16 bits", "A\r\n1.00\r\n 65537 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"line feeds only", "A\n2.00\n 5\n 1\n 0\n 1\n", {"A", "2.00", 5, 1, 0, 1}},
-      {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n",
-       {"", "2.00", 5, 1, 0, 1}},
+      {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n", {"", "2.00", 5, 1, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,8 +98,7 @@ TEST_F(PreferencesTest, NameTooLongToReadBackKeepsTheOldFile) {
   const std::string path = PathOf("QRLPREFS.INI");
   ASSERT_EQ(WritePreferences(path, "Acme", "1.00", 1, 0, 1, 0), 0);
   const std::string before = Get("QRLPREFS.INI");
-  EXPECT_EQ(WritePreferences(path, std::string(files::kMaxLineLength + 1, 'A'), "1.00", 1, 0, 1, 0),
-            EOVERFLOW);
+  EXPECT_EQ(WritePreferences(path, std::string(files::kMaxLineLength + 1, 'A'), "1.00", 1, 0, 1, 0), EOVERFLOW);
   EXPECT_EQ(Get("QRLPREFS.INI"), before);
   EXPECT_EQ(NamesHeld(), std::vector<std::string>{"QRLPREFS.INI"});
 }

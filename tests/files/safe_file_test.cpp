@@ -68,8 +68,8 @@ TEST_F(SafeFileTest, FailedReplaceLeavesEverythingAsItWas) {
     const char* name;
     int error;
   } cases[] = {
-      {"missing/LOAN.QRL", ENOENT},   // the directory does not exist
-      {"sub", EISDIR},                // the name is a directory
+      {"missing/LOAN.QRL", ENOENT},     // the directory does not exist
+      {"sub", EISDIR},                  // the name is a directory
       {"plain.txt/LOAN.QRL", ENOTDIR},  // the "directory" is a file
   };
   for (const Case& c : cases) {
@@ -257,8 +257,8 @@ TEST_F(SafeFileTest, ANextSaveSweepsStaleTemporariesOfOurOwn) {
   for (const char* old : {".quarlo-0123456789ab.tmp", ".quarlo-notours.tmp", "NOTES.tmp"})
     std::filesystem::last_write_time(dir / old, hourAgo);
   ASSERT_EQ(files::ReplaceFileContents(PathOf("LOAN.QRL"), "x"), 0);
-  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{".quarlo-abcdefabcdef.tmp", ".quarlo-notours.tmp", "LOAN.QRL",
-                                                   "NOTES.tmp"}));
+  EXPECT_EQ(NamesHeld(),
+            (std::vector<std::string>{".quarlo-abcdefabcdef.tmp", ".quarlo-notours.tmp", "LOAN.QRL", "NOTES.tmp"}));
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ void CheckDateRead(std::string_view text, std::optional<DayNumber> day) {
     fuzz::Require(shortBack == day, "a two-digit year from 1980 on reads back the same day",
                   [&] { return shortForm + " -> " + Day(shortBack); });
   } else {
-    fuzz::Require(shortBack != day, "a two-digit year before 1980 reads as another century",
-                  [&] { return shortForm; });
+    fuzz::Require(shortBack != day, "a two-digit year before 1980 reads as another century", [&] { return shortForm; });
   }
   fuzz::Require(quarlo::MakeDate(year, quarlo::MonthOf(*day), quarlo::DayOf(*day)) == *day,
                 "the parts of a day make the same day");

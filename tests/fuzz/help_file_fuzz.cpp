@@ -37,8 +37,8 @@ constexpr std::size_t kLinesLooked = 200;
 constexpr std::size_t kLinksFollowed = 60;
 
 struct FileLine {
-  std::string text;      // whole, not cut
-  std::size_t end = 0;   // the byte after its line end
+  std::string text;     // whole, not cut
+  std::size_t end = 0;  // the byte after its line end
 };
 
 // The file's lines read plainly: CR, CR LF or LF ends a line, the last one
@@ -175,9 +175,9 @@ void CheckLinks(const std::vector<std::string>& lines) {
         const quarlo::HelpPagePosition page = quarlo::BringLinkIntoView(view.first, 14, width, link);
         fuzz::Require(page.topLine >= 1 && page.topLine <= link.line && link.line < page.topLine + 14,
                       "the link's line comes into view", where);
-        fuzz::Require(page.leftColumn >= 1, "the page starts at column 1 or later",
-                      [&] { return where() + " width " + std::to_string(width) + " left " +
-                                   std::to_string(page.leftColumn); });
+        fuzz::Require(page.leftColumn >= 1, "the page starts at column 1 or later", [&] {
+          return where() + " width " + std::to_string(width) + " left " + std::to_string(page.leftColumn);
+        });
         if (link.name.size() + 1 < static_cast<std::size_t>(width))
           fuzz::Require(link.column >= page.leftColumn && link.column < page.leftColumn + width,
                         "a link that fits the page is on it", where);
@@ -194,8 +194,8 @@ void CheckLinks(const std::vector<std::string>& lines) {
   // file has one, only Shift+Tab is followed through.
   bool adjacent = false;
   for (std::size_t k = 1; k < marks.size(); ++k)
-    adjacent = adjacent || (marks[k].link.line == marks[k - 1].link.line &&
-                            marks[k].link.column == marks[k - 1].link.column + 1);
+    adjacent = adjacent ||
+               (marks[k].link.line == marks[k - 1].link.line && marks[k].link.column == marks[k - 1].link.column + 1);
   for (bool backwards : {false, true}) {
     if (!backwards && adjacent) continue;
     HelpLink selected;  // none
@@ -209,8 +209,10 @@ void CheckLinks(const std::vector<std::string>& lines) {
       fuzz::Require(found.status == quarlo::LinkSearch::Found && found.link.line == expected.link.line &&
                         found.link.column == expected.link.column && found.link.name == expected.link.name,
                     backwards ? "Shift+Tab goes through the links backwards" : "Tab goes through the links in order",
-                    [&] { return std::to_string(step) + ": " + fuzz::Shown(expected.link.name) + " found " +
-                                 fuzz::Shown(found.link.name); });
+                    [&] {
+                      return std::to_string(step) + ": " + fuzz::Shown(expected.link.name) + " found " +
+                             fuzz::Shown(found.link.name);
+                    });
       selected = found.link;
     }
   }
@@ -240,8 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool registered = engine.HelpRegister(path, viewer);
   if (plain.empty()) {
     fuzz::Require(!registered && !engine.IsOpen(), "a file without a topic is no help file");
-    fuzz::Require(viewer.messages == std::vector<std::string>{path + " is not a valid Help file."},
-                  "it says so", [&] { return viewer.messages.empty() ? "nothing" : viewer.messages[0]; });
+    fuzz::Require(viewer.messages == std::vector<std::string>{path + " is not a valid Help file."}, "it says so",
+                  [&] { return viewer.messages.empty() ? "nothing" : viewer.messages[0]; });
     return 0;
   }
   fuzz::Require(registered && engine.IsOpen() && viewer.messages.empty(), "a file with a topic registers");

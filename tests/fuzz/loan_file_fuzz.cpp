@@ -20,8 +20,8 @@ bool IsOneLine(const std::string& text) {
 
 std::string Described(const files::LoanFileFields& f) {
   std::string out;
-  for (const std::string* text : {&f.name, &f.amount, &f.rate, &f.term, &f.firstDueDate, &f.payment,
-                                  &f.oddDays, &f.fundedDate})
+  for (const std::string* text :
+       {&f.name, &f.amount, &f.rate, &f.term, &f.firstDueDate, &f.payment, &f.oddDays, &f.fundedDate})
     out += fuzz::Shown(*text) + " ";
   for (int number : {f.frequency, f.pairIndex, f.fixedPrincipal, f.fullPayout, f.interestMethod})
     out += std::to_string(number) + " ";

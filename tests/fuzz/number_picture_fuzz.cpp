@@ -57,8 +57,8 @@ std::string Grouped(std::string_view digits) {
 // or digits grouped by "," when `grouped`), and `decimals` decimals after a
 // point. Checks its shape and that it reads back as `value` within half of
 // its last decimal (and the 15 significant digits a 64-bit float holds).
-void CheckWrittenNumber(std::string_view written, double value, int decimals, bool grouped,
-                        std::size_t minimumWhole, std::string_view picture) {
+void CheckWrittenNumber(std::string_view written, double value, int decimals, bool grouped, std::size_t minimumWhole,
+                        std::string_view picture) {
   const auto where = [&] { return Shown(value) + " in " + std::string(picture) + ": " + fuzz::Shown(written); };
   std::string_view body = written;
   const bool negative = !body.empty() && body.front() == '-';
@@ -106,8 +106,8 @@ void CheckTextPicture(double value, std::string_view picture) {
   const std::string_view whole = picture.substr(0, point);
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
   const auto minimumWhole = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '0'));
-  CheckWrittenNumber(quarlo::FormatNumber(value, picture), value, decimals,
-                     whole.find(',') != std::string_view::npos, minimumWhole, picture);
+  CheckWrittenNumber(quarlo::FormatNumber(value, picture), value, decimals, whole.find(',') != std::string_view::npos,
+                     minimumWhole, picture);
 }
 
 // A column picture's fields: runs of "#", "," and "." (these pictures have
@@ -185,8 +185,8 @@ void CheckColumnPicture(std::string_view picture, const std::vector<double>& val
   for (std::size_t k = 0; k < runs.size(); ++k) {
     expected += numberPicture.substr(from, runs[k].at - from);
     const std::string& written = tokens[k];
-    expected += written.size() > runs[k].width ? "%" + written
-                                               : std::string(runs[k].width - written.size(), ' ') + written;
+    expected +=
+        written.size() > runs[k].width ? "%" + written : std::string(runs[k].width - written.size(), ' ') + written;
     from = runs[k].at + runs[k].width;
     CheckWrittenNumber(written, values[k], runs[k].decimals, runs[k].grouped, 1, picture);
   }
@@ -235,9 +235,9 @@ void CheckGeneralForm(double value) {
   // Seven digits are within half a unit of the seventh of the value (read
   // back as a float it may land a float further away).
   const double decimal = std::strtod(general.c_str(), nullptr);
-  fuzz::Require(std::fabs(decimal - count) <= std::fabs(count) * 5.000001e-7 ||
-                    (count != 0 && std::fabs(count) < FLT_MIN),
-                "the seven digits are the value's", where);
+  fuzz::Require(
+      std::fabs(decimal - count) <= std::fabs(count) * 5.000001e-7 || (count != 0 && std::fabs(count) < FLT_MIN),
+      "the seven digits are the value's", where);
   const float back = std::strtof(general.c_str(), nullptr);
   for (int precision = 1; precision <= 7; ++precision) {
     char text[64];

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
+#include "entry/confirm_loan_entry.h"
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
-#include "entry/confirm_loan_entry.h"
 #include "loan/loan_terms.h"
 #include "property.h"
 #include "schedule/present_schedule.h"
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t printDestination = onScreen ? 0 : 1;
   PresentationHooks hooks;
   hooks.messageBox = [](std::string_view, std::string_view, MessageButtons) { return MessageAnswer::Cancel; };
-  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, entry.txtPymt1}, walk, dueDays.lastHalf,
-                  printDestination, {&screen, &paper}, hooks);
+  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, entry.txtPymt1}, walk, dueDays.lastHalf, printDestination,
+                  {&screen, &paper}, hooks);
   fuzz::Require(printDestination == 0, "the next schedule goes to the screen");
   return 0;
 }

@@ -22,8 +22,8 @@ namespace {
 using quarlo::LoanCalculatorFields;
 
 std::string Described(const LoanCalculatorFields& f, int frequency) {
-  return fuzz::Shown(f.amount) + " " + fuzz::Shown(f.rate) + " " + fuzz::Shown(f.term) + " " +
-         fuzz::Shown(f.payment) + " frequency " + std::to_string(frequency);
+  return fuzz::Shown(f.amount) + " " + fuzz::Shown(f.rate) + " " + fuzz::Shown(f.term) + " " + fuzz::Shown(f.payment) +
+         " frequency " + std::to_string(frequency);
 }
 
 // "-"? digits "." two digits, as "######0.00" writes any finite value.

@@ -177,11 +177,10 @@ TEST_F(HelpEngineTest, ATopicThatCannotBeReadClosesTheViewer) {
 }
 
 TEST_F(HelpEngineTest, SearchListsEveryTopicSortedWithDuplicates) {
-  Put("QUARLO.HLP", HelpText({".TOPIC:", "beta", ".TOPIC:", "Zebra", ".TOPIC:", "alpha", ".TOPIC:", "Beta",
-                              ".TOPIC:", "beta"}));
+  Put("QUARLO.HLP",
+      HelpText({".TOPIC:", "beta", ".TOPIC:", "Zebra", ".TOPIC:", "alpha", ".TOPIC:", "Beta", ".TOPIC:", "beta"}));
   EXPECT_EQ(engine_.HelpSearchTopics(viewer_), std::nullopt);
-  EXPECT_EQ(viewer_.Take(),
-            Events{"message: Help Search can only be used after registering a valid Help file."});
+  EXPECT_EQ(viewer_.Take(), Events{"message: Help Search can only be used after registering a valid Help file."});
 
   ASSERT_TRUE(Register());
   engine_.CloseFile();  // Search registers it again by itself

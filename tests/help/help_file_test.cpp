@@ -39,9 +39,8 @@ using HelpFileTest = HelpScratch;
 // byte, between a carriage return and its line feed too.
 TEST_F(HelpFileTest, LinesAndPositionsDoNotDependOnBlockBoundaries) {
   const std::string bytes = "one\r\ntwo\nthree\rfour\r\n\r\n\r\rlast without end";
-  const std::vector<ReadLine> expected = {
-      {"one", 5}, {"two", 9}, {"three", 15}, {"four", 21}, {"", 23}, {"", 24}, {"", 25},
-      {"last without end", 41}};
+  const std::vector<ReadLine> expected = {{"one", 5}, {"two", 9}, {"three", 15}, {"four", 21},
+                                          {"", 23},   {"", 24},   {"", 25},      {"last without end", 41}};
   Put("f", bytes);
   HelpFile file;
   ASSERT_EQ(file.Open(PathOf("f")), 0);
@@ -112,9 +111,9 @@ TEST_F(HelpFileTest, OnlyRegularFilesOpen) {
     const char* name;
     int error;
   } cases[] = {
-      {"plain", 0}, {"link", 0},          // a link to a plain file is followed
-      {"fifo", ENODEV},                   // opening does not wait for a writer
-      {"dir", EISDIR}, {"zero", ENODEV},  // no endless device either
+      {"plain", 0},        {"link", 0},       // a link to a plain file is followed
+      {"fifo", ENODEV},                       // opening does not wait for a writer
+      {"dir", EISDIR},     {"zero", ENODEV},  // no endless device either
       {"missing", ENOENT},
   };
   for (const Case& c : cases) {

@@ -53,9 +53,8 @@ TEST(MarkerLine, ExactlyTheMarkerWithTrailingBlanksOnly) {
     const char* line;
     bool marker;
   } cases[] = {
-      {".TOPIC:", true},      {".TOPIC:   ", true},  {" .TOPIC:", false}, {".topic:", false},
-      {".Topic:", false},     {".TOPIC:\t", false},  {".TOPIC: x", false}, {".TOPIC", false},
-      {".TOPIC::", false},    {"", false},
+      {".TOPIC:", true},    {".TOPIC:   ", true}, {" .TOPIC:", false}, {".topic:", false},  {".Topic:", false},
+      {".TOPIC:\t", false}, {".TOPIC: x", false}, {".TOPIC", false},   {".TOPIC::", false}, {"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -75,24 +74,16 @@ TEST_F(HelpIndexTest, TopicsInFileOrderWithTheirBodies) {
       {"trailing blanks make a marker, a leading blank or small letters do not",
        {".TOPIC:   ", "A", " .TOPIC:", ".topic:", "B"},
        {{"A", {" .TOPIC:", ".topic:", "B"}}}},
-      {"the line after a marker is a name, even a marker",
-       {".TOPIC:", ".TOPIC:", "body"},
-       {{".TOPIC:", {"body"}}}},
-      {"a name keeps its blanks",
-       {".TOPIC:", "  Contents  ", "x"},
-       {{"  Contents  ", {"x"}}}},
+      {"the line after a marker is a name, even a marker", {".TOPIC:", ".TOPIC:", "body"}, {{".TOPIC:", {"body"}}}},
+      {"a name keeps its blanks", {".TOPIC:", "  Contents  ", "x"}, {{"  Contents  ", {"x"}}}},
       {"a topic without body, before another and at the end",
        {".TOPIC:", "Empty", ".TOPIC:", "Next", "text", ".TOPIC:", "Last"},
        {{"Empty", {}}, {"Next", {"text"}}, {"Last", {}}}},
-      {"a marker on the last line gives no topic",
-       {".TOPIC:", "A", "one", "two", ".TOPIC:"},
-       {{"A", {"one", "two"}}}},
+      {"a marker on the last line gives no topic", {".TOPIC:", "A", "one", "two", ".TOPIC:"}, {{"A", {"one", "two"}}}},
       {"names that occur twice are both indexed",
        {".TOPIC:", "Same", "first", ".TOPIC:", "Same", "second"},
        {{"Same", {"first"}}, {"Same", {"second"}}}},
-      {"empty body lines count",
-       {".TOPIC:", "A", "", "", ".TOPIC:", "B", ""},
-       {{"A", {"", ""}}, {"B", {""}}}},
+      {"empty body lines count", {".TOPIC:", "A", "", "", ".TOPIC:", "B", ""}, {{"A", {"", ""}}, {"B", {""}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -53,8 +53,8 @@ TEST_F(ShippedHelpText, EveryLineEndsWithCarriageReturnAndLineFeed) {
 }
 
 TEST_F(ShippedHelpText, HoldsTheTopicsTheMenusAskFor) {
-  for (const char* name : {"Contents", "General Information", "Amortization Schedule", "Loan Calculator",
-                           "Program Preferences"}) {
+  for (const char* name :
+       {"Contents", "General Information", "Amortization Schedule", "Loan Calculator", "Program Preferences"}) {
     EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(name))) << name;
   }
 }

@@ -13,14 +13,10 @@ TEST(ExpandTabs, BlanksUpToTheNextStopOfEight) {
     const char* line;
     const char* expanded;
   } cases[] = {
-      {"\tx", "        x"},
-      {"ab\tx", "ab      x"},
-      {"1234567\tx", "1234567 x"},
-      {"12345678\tx", "12345678        x"},
-      {"\t\tx", "                x"},
-      {"a\tb\tc", "a       b       c"},
-      {"no tabs", "no tabs"},
-      {"end\t", "end     "},
+      {"\tx", "        x"},           {"ab\tx", "ab      x"},
+      {"1234567\tx", "1234567 x"},    {"12345678\tx", "12345678        x"},
+      {"\t\tx", "                x"}, {"a\tb\tc", "a       b       c"},
+      {"no tabs", "no tabs"},         {"end\t", "end     "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -29,8 +25,7 @@ TEST(ExpandTabs, BlanksUpToTheNextStopOfEight) {
 }
 
 TEST(ExpandTabs, ALineOfTabsStaysWithinTheLineLimit) {
-  EXPECT_EQ(quarlo::ExpandTabs(std::string(quarlo::kMaxHelpLineLength, '\t')).size(),
-            quarlo::kMaxHelpLineLength);
+  EXPECT_EQ(quarlo::ExpandTabs(std::string(quarlo::kMaxHelpLineLength, '\t')).size(), quarlo::kMaxHelpLineLength);
 }
 
 TEST(HelpPrintText, EveryLineOnALineOfItsOwn) {

@@ -18,19 +18,15 @@ TEST(DerivedTerms, PaymentsComeOutInCentsAsTheFieldShowsThem) {
     const char* shown;  // "#####0.00"
   };
   const Case cases[] = {
-      {10000, 0.12, 12, 12, false, "888.49"},
-      {1200, 0.10, 4, 12, true, "300.00"},
-      {100000, 0.085, 12, 360, false, "768.91"},
-      {10000, 0.09, 26, 60, false, "95.66"},
+      {10000, 0.12, 12, 12, false, "888.49"},    {1200, 0.10, 4, 12, true, "300.00"},
+      {100000, 0.085, 12, 360, false, "768.91"}, {10000, 0.09, 26, 60, false, "95.66"},
       {10000, 0.12, 26, 5, false, "948.47"},  // 10.83 payments, used as they are
       {1000, 0.12, 12, 7, true, "142.86"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    const double periodicRate =
-        static_cast<double>(static_cast<long double>(c.annualRate) / c.periodsPerYear);
-    const double payment =
-        DerivedPayment(c.principal, periodicRate, c.termMonths, c.periodsPerYear, c.fixedPrincipal);
+    const double periodicRate = static_cast<double>(static_cast<long double>(c.annualRate) / c.periodsPerYear);
+    const double payment = DerivedPayment(c.principal, periodicRate, c.termMonths, c.periodsPerYear, c.fixedPrincipal);
     EXPECT_EQ(FormatNumber(payment, "#####0.00"), c.shown);
     EXPECT_EQ(payment, RoundToCents(payment));  // already in cents
   }

@@ -69,8 +69,7 @@ TEST(DueDates, WalksKeepTheNominalDayThroughShortMonths) {
     SemiMonthlyDueDays dueDays;
     if (c.pairIndex != 0) ApplyDayPair(dueDays, c.pairIndex);
     dueDays.lastHalf = static_cast<std::int16_t>(c.lastHalf);
-    EXPECT_EQ(Walk(walk, dueDays, start, c.frequency, static_cast<int>(c.expected.size())),
-              c.expected);
+    EXPECT_EQ(Walk(walk, dueDays, start, c.frequency, static_cast<int>(c.expected.size())), c.expected);
   }
 }
 
@@ -182,8 +181,7 @@ TEST(DueDates, FirstSemiMonthlyDueDateIsMoreThanSixDaysAfterFunding) {
 }
 
 TEST(DueDates, AStepPastTheEndOfTheCalendarIsAClearError) {
-  for (const auto frequency : {PaymentFrequency::Monthly, PaymentFrequency::BiWeekly,
-                               PaymentFrequency::SemiMonthly}) {
+  for (const auto frequency : {PaymentFrequency::Monthly, PaymentFrequency::BiWeekly, PaymentFrequency::SemiMonthly}) {
     SCOPED_TRACE(static_cast<int>(frequency));
     DueDateWalk walk;
     SemiMonthlyDueDays dueDays;

@@ -14,15 +14,11 @@ TEST(EntryDate, ShortTextIsTurnedAwayBeforeItIsRead) {
     std::optional<std::string> date;  // as the field is rewritten
   };
   const Case cases[] = {
-      {"1/5/96", "01/05/1996"},
-      {"  1/5/96 ", "01/05/1996"},
-      {"03-06-1996", "03/06/1996"},
-      {"1/5/9", std::nullopt},     // a date, but too short for the field
-      {" 1/5/9  ", std::nullopt},  // the blanks around it do not count
-      {"", std::nullopt},
-      {"      ", std::nullopt},
-      {"mm/dd/yyyy", std::nullopt},
-      {"2/30/1996", std::nullopt},
+      {"1/5/96", "01/05/1996"},     {"  1/5/96 ", "01/05/1996"},
+      {"03-06-1996", "03/06/1996"}, {"1/5/9", std::nullopt},  // a date, but too short for the field
+      {" 1/5/9  ", std::nullopt},                             // the blanks around it do not count
+      {"", std::nullopt},           {"      ", std::nullopt},
+      {"mm/dd/yyyy", std::nullopt}, {"2/30/1996", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -53,9 +53,8 @@ TEST(LoanTerms, DayPairsSetBothDaysAndNameThePair) {
     const char* name;
   };
   const Case cases[] = {
-      {1, 1, 1, 16, "1st && 16th"},   {2, 2, 5, 20, "5th && 20th"},
-      {3, 3, 10, 25, "10th && 25th"}, {4, 4, 15, 30, "15th && 30th"},
-      {0, 1, 1, 16, "1st && 16th"},   {7, 1, 1, 16, "1st && 16th"},
+      {1, 1, 1, 16, "1st && 16th"},   {2, 2, 5, 20, "5th && 20th"}, {3, 3, 10, 25, "10th && 25th"},
+      {4, 4, 15, 30, "15th && 30th"}, {0, 1, 1, 16, "1st && 16th"}, {7, 1, 1, 16, "1st && 16th"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pairIndex);
@@ -130,7 +129,6 @@ TEST(LoanTerms, AFilledRecordKeepsItsInvariants) {
   EXPECT_EQ(FindBrokenInvariant(monthly), "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
 }
 
-
 // A semi-monthly first due date corrected onto the pair keeps the typed day
 // as its nominal day, and the record is complete; a month-based walk aims at
 // its nominal day, so there it must be the first due date's.
@@ -149,12 +147,10 @@ TEST(LoanTerms, OnlyAMonthBasedLoansNominalDayMustBeItsFirstDueDay) {
   EXPECT_EQ(FindBrokenInvariant(t), std::nullopt);
 
   t.firstDueMonth = 4;
-  EXPECT_EQ(FindBrokenInvariant(t),
-            "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
+  EXPECT_EQ(FindBrokenInvariant(t), "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
   t.firstDueMonth = 3;
   SetFrequency(t, PaymentFrequency::Monthly);
-  EXPECT_EQ(FindBrokenInvariant(t),
-            "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
+  EXPECT_EQ(FindBrokenInvariant(t), "nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate");
   t.nominalDueDay = 1;
   EXPECT_EQ(FindBrokenInvariant(t), std::nullopt);
 }

@@ -24,11 +24,8 @@ TEST(Rounding, CentsComeFromTheStoredBinaryValue) {
       {belowHalf, 12.34, 12.34},  // a half cent stored just below goes down
       {12.345, 12.35, 12.34},     // the literal 12.345 is stored just above
       {0.125, 0.13, 0.12},        // an exact half goes up
-      {2.675, 2.67, 2.67},
-      {1.005, 1.00, 1.00},
-      {340.025, 340.02, 340.02},
-      {4.931506849315069, 4.93, 4.93},
-      {4.93, 4.93, 4.92},         // 4.93 is stored as 4.92999...
+      {2.675, 2.67, 2.67},       {1.005, 1.00, 1.00}, {340.025, 340.02, 340.02}, {4.931506849315069, 4.93, 4.93},
+      {4.93, 4.93, 4.92},  // 4.93 is stored as 4.92999...
       {-0.004, 0, -0.01},
   };
   for (const Case& c : cases) {

@@ -13,9 +13,9 @@
 namespace quarlo {
 namespace {
 
-using testing::TestLoan;
 using testing::Date;
 using testing::MakeLoan;
+using testing::TestLoan;
 using Items = std::vector<std::string>;
 
 std::string Cents(double x) { return FormatNumber(x, "#0.00"); }
@@ -25,20 +25,17 @@ class RecordingWriter : public ScheduleWriter {
  public:
   explicit RecordingWriter(std::size_t stopAfter = 0) : stopAfter_(stopAfter) {}
 
-  bool WriteHeading(const ScheduleHeading& h) override {
-    return Keep("heading " + std::to_string(h.paymentCount));
-  }
+  bool WriteHeading(const ScheduleHeading& h) override { return Keep("heading " + std::to_string(h.paymentCount)); }
   bool WritePaymentLine(const PaymentLine& l) override {
-    return Keep(FormatDate(l.dueDate) + " " + Cents(l.payment) + " " + Cents(l.interest) + " " +
-                Cents(l.principal) + " " + Cents(l.balance));
+    return Keep(FormatDate(l.dueDate) + " " + Cents(l.payment) + " " + Cents(l.interest) + " " + Cents(l.principal) +
+                " " + Cents(l.balance));
   }
   bool WriteYearInterest(const YearInterestLine& y) override {
     return Keep("year " + FormatGeneral(y.yearLabel) + " " + Cents(y.interest));
   }
   bool WriteTotals(const ScheduleTotals& t) override {
-    return Keep("totals " + Cents(t.totalPayments) + " " + Cents(t.totalInterest) + " " +
-                Cents(t.totalPrincipal) + " " + Cents(t.balance) +
-                (t.liquidatedEarly ? " liquidated" : ""));
+    return Keep("totals " + Cents(t.totalPayments) + " " + Cents(t.totalInterest) + " " + Cents(t.totalPrincipal) +
+                " " + Cents(t.balance) + (t.liquidatedEarly ? " liquidated" : ""));
   }
 
   Items items;
@@ -55,8 +52,7 @@ Items Generate(const LoanTerms& terms, std::size_t stopAfter = 0) {
   DueDateWalk walk;
   std::int16_t lastHalf = terms.dueDays.lastHalf;
   RecordingWriter writer(stopAfter);
-  GenerateSchedule(terms, testing::AmountText(terms), testing::FundedText(terms), walk, lastHalf,
-                   writer);
+  GenerateSchedule(terms, testing::AmountText(terms), testing::FundedText(terms), walk, lastHalf, writer);
   return writer.items;
 }
 
@@ -70,67 +66,71 @@ const ScheduleCase kSchedules[] = {
     {"full payout absorbs the rounded-down remainder",
      {},
      {"heading 3", "02/01/1996 340.02 10.00 330.02 669.98", "03/01/1996 340.02 6.70 333.32 336.66",
-      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 20.07",
-      "totals 1020.07 20.07 1000.00 0.00"}},
+      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 20.07", "totals 1020.07 20.07 1000.00 0.00"}},
     {"odd days ride on the first payment only",
      {.oddDays = 15},
      {"heading 3", "02/01/1996 344.95 14.93 330.02 669.98", "03/01/1996 340.02 6.70 333.32 336.66",
-      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 25.00",
-      "totals 1025.00 25.00 1000.00 0.00"}},
+      "04/01/1996 340.03 3.37 336.66 0.00", "year 1996 25.00", "totals 1025.00 25.00 1000.00 0.00"}},
     {"without full payout the remainder is reported",
      {.payment = 300, .fullPayout = false},
      {"heading 3", "02/01/1996 300.00 10.00 290.00 710.00", "03/01/1996 300.00 7.10 292.90 417.10",
-      "04/01/1996 300.00 4.17 295.83 121.27", "year 1996 21.27",
-      "totals 900.00 21.27 878.73 121.27"}},
+      "04/01/1996 300.00 4.17 295.83 121.27", "year 1996 21.27", "totals 900.00 21.27 878.73 121.27"}},
     {"a payment larger than the balance liquidates early",
      {.payment = 600},
-     {"heading 3", "02/01/1996 600.00 10.00 590.00 410.00", "03/01/1996 414.10 4.10 410.00 0.00",
-      "year 1996 14.10", "totals 1014.10 14.10 1000.00 0.00 liquidated"}},
+     {"heading 3", "02/01/1996 600.00 10.00 590.00 410.00", "03/01/1996 414.10 4.10 410.00 0.00", "year 1996 14.10",
+      "totals 1014.10 14.10 1000.00 0.00 liquidated"}},
     {"a balance of exactly 0 ends the schedule without the note",
      {.payment = 500, .fixedPrincipal = true},
-     {"heading 3", "02/01/1996 510.00 10.00 500.00 500.00", "03/01/1996 505.00 5.00 500.00 0.00",
-      "year 1996 15.00", "totals 1015.00 15.00 1000.00 0.00"}},
+     {"heading 3", "02/01/1996 510.00 10.00 500.00 500.00", "03/01/1996 505.00 5.00 500.00 0.00", "year 1996 15.00",
+      "totals 1015.00 15.00 1000.00 0.00"}},
     {"quarterly fixed principal, month ends kept",
-     {.principal = 1200, .ratePercent = 10, .termMonths = 12, .payment = 300,
-      .frequency = PaymentFrequency::Quarterly, .firstDue = "03/31/1996", .fixedPrincipal = true},
+     {.principal = 1200,
+      .ratePercent = 10,
+      .termMonths = 12,
+      .payment = 300,
+      .frequency = PaymentFrequency::Quarterly,
+      .firstDue = "03/31/1996",
+      .fixedPrincipal = true},
      {"heading 4", "03/31/1996 330.00 30.00 300.00 900.00", "06/30/1996 322.50 22.50 300.00 600.00",
-      "09/30/1996 315.00 15.00 300.00 300.00", "12/31/1996 307.50 7.50 300.00 0.00",
-      "year 1996 75.00", "totals 1275.00 75.00 1200.00 0.00"}},
-    {"a term below one payment has no lines",
-     {.termMonths = 0.5f},
-     {"heading 0", "totals 0.00 0.00 0.00 1000.00"}},
+      "09/30/1996 315.00 15.00 300.00 300.00", "12/31/1996 307.50 7.50 300.00 0.00", "year 1996 75.00",
+      "totals 1275.00 75.00 1200.00 0.00"}},
+    {"a term below one payment has no lines", {.termMonths = 0.5f}, {"heading 0", "totals 0.00 0.00 0.00 1000.00"}},
     {"a November start closes the year after the December payment",
      {.firstDue = "11/15/1995"},
-     {"heading 3", "11/15/1995 340.02 10.00 330.02 669.98", "12/15/1995 340.02 6.70 333.32 336.66",
-      "year 1995 16.70", "01/15/1996 340.03 3.37 336.66 0.00", "year 1996 3.37",
-      "totals 1020.07 20.07 1000.00 0.00"}},
+     {"heading 3", "11/15/1995 340.02 10.00 330.02 669.98", "12/15/1995 340.02 6.70 333.32 336.66", "year 1995 16.70",
+      "01/15/1996 340.03 3.37 336.66 0.00", "year 1996 3.37", "totals 1020.07 20.07 1000.00 0.00"}},
     {"bi-weekly across a year end",
-     {.termMonths = 1, .payment = 500, .frequency = PaymentFrequency::BiWeekly,
-      .method = InterestMethod::ExactDays, .firstDue = "12/24/1999", .funded = "12/10/1999"},
-     {"heading 2", "12/24/1999 500.00 4.60 495.40 504.60", "year 1999 4.60",
-      "01/07/2000 506.92 2.32 504.60 0.00", "year 2000 2.32", "totals 1006.92 6.92 1000.00 0.00"}},
+     {.termMonths = 1,
+      .payment = 500,
+      .frequency = PaymentFrequency::BiWeekly,
+      .method = InterestMethod::ExactDays,
+      .firstDue = "12/24/1999",
+      .funded = "12/10/1999"},
+     {"heading 2", "12/24/1999 500.00 4.60 495.40 504.60", "year 1999 4.60", "01/07/2000 506.92 2.32 504.60 0.00",
+      "year 2000 2.32", "totals 1006.92 6.92 1000.00 0.00"}},
     {"semi-monthly 15th and 30th through a leap February",
-     {.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
-      .method = InterestMethod::ExactDays, .firstDue = "02/15/1996", .funded = "02/01/1996",
+     {.termMonths = 2,
+      .payment = 250,
+      .frequency = PaymentFrequency::SemiMonthly,
+      .method = InterestMethod::ExactDays,
+      .firstDue = "02/15/1996",
+      .funded = "02/01/1996",
       .pairIndex = 4},
      {"heading 4", "02/15/1996 250.00 4.60 245.40 754.60", "02/29/1996 250.00 3.47 246.53 508.07",
-      "03/15/1996 250.00 2.51 247.49 260.58", "03/30/1996 261.87 1.29 260.58 0.00",
-      "year 1996 11.87", "totals 1011.87 11.87 1000.00 0.00"}},
+      "03/15/1996 250.00 2.51 247.49 260.58", "03/30/1996 261.87 1.29 260.58 0.00", "year 1996 11.87",
+      "totals 1011.87 11.87 1000.00 0.00"}},
     {"a first due year typed in two digits falls in the 2000s, rows and year lines alike",
      {.firstDue = "12/01/05", .funded = "11/01/05"},
-     {"heading 3", "12/01/2005 340.02 10.00 330.02 669.98", "year 2005 10.00",
-      "01/01/2006 340.02 6.70 333.32 336.66", "02/01/2006 340.03 3.37 336.66 0.00",
-      "year 2006 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
+     {"heading 3", "12/01/2005 340.02 10.00 330.02 669.98", "year 2005 10.00", "01/01/2006 340.02 6.70 333.32 336.66",
+      "02/01/2006 340.03 3.37 336.66 0.00", "year 2006 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
     {"a loan due before 1980 keeps its years in the year lines",
      {.firstDue = "12/01/1975", .funded = "11/01/1975"},
-     {"heading 3", "12/01/1975 340.02 10.00 330.02 669.98", "year 1975 10.00",
-      "01/01/1976 340.02 6.70 333.32 336.66", "02/01/1976 340.03 3.37 336.66 0.00",
-      "year 1976 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
+     {"heading 3", "12/01/1975 340.02 10.00 330.02 669.98", "year 1975 10.00", "01/01/1976 340.02 6.70 333.32 336.66",
+      "02/01/1976 340.03 3.37 336.66 0.00", "year 1976 10.07", "totals 1020.07 20.07 1000.00 0.00"}},
     {"the last payment in December 2078 still gets its year line",
      {.firstDue = "10/15/2078"},
      {"heading 3", "10/15/2078 340.02 10.00 330.02 669.98", "11/15/2078 340.02 6.70 333.32 336.66",
-      "12/15/2078 340.03 3.37 336.66 0.00", "year 2078 20.07",
-      "totals 1020.07 20.07 1000.00 0.00"}},
+      "12/15/2078 340.03 3.37 336.66 0.00", "year 2078 20.07", "totals 1020.07 20.07 1000.00 0.00"}},
 };
 
 TEST(GenerateSchedule, WalksTheLoanPeriodByPeriod) {
@@ -149,14 +149,24 @@ TEST(GenerateSchedule, InterestOfThePeriodIsWorkedInExtendedPrecision) {
   };
   using M = InterestMethod;
   const Case cases[] = {
-      {"45 exact days", {.principal = 10000, .ratePercent = 9, .method = M::ExactDays,
-                         .firstDue = "02/15/1996", .funded = "01/01/1996"}, "110.96", nullptr},
-      {"31 exact days", {.principal = 10000, .ratePercent = 9, .method = M::ExactDays,
-                         .firstDue = "02/01/1996", .funded = "01/01/1996"}, "76.44", nullptr},
+      {"45 exact days",
+       {.principal = 10000, .ratePercent = 9, .method = M::ExactDays, .firstDue = "02/15/1996", .funded = "01/01/1996"},
+       "110.96",
+       nullptr},
+      {"31 exact days",
+       {.principal = 10000, .ratePercent = 9, .method = M::ExactDays, .firstDue = "02/01/1996", .funded = "01/01/1996"},
+       "76.44",
+       nullptr},
       // 31 * 1790 * 0.1825 / 365 is exactly 27.745: extended precision keeps
       // the half cent, 64-bit arithmetic lands just below it.
-      {"a half cent kept", {.principal = 1790, .ratePercent = 18.25, .method = M::ExactDays,
-                            .firstDue = "02/01/1996", .funded = "01/01/1996"}, "27.75", "27.74"},
+      {"a half cent kept",
+       {.principal = 1790,
+        .ratePercent = 18.25,
+        .method = M::ExactDays,
+        .firstDue = "02/01/1996",
+        .funded = "01/01/1996"},
+       "27.75",
+       "27.74"},
       // 1646 * 0.0075 is 12.345, stored just below the half cent.
       {"a half cent stored below", {.principal = 1646, .ratePercent = 9}, "12.34", "12.35"},
       {"30-day month", {}, "10.00", nullptr},
@@ -172,10 +182,9 @@ TEST(GenerateSchedule, InterestOfThePeriodIsWorkedInExtendedPrecision) {
     const std::size_t from = items[1].find(' ', 11) + 1;
     EXPECT_EQ(items[1].substr(from, items[1].find(' ', from) - from), c.interest);
     if (c.plainDouble) {
-      volatile double interest =
-          terms.interestMethod == M::ExactDays
-              ? (terms.firstDueDate - terms.fundedDate) * terms.principal * terms.annualRate / 365
-              : terms.principal * terms.periodicRate;
+      volatile double interest = terms.interestMethod == M::ExactDays ? (terms.firstDueDate - terms.fundedDate) *
+                                                                            terms.principal * terms.annualRate / 365
+                                                                      : terms.principal * terms.periodicRate;
       volatile double scaled = interest * 100;
       EXPECT_EQ(Cents(std::floor(scaled + 0.5) / 100), c.plainDouble);
     }
@@ -197,8 +206,8 @@ TEST(GenerateSchedule, ADueDatePastTheCalendarStopsBeforeTheTotals) {
   std::int16_t lastHalf = terms.dueDays.lastHalf;
   RecordingWriter writer;
   EXPECT_THROW(GenerateSchedule(terms, "1000.00", "", walk, lastHalf, writer), CalendarError);
-  EXPECT_EQ(writer.items, (Items{"heading 3", "11/15/2078 340.02 10.00 330.02 669.98",
-                                 "12/15/2078 340.02 6.70 333.32 336.66"}));
+  EXPECT_EQ(writer.items,
+            (Items{"heading 3", "11/15/2078 340.02 10.00 330.02 669.98", "12/15/2078 340.02 6.70 333.32 336.66"}));
 }
 
 TEST(GenerateSchedule, AnAmountThatOverflowsIsAFailure) {
@@ -207,10 +216,13 @@ TEST(GenerateSchedule, AnAmountThatOverflowsIsAFailure) {
 }
 
 TEST(GenerateSchedule, MovesTheWalkButGivesBackItsNominalDay) {
-  const LoanTerms terms =
-      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
-                .method = InterestMethod::ExactDays, .firstDue = "02/15/1996",
-                .funded = "02/01/1996", .pairIndex = 4});
+  const LoanTerms terms = MakeLoan({.termMonths = 2,
+                                    .payment = 250,
+                                    .frequency = PaymentFrequency::SemiMonthly,
+                                    .method = InterestMethod::ExactDays,
+                                    .firstDue = "02/15/1996",
+                                    .funded = "02/01/1996",
+                                    .pairIndex = 4});
   DueDateWalk walk;
   walk.nominalDay = 7;
   std::int16_t lastHalf = terms.dueDays.lastHalf;
@@ -233,8 +245,7 @@ TEST(GenerateSchedule, RefusesARecordThatBreaksAnInvariant) {
       {"termMonths is 0 or above 360", [](LoanTerms& t) { t.termMonths = 0; }},
       {"termMonths is 0 or above 360", [](LoanTerms& t) { t.termMonths = 361; }},
       {"periodicRate is not annualRate / periodsPerYear", [](LoanTerms& t) { t.annualRate = 0.24; }},
-      {"frequency table values do not match the frequency",
-       [](LoanTerms& t) { t.intervalCount = 3; }},
+      {"frequency table values do not match the frequency", [](LoanTerms& t) { t.intervalCount = 3; }},
       {"fixedPrincipalAmount does not follow payment and fixedPrincipal",
        [](LoanTerms& t) { t.fixedPrincipal = true; }},
       {"bi-weekly and semi-monthly need exact days",
@@ -242,8 +253,7 @@ TEST(GenerateSchedule, RefusesARecordThatBreaksAnInvariant) {
       {"firstDueDate is outside the calendar", [](LoanTerms& t) { t.firstDueDate = -60000; }},
       {"nominalDueDay, firstDueMonth or firstDueYear do not describe firstDueDate",
        [](LoanTerms& t) { t.firstDueDate = Date("12/30/1995"); }},  // before the funding
-      {"firstDueDate is not on the day lastHalf names",
-       [](LoanTerms& t) { t.dueDays.lastHalf = 1; }},
+      {"firstDueDate is not on the day lastHalf names", [](LoanTerms& t) { t.dueDays.lastHalf = 1; }},
       {"firstDay and secondDay are not the days of pairIndex",
        [](LoanTerms& t) {
          ApplyDayPair(t.dueDays, 1);  // the days of pair 1 under the number of pair 4
@@ -251,10 +261,13 @@ TEST(GenerateSchedule, RefusesARecordThatBreaksAnInvariant) {
        }},
   };
   // Semi-monthly on the 15th and 30th, first due on the 30th.
-  const LoanTerms good =
-      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
-                .method = InterestMethod::ExactDays, .firstDue = "01/30/1996",
-                .funded = "01/10/1996", .pairIndex = 4});
+  const LoanTerms good = MakeLoan({.termMonths = 2,
+                                   .payment = 250,
+                                   .frequency = PaymentFrequency::SemiMonthly,
+                                   .method = InterestMethod::ExactDays,
+                                   .firstDue = "01/30/1996",
+                                   .funded = "01/10/1996",
+                                   .pairIndex = 4});
   ASSERT_EQ(FindBrokenInvariant(good), std::nullopt);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.broken);
@@ -280,10 +293,13 @@ TEST(GenerateSchedule, RefusesARecordThatBreaksAnInvariant) {
 // the record names, whatever the program-wide half held before, and leaves
 // that half where the walk ended; other frequencies leave it alone.
 TEST(GenerateSchedule, SemiMonthlyDatesComeFromTheRecordsPairAndMoveTheSharedHalf) {
-  const LoanTerms semiMonthly =
-      MakeLoan({.termMonths = 2, .payment = 250, .frequency = PaymentFrequency::SemiMonthly,
-                .method = InterestMethod::ExactDays, .firstDue = "02/15/1996",
-                .funded = "02/01/1996", .pairIndex = 4});
+  const LoanTerms semiMonthly = MakeLoan({.termMonths = 2,
+                                          .payment = 250,
+                                          .frequency = PaymentFrequency::SemiMonthly,
+                                          .method = InterestMethod::ExactDays,
+                                          .firstDue = "02/15/1996",
+                                          .funded = "02/01/1996",
+                                          .pairIndex = 4});
   const Items expected = Generate(semiMonthly);
   for (std::int16_t before : {0, 1, 2}) {
     SCOPED_TRACE(before);
@@ -316,13 +332,14 @@ TEST(GenerateSchedule, PaymentCountRoundsFractionalPaymentsDown) {
                         {7, PaymentFrequency::Quarterly, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.termMonths);
-    const LoanTerms terms = MakeLoan({.termMonths = c.termMonths, .payment = 1,
-                                      .frequency = c.frequency, .method = InterestMethod::ExactDays,
+    const LoanTerms terms = MakeLoan({.termMonths = c.termMonths,
+                                      .payment = 1,
+                                      .frequency = c.frequency,
+                                      .method = InterestMethod::ExactDays,
                                       .fullPayout = false});
     EXPECT_EQ(Generate(terms, 1).front(), "heading " + std::to_string(c.count));
   }
 }
-
 
 // Odd-days interest is truncated from the extended product, with no stored
 // value before T: a product that is a whole cent in decimals lies just below
@@ -356,7 +373,10 @@ TEST(GenerateSchedule, OddDaysInterestTruncatesTheExtendedProduct) {
     struct Lines : ScheduleWriter {
       std::vector<PaymentLine> lines;
       bool WriteHeading(const ScheduleHeading&) override { return true; }
-      bool WritePaymentLine(const PaymentLine& l) override { lines.push_back(l); return true; }
+      bool WritePaymentLine(const PaymentLine& l) override {
+        lines.push_back(l);
+        return true;
+      }
       bool WriteYearInterest(const YearInterestLine&) override { return true; }
       bool WriteTotals(const ScheduleTotals&) override { return true; }
     } rec;

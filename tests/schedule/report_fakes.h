@@ -43,8 +43,8 @@ class FakeTextScreen final : public TextScreen {
       keys_.pop_front();
     }
     ++waits_;
-    log_ += "--- wait " + std::to_string(waits_) + ": cursor " + std::to_string(row_) + "," +
-            std::to_string(column_) + ", key " + std::to_string(key) + " ---\n" + Dump();
+    log_ += "--- wait " + std::to_string(waits_) + ": cursor " + std::to_string(row_) + "," + std::to_string(column_) +
+            ", key " + std::to_string(key) + " ---\n" + Dump();
     return key;
   }
 
@@ -92,34 +92,29 @@ class FakePrinter final : public PrinterStream {
 
   std::string bytes;
   int opens = 0, writes = 0, closes = 0;
-  std::map<int, PrinterFailure> openFailures;   // by attempt, counted from 1
+  std::map<int, PrinterFailure> openFailures;  // by attempt, counted from 1
   std::map<int, PrinterFailure> writeFailures;
 
  private:
-  static std::optional<PrinterFailure> Failure(const std::map<int, PrinterFailure>& failures,
-                                               int attempt) {
+  static std::optional<PrinterFailure> Failure(const std::map<int, PrinterFailure>& failures, int attempt) {
     const auto found = failures.find(attempt);
     if (found == failures.end()) return std::nullopt;
     return found->second;
   }
 };
 
-inline const char* ButtonsName(MessageButtons buttons) {
-  return buttons == MessageButtons::Ok ? "OK" : "Retry/Cancel";
-}
+inline const char* ButtonsName(MessageButtons buttons) { return buttons == MessageButtons::Ok ? "OK" : "Retry/Cancel"; }
 
 // The hooks as a log of events; message boxes answer from a script.
 class FakeHooks {
  public:
-  explicit FakeHooks(std::vector<MessageAnswer> answers = {})
-      : answers_(answers.begin(), answers.end()) {
+  explicit FakeHooks(std::vector<MessageAnswer> answers = {}) : answers_(answers.begin(), answers.end()) {
     hooks.bell = [this] { events.push_back("bell"); };
     hooks.putDesktopAside = [this] { events.push_back("desktop aside"); };
     hooks.restoreDesktop = [this] { events.push_back("desktop back"); };
     hooks.showPrintingNotice = [this] { events.push_back("printing notice shown"); };
     hooks.closePrintingNotice = [this] { events.push_back("printing notice closed"); };
-    hooks.messageBox = [this](std::string_view text, std::string_view title,
-                              MessageButtons buttons) {
+    hooks.messageBox = [this](std::string_view text, std::string_view title, MessageButtons buttons) {
       MessageAnswer answer = buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
       if (buttons != MessageButtons::Ok) {
         if (answers_.empty()) {
@@ -129,8 +124,7 @@ class FakeHooks {
           answers_.pop_front();
         }
       }
-      events.push_back("box " + std::string(title) + " [" + ButtonsName(buttons) + "] " +
-                       std::string(text));
+      events.push_back("box " + std::string(title) + " [" + ButtonsName(buttons) + "] " + std::string(text));
       return answer;
     };
   }

@@ -29,8 +29,8 @@ namespace {
 using testing::FakeHooks;
 using testing::FakePrinter;
 using testing::FakeTextScreen;
-using testing::TestLoan;
 using testing::MakeLoan;
+using testing::TestLoan;
 using Lines = std::vector<std::string>;
 
 constexpr int kSpace = ' ';
@@ -74,8 +74,8 @@ struct Presentation {
     const std::string amount = testing::AmountText(terms);
     const std::string funded = testing::FundedText(terms);
     const std::string firstDue = FormatDate(terms.firstDueDate);
-    PresentSchedule(terms, {amount, funded, firstDue}, walk, lastHalf, printDestination,
-                    {&screen, &printer}, hooks.hooks);
+    PresentSchedule(terms, {amount, funded, firstDue}, walk, lastHalf, printDestination, {&screen, &printer},
+                    hooks.hooks);
   }
   Lines PrintedLines() const { return SplitLines(printer.bytes); }
 
@@ -89,20 +89,27 @@ struct Presentation {
 
 double LevelPayment(double principal, double ratePercent, float months, PaymentFrequency f) {
   const float periods = LookupFrequency(f).periodsPerYear;
-  return DerivedPayment(principal, static_cast<double>(ratePercent / 100.0L / periods), months,
-                        periods, false);
+  return DerivedPayment(principal, static_cast<double>(ratePercent / 100.0L / periods), months, periods, false);
 }
 
 LoanTerms PrintedLoan() {
-  return MakeLoan({.principal = 25000, .ratePercent = 9.75, .termMonths = 60, .payment = 528.00,
-                   .firstDue = "03/15/1996", .oddDays = 12, .fullPayout = false});
+  return MakeLoan({.principal = 25000,
+                   .ratePercent = 9.75,
+                   .termMonths = 60,
+                   .payment = 528.00,
+                   .firstDue = "03/15/1996",
+                   .oddDays = 12,
+                   .fullPayout = false});
 }
 
 LoanTerms ScreenLoan() {
-  return MakeLoan({.name = "FIRST STATE SAVINGS", .principal = 5000, .ratePercent = 8.5,
+  return MakeLoan({.name = "FIRST STATE SAVINGS",
+                   .principal = 5000,
+                   .ratePercent = 8.5,
                    .termMonths = 30,
                    .payment = LevelPayment(5000, 8.5, 30, PaymentFrequency::Monthly),
-                   .method = InterestMethod::ExactDays, .firstDue = "02/20/1996",
+                   .method = InterestMethod::ExactDays,
+                   .firstDue = "02/20/1996",
                    .funded = "01/20/1996"});
 }
 
@@ -113,8 +120,8 @@ TEST(ScheduleReportGolden, PrintedScheduleOverTwoPages) {
   EXPECT_EQ(run.printer.bytes.rfind("EARLIER OUTPUT\r\n", 0), 0u);
   EXPECT_NE(run.printer.bytes.find("Page 2\r\n"), std::string::npos);
   EXPECT_EQ(run.printer.bytes.find("Page 3"), std::string::npos);
-  EXPECT_EQ(run.hooks.events, (Lines{"printing notice shown", "desktop aside", "desktop back",
-                                     "printing notice closed"}));
+  EXPECT_EQ(run.hooks.events,
+            (Lines{"printing notice shown", "desktop aside", "desktop back", "printing notice closed"}));
   ExpectGolden("printed_schedule.txt", run.printer.bytes);
 }
 
@@ -148,7 +155,8 @@ TEST(ScheduleReport, HeadingLinesAndCentring) {
   const Case cases[] = {
       {{.name = "ABCDEFGHIJK"}, "                                  ABCDEFGHIJK", " "},
       {{.name = "ABCDEFGHIJKLM", .oddDays = 13},
-       "                                  ABCDEFGHIJKLM", "Odd days to 1st payment = 13"},
+       "                                  ABCDEFGHIJKLM",
+       "Odd days to 1st payment = 13"},
       {{.name = "", .method = InterestMethod::ExactDays},
        "                                        ",
        "                     Loan proceeds disbursed on 01/01/1996"},
@@ -177,8 +185,7 @@ TEST(ScheduleReport, HeadingLinesAndCentring) {
   // The amount line is centred by the same rule.
   Presentation run;
   run.Show(MakeLoan({.principal = 100000, .ratePercent = 8.5, .termMonths = 360, .payment = 768.91}), 1);
-  EXPECT_EQ(run.PrintedLines()[6],
-            "      AMORTIZATION OF A $100000.00 LOAN AT 8.50% WITH 360 MONTHLY PAYMENTS");
+  EXPECT_EQ(run.PrintedLines()[6], "      AMORTIZATION OF A $100000.00 LOAN AT 8.50% WITH 360 MONTHLY PAYMENTS");
 }
 
 TEST(ScheduleReport, PaymentRowsAndTheTotalsBlock) {
@@ -187,21 +194,21 @@ TEST(ScheduleReport, PaymentRowsAndTheTotalsBlock) {
   const Lines lines = run.PrintedLines();
   const Lines tail(lines.begin() + 11, lines.end());
   EXPECT_EQ(tail, (Lines{
-      "02/01/96         300.00            10.00            290.00              710.00",
-      "03/01/96         300.00             7.10            292.90              417.10",
-      "04/01/96         300.00             4.17            295.83              121.27",
-      "",
-      "Interest for year 1996             21.27* ",
-      "",
-      "",
-      std::string(79, '-'),
-      "",
-      "  TOTALS         900.00            21.27            878.73",
-      "",
-      "            Principal balance remaining at end of term = $121.27",
-      std::string(79, '*'),
-      "\f",
-  }));
+                      "02/01/96         300.00            10.00            290.00              710.00",
+                      "03/01/96         300.00             7.10            292.90              417.10",
+                      "04/01/96         300.00             4.17            295.83              121.27",
+                      "",
+                      "Interest for year 1996             21.27* ",
+                      "",
+                      "",
+                      std::string(79, '-'),
+                      "",
+                      "  TOTALS         900.00            21.27            878.73",
+                      "",
+                      "            Principal balance remaining at end of term = $121.27",
+                      std::string(79, '*'),
+                      "\f",
+                  }));
 }
 
 TEST(ScheduleReport, LiquidatedEarlyNoteAndNoRemainderWithFullPayout) {
@@ -210,8 +217,7 @@ TEST(ScheduleReport, LiquidatedEarlyNoteAndNoRemainderWithFullPayout) {
   const Lines lines = run.PrintedLines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 3], std::string(79, '*'));
-  EXPECT_EQ(lines[lines.size() - 2],
-            "        Note: Payment schedule liquidated loan prior to specified term!");
+  EXPECT_EQ(lines[lines.size() - 2], "        Note: Payment schedule liquidated loan prior to specified term!");
   EXPECT_EQ(run.printer.bytes.find("Principal balance remaining"), std::string::npos);
 }
 
@@ -224,8 +230,7 @@ TEST(ScheduleReport, TotalsTooWideForTheirColumnsGetAPercentSign) {
   ASSERT_TRUE(report.WriteTotals({12345678.5, 12345678.90, 1234567.25, 0, false}));
   const Lines lines = SplitLines(printer.bytes);
   // Columns 11-23, 29-40 and 46-58; the interest needs ten places before the point.
-  EXPECT_EQ(lines[lines.size() - 3],
-            "  TOTALS  12,345,678.50     %12,345,678.90      1,234,567.25");
+  EXPECT_EQ(lines[lines.size() - 3], "  TOTALS  12,345,678.50     %12,345,678.90      1,234,567.25");
 }
 
 TEST(ScheduleReport, ShortScheduleFitsTheFirstScreen) {
@@ -233,8 +238,7 @@ TEST(ScheduleReport, ShortScheduleFitsTheFirstScreen) {
   run.Show(MakeLoan({.termMonths = 2, .payment = 507.51}), 0);
   EXPECT_EQ(run.screen.waits(), 1);
   EXPECT_EQ(run.screen.Row(11).substr(0, 8), "02/01/96");
-  EXPECT_EQ(run.screen.Row(24),
-            "PRINTOUT COMPLETE  .....  Press any key to continue ...");
+  EXPECT_EQ(run.screen.Row(24), "PRINTOUT COMPLETE  .....  Press any key to continue ...");
 }
 
 TEST(ScheduleReport, TenPaymentsAndTheYearBlockFillTheFirstScreen) {
@@ -251,9 +255,12 @@ TEST(ScheduleReport, TenPaymentsAndTheYearBlockFillTheFirstScreen) {
 
 TEST(ScheduleReport, ThirteenthRowFillsTheScreenAndTheFourteenthStartsTheNext) {
   Presentation run({kSpace, kSpace, kSpace, kSpace});
-  const LoanTerms terms = MakeLoan(
-      {.termMonths = 10, .payment = 50, .frequency = PaymentFrequency::BiWeekly,
-       .method = InterestMethod::ExactDays, .firstDue = "01/05/1996", .funded = "12/22/1995"});
+  const LoanTerms terms = MakeLoan({.termMonths = 10,
+                                    .payment = 50,
+                                    .frequency = PaymentFrequency::BiWeekly,
+                                    .method = InterestMethod::ExactDays,
+                                    .firstDue = "01/05/1996",
+                                    .funded = "12/22/1995"});
   run.Show(terms, 0);
   const std::string& log = run.screen.log();
   const std::size_t second = log.find("--- wait 2");
@@ -261,15 +268,12 @@ TEST(ScheduleReport, ThirteenthRowFillsTheScreenAndTheFourteenthStartsTheNext) {
   const std::string firstScreen = log.substr(0, second);
   const std::string secondScreen = log.substr(second, log.find("--- wait 3") - second);
   // Rows are 81 characters with the edge mark and the line end.
-  auto row = [](const std::string& screen, int r) {
-    return screen.substr(screen.find('\n') + 1 + (r - 1) * 82, 80);
-  };
+  auto row = [](const std::string& screen, int r) { return screen.substr(screen.find('\n') + 1 + (r - 1) * 82, 80); };
   EXPECT_EQ(row(firstScreen, 10).substr(66, 12), "     1000.00");
   EXPECT_EQ(row(firstScreen, 11).substr(0, 8), "01/05/96");
   EXPECT_EQ(row(firstScreen, 23).substr(0, 8), "06/21/96");  // the 13th payment
   EXPECT_EQ(row(firstScreen, 24),
-            "[MORE] .....  Press ESC to abort, any other key to continue ..... " +
-                std::string(14, ' '));
+            "[MORE] .....  Press ESC to abort, any other key to continue ..... " + std::string(14, ' '));
   EXPECT_EQ(row(secondScreen, 10).substr(0, 8), "07/05/96");  // the 14th
   EXPECT_EQ(row(secondScreen, 9).substr(0, 8), "Pymt Due");
   // The second screen ends with the year block; the rows below it that held
@@ -284,9 +288,7 @@ TEST(ScheduleReport, AYearLineOnTheLastRowLeavesNoEmptyLineAfterThePause) {
   const std::string& log = run.screen.log();
   const std::size_t second = log.find("--- wait 2");
   ASSERT_NE(second, std::string::npos);
-  auto row = [&](std::size_t from, int r) {
-    return log.substr(log.find('\n', from) + 1 + (r - 1) * 82, 80);
-  };
+  auto row = [&](std::size_t from, int r) { return log.substr(log.find('\n', from) + 1 + (r - 1) * 82, 80); };
   EXPECT_EQ(row(0, 21).substr(0, 8), "12/15/96");
   EXPECT_EQ(row(0, 22), std::string(80, ' '));
   EXPECT_EQ(row(0, 23).substr(0, 22), "Interest for year 1996");
@@ -308,8 +310,8 @@ TEST(ScheduleReport, EscAtAPauseEndsAtOnce) {
 
 TEST(ScheduleReport, PrinterPagesCarry44RowsThen52) {
   Presentation run;
-  const LoanTerms terms = MakeLoan({.principal = 100000, .ratePercent = 8.5, .termMonths = 360,
-                                    .payment = 768.91, .firstDue = "01/15/1996"});
+  const LoanTerms terms = MakeLoan(
+      {.principal = 100000, .ratePercent = 8.5, .termMonths = 360, .payment = 768.91, .firstDue = "01/15/1996"});
   run.Show(terms, 1);
   std::vector<Lines> pages;
   for (std::size_t from = 0;;) {
@@ -355,11 +357,10 @@ TEST(ScheduleReport, PrinterNotReadyRetryWritesTheFailedOutputAgain) {
   run.printer.writeFailures[6] = {PrinterFailureKind::NotReady, "Out of paper"};
   run.Show(terms, 1);
   EXPECT_EQ(run.printer.bytes, clean.printer.bytes);
-  EXPECT_EQ(run.hooks.events,
-            (Lines{"printing notice shown", "desktop aside", "bell",
-                   "box ERROR [Retry/Cancel] The Printer is not ready!", "bell",
-                   "box ERROR [Retry/Cancel] The Printer is not ready!", "desktop back",
-                   "printing notice closed"}));
+  EXPECT_EQ(
+      run.hooks.events,
+      (Lines{"printing notice shown", "desktop aside", "bell", "box ERROR [Retry/Cancel] The Printer is not ready!",
+             "bell", "box ERROR [Retry/Cancel] The Printer is not ready!", "desktop back", "printing notice closed"}));
 }
 
 TEST(ScheduleReport, PrinterNotReadyCancelKeepsWhatWasPrinted) {
@@ -378,7 +379,7 @@ TEST(ScheduleReport, PrinterNotReadyCancelKeepsWhatWasPrinted) {
 TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
   struct Case {
     const char* title;
-    int failedOpen;   // attempt that fails, 0 none
+    int failedOpen;  // attempt that fails, 0 none
     int failedWrite;
     TestLoan loan;
     std::string message;
@@ -386,7 +387,10 @@ TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
   const Case cases[] = {
       {"a write", 0, 3, {}, "Disk full\r\nReturning to program ..."},
       {"the opening", 1, 0, {}, "Disk full\r\nReturning to program ..."},
-      {"generation", 0, 0, {.firstDue = "11/15/2078"},
+      {"generation",
+       0,
+       0,
+       {.firstDue = "11/15/2078"},
        "A due date falls after 12/31/2078, past the end of the calendar\r\n"
        "Returning to program ..."},
   };
@@ -397,9 +401,8 @@ TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
     if (c.failedOpen) run.printer.openFailures[c.failedOpen] = diskFull;
     if (c.failedWrite) run.printer.writeFailures[c.failedWrite] = diskFull;
     run.Show(MakeLoan(c.loan), 1);
-    EXPECT_EQ(run.hooks.events,
-              (Lines{"printing notice shown", "desktop aside", "bell", "box ERROR [OK] " + c.message,
-                     "desktop back", "printing notice closed"}));
+    EXPECT_EQ(run.hooks.events, (Lines{"printing notice shown", "desktop aside", "bell", "box ERROR [OK] " + c.message,
+                                       "desktop back", "printing notice closed"}));
     EXPECT_EQ(run.printer.bytes.find("TOTALS"), std::string::npos);
     EXPECT_EQ(run.printer.closes, 1);
     EXPECT_EQ(run.printDestination, 0);
@@ -420,8 +423,8 @@ TEST(ScheduleReport, AnIncompleteRecordIsAnErrorAndNoScheduleIsShown) {
 
   Presentation printed;
   printed.Show(terms, 1);
-  EXPECT_EQ(printed.hooks.events, (Lines{"printing notice shown", "desktop aside", "bell", box,
-                                         "desktop back", "printing notice closed"}));
+  EXPECT_EQ(printed.hooks.events,
+            (Lines{"printing notice shown", "desktop aside", "bell", box, "desktop back", "printing notice closed"}));
   EXPECT_EQ(printed.printer.bytes.find("AMORTIZATION"), std::string::npos);
   EXPECT_EQ(printed.printer.closes, 1);
   EXPECT_EQ(printed.printDestination, 0);
@@ -451,18 +454,15 @@ TEST(PresentSchedule, TheWalkTakesTheFirstDueDateFieldBack) {
   DueDateWalk walk;
   std::int16_t lastHalf = 0;
   std::int16_t destination = 1;
-  PresentSchedule(terms, {"1000.00", "", "03/17/1997"}, walk, lastHalf, destination,
-                  {nullptr, &printer}, hooks.hooks);
+  PresentSchedule(terms, {"1000.00", "", "03/17/1997"}, walk, lastHalf, destination, {nullptr, &printer}, hooks.hooks);
   EXPECT_EQ(FormatDate(walk.serial), "03/17/1997");
   EXPECT_EQ(destination, 0);
 
   destination = 1;
-  PresentSchedule(terms, {"1000.00", "", "not a date"}, walk, lastHalf, destination,
-                  {nullptr, &printer}, hooks.hooks);
+  PresentSchedule(terms, {"1000.00", "", "not a date"}, walk, lastHalf, destination, {nullptr, &printer}, hooks.hooks);
   // An unreadable field leaves the walk where the schedule left it.
   EXPECT_EQ(FormatDate(walk.serial), "05/01/1996");
-  EXPECT_THROW(PresentSchedule(terms, {}, walk, lastHalf, destination, {}, hooks.hooks),
-               std::invalid_argument);
+  EXPECT_THROW(PresentSchedule(terms, {}, walk, lastHalf, destination, {}, hooks.hooks), std::invalid_argument);
 }
 
 }  // namespace

@@ -58,9 +58,7 @@ inline LoanTerms MakeLoan(const TestLoan& loan) {
 }
 
 // The texts the entry window shows for the loan.
-inline std::string AmountText(const LoanTerms& terms) {
-  return FormatNumber(terms.principal, "########0.00");
-}
+inline std::string AmountText(const LoanTerms& terms) { return FormatNumber(terms.principal, "########0.00"); }
 inline std::string FundedText(const LoanTerms& terms) { return FormatDate(terms.fundedDate); }
 
 }  // namespace quarlo::testing

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
-#include "windows/entry/amort_window.h"
 #include "shell_fixture.h"
+#include "windows/calculator/loan_calculator_window.h"
+#include "windows/entry/amort_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "shell_fixture.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/form_helpers.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ class TwoFields : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     txt = &put<tk::TextBox>({.name = "txt", .at = {0, 0}, .size = {1, 20}, .tab = 0});
     cmd = &put<tk::CommandButton>({.name = "cmd", .at = {2, 0}, .size = {1, 10}, .tab = 1});
+    // clang-format on
     txt->onGotFocus = [] { quarlo::SelectActiveText(); };
   }
 };

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "windows/help/help_main_window.h"
-#include "windows/entry/amort_window.h"
 #include "shell_fixture.h"
+#include "windows/entry/amort_window.h"
+#include "windows/help/help_main_window.h"
 
 namespace {
 
@@ -27,11 +27,8 @@ TEST_F(HelpMenuTest, EachItemOpensItsTopic) {
     const char* letter;
     const char* topic;
   } cases[] = {
-      {"c", "Contents"},
-      {"o", "General Information"},
-      {"a", "Amortization Schedule"},
-      {"l", "Loan Calculator"},
-      {"p", "Program Preferences"},
+      {"c", "Contents"},        {"o", "General Information"}, {"a", "Amortization Schedule"},
+      {"l", "Loan Calculator"}, {"p", "Program Preferences"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.topic);

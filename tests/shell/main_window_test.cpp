@@ -3,13 +3,13 @@
 #include <string_view>
 #include <vector>
 
-#include "windows/files/preferences_window.h"
+#include "charset/cp437.h"
 #include "loan/calendar.h"
+#include "shell_fixture.h"
 #include "windows/entry/amort_window.h"
+#include "windows/files/preferences_window.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/print_destination.h"
-#include "shell_fixture.h"
-#include "charset/cp437.h"
 
 namespace {
 
@@ -35,11 +35,17 @@ TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
   EXPECT_EQ(box.title, "WELCOME TO THE VORLAMI");
   EXPECT_EQ(box.buttons, tk::kOkOnly);
   std::string rule = cp437::FromUtf8(kRule);
-  EXPECT_EQ(box.text, "    Use a mouse to click on Menu choices, or\r\n"
-                      "  press the Alt key to access the Main menu bar\r\n" + rule + "\r\n"
-                      "For Help or information press ALT-H at Main Menu\r\n" + rule + "\r\n"
-                      "For `reversed' LCD screens restart program using\r\n"
-                      "`LCD' switch (ie: QUARLO LCD) to improve display\r\n" + rule + "\r\n");
+  EXPECT_EQ(box.text,
+            "    Use a mouse to click on Menu choices, or\r\n"
+            "  press the Alt key to access the Main menu bar\r\n" +
+                rule +
+                "\r\n"
+                "For Help or information press ALT-H at Main Menu\r\n" +
+                rule +
+                "\r\n"
+                "For `reversed' LCD screens restart program using\r\n"
+                "`LCD' switch (ie: QUARLO LCD) to improve display\r\n" +
+                rule + "\r\n");
   EXPECT_EQ(State().defaults.companyName, "Acme Lending");
   EXPECT_EQ(State().defaults.defaultFrequency, 2);
 }
@@ -48,11 +54,10 @@ TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
   Start();
   EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help");
   EXPECT_NE(s.row(1).find("═ VORLAMI ═"), std::string::npos);
-  const std::vector<std::string> frame = {
-      "╔════════════════════╗", "║  █   █ ████ ████   ║", "║   █ █  █  █ ███    ║",
-      "║    █   ████ █  █   ║", "║                    ║", "║ █    ██  █   █ ███ ║",
-      "║ █   ████ ██ ██  █  ║", "║ ███ █  █ █ █ █ ███ ║", "║────────────────────║",
-      "║    Version 2.0     ║", "║────────────────────║", "╚════════════════════╝"};
+  const std::vector<std::string> frame = {"╔════════════════════╗", "║  █   █ ████ ████   ║", "║   █ █  █  █ ███    ║",
+                                          "║    █   ████ █  █   ║", "║                    ║", "║ █    ██  █   █ ███ ║",
+                                          "║ █   ████ ██ ██  █  ║", "║ ███ █  █ █ █ █ ███ ║", "║────────────────────║",
+                                          "║    Version 2.0     ║", "║────────────────────║", "╚════════════════════╝"};
   for (int i = 0; i < static_cast<int>(frame.size()); ++i) {
     SCOPED_TRACE(i);
     // Inner row 4, column 28: screen row 2 + 4, column 1 + 28.
@@ -87,12 +92,12 @@ TEST_F(ShellTest, FileMenuShowsItsCaptionsWithSaveAndPrintGreyed) {
   s.key("Alt+F").run();
   std::vector<std::string> items;
   for (int r = 2; r <= 10; ++r) items.push_back(s.text(r, 2, 15));
-  EXPECT_EQ(items, (std::vector<std::string>{"Open...        ", "Save           ", "Save As...     ",
-                                             "Print...       ", "───────────────", "Mono Display   ",
-                                             "Preferences..  ", "───────────────", "Exit          ►"}));
-  EXPECT_EQ(s.cell(3, 2).fg, 8);   // Save
-  EXPECT_EQ(s.cell(5, 2).fg, 8);   // Print
-  EXPECT_NE(s.cell(7, 2).fg, 8);   // Display
+  EXPECT_EQ(items, (std::vector<std::string>{"Open...        ", "Save           ", "Save As...     ", "Print...       ",
+                                             "───────────────", "Mono Display   ", "Preferences..  ", "───────────────",
+                                             "Exit          ►"}));
+  EXPECT_EQ(s.cell(3, 2).fg, 8);  // Save
+  EXPECT_EQ(s.cell(5, 2).fg, 8);  // Print
+  EXPECT_NE(s.cell(7, 2).fg, 8);  // Display
 }
 
 // The Help menu and the Exit sub-menu as the user sees them.
@@ -103,7 +108,10 @@ TEST_F(ShellTest, HelpMenuAndExitSubMenuShowTheirCaptions) {
     int firstRow, col, width;
     std::vector<std::string> rows;
   } cases[] = {
-      {{"Alt+H"}, 2, 39, 19,
+      {{"Alt+H"},
+       2,
+       39,
+       19,
        {"Contents           ", "Program Overview   ", "───────────────────", "Amortization Info  ",
         "Loan Calc Info     ", "Program Preferences"}},
       {{"Alt+F", "x"}, 11, 20, 3, {"Yes", "No "}},
@@ -113,8 +121,7 @@ TEST_F(ShellTest, HelpMenuAndExitSubMenuShowTheirCaptions) {
     for (auto k : c.keys) s.key(k);
     s.run();
     std::vector<std::string> shown;
-    for (int i = 0; i < static_cast<int>(c.rows.size()); ++i)
-      shown.push_back(s.text(c.firstRow + i, c.col, c.width));
+    for (int i = 0; i < static_cast<int>(c.rows.size()); ++i) shown.push_back(s.text(c.firstRow + i, c.col, c.width));
     EXPECT_EQ(shown, c.rows) << s.screenText();
     s.keys({"Esc", "Esc", "Esc"}).run();
     EXPECT_FALSE(s.app.menuOpen());
@@ -164,8 +171,8 @@ TEST(LcdWord, OnlyTheBareWordInAnyCaseCounts) {
   struct Case {
     const char* line;
     bool lcd;
-  } cases[] = {{"LCD", true}, {"lcd", true}, {"   Lcd", true}, {"LCD ", false},
-               {"/LCD", false}, {"LCD X", false}, {"", false}, {"LCDX", false}};
+  } cases[] = {{"LCD", true},   {"lcd", true},    {"   Lcd", true}, {"LCD ", false},
+               {"/LCD", false}, {"LCD X", false}, {"", false},      {"LCDX", false}};
   for (const Case& c : cases) EXPECT_EQ(quarlo::IsLcdCommandLine(c.line), c.lcd) << '"' << c.line << '"';
 }
 
@@ -217,8 +224,10 @@ TEST_F(ShellTest, ExitWithUnsavedInputAsksFirst) {
     State().unsavedInput = true;
     std::size_t before = s.boxes().size();
     // Yes runs Save As, which without an entry window says it cannot.
-    if (c.answer == tk::kYes) s.answer(c.answer).answer(tk::kOk);
-    else s.answer(c.answer);
+    if (c.answer == tk::kYes)
+      s.answer(c.answer).answer(tk::kOk);
+    else
+      s.answer(c.answer);
     s.keys({"Alt+F", "x", "y"}).run();
     ASSERT_EQ(s.boxes().size(), before + (c.answer == tk::kYes ? 2 : 1));
     const auto& box = s.boxes()[before].request;

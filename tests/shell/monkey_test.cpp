@@ -12,16 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
-#include "windows/entry/amort_window.h"
 #include "shell/main_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
-#include "toolkit/testing/headless_backend.h"
 #include "toolkit/keys.h"
+#include "toolkit/testing/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
+#include "windows/calculator/loan_calculator_window.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/program_state.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class MonkeyBackend final : public tk::HeadlessBackend {
  public:
   MonkeyBackend(std::uint32_t seed, long events) : random_(seed), left_(events) {}
 
-  std::function<bool()> check;  // the rules, before each event
+  std::function<bool()> check;   // the rules, before each event
   std::deque<std::string> last;  // the latest events, for the report
   long handed = 0;
 
@@ -66,8 +66,8 @@ class MonkeyBackend final : public tk::HeadlessBackend {
 
   tk::InputEvent Random() {
     static const char kTyped[] = "abcxyzQRL0123456789/.-,% ";
-    static const int kKeys[] = {tk::key::Return, tk::key::Tab, tk::key::Escape, tk::key::Back, tk::key::Up,
-                                tk::key::Down, tk::key::Left, tk::key::Right, tk::key::Home, tk::key::End,
+    static const int kKeys[] = {tk::key::Return, tk::key::Tab,      tk::key::Escape, tk::key::Back, tk::key::Up,
+                                tk::key::Down,   tk::key::Left,     tk::key::Right,  tk::key::Home, tk::key::End,
                                 tk::key::PageUp, tk::key::PageDown, tk::key::Delete, tk::key::Space};
     const int kind = Pick(100);
     if (kind < 38) {
@@ -77,10 +77,10 @@ class MonkeyBackend final : public tk::HeadlessBackend {
     }
     if (kind < 70) {
       const int k = kKeys[Pick(sizeof kKeys / sizeof kKeys[0])];
-      const int ascii = k == tk::key::Return || k == tk::key::Tab || k == tk::key::Escape ||
-                                k == tk::key::Back || k == tk::key::Space
-                            ? k
-                            : 0;
+      const int ascii =
+          k == tk::key::Return || k == tk::key::Tab || k == tk::key::Escape || k == tk::key::Back || k == tk::key::Space
+              ? k
+              : 0;
       return tk::InputEvent::Key(k, ascii, Pick(4) == 0 ? tk::ShiftMask : 0);
     }
     if (kind < 80) {
@@ -138,8 +138,10 @@ void RunMonkey(std::uint32_t seed, long events) {
       broken = "calculatorOpen does not follow the calculator";
     tk::MenuItem* menu = main.menuBar ? main.menuBar.get() : nullptr;
     if (menu && main.isLoaded() && settled) {
-      if (menu->find("mnuAmort")->enabled == s.entryWindowOpen || menu->find("mnuFileSave")->enabled != s.entryWindowOpen ||
-          menu->find("mnuFilePrint")->enabled != s.entryWindowOpen || menu->find("mnuCalc")->enabled == s.calculatorOpen)
+      if (menu->find("mnuAmort")->enabled == s.entryWindowOpen ||
+          menu->find("mnuFileSave")->enabled != s.entryWindowOpen ||
+          menu->find("mnuFilePrint")->enabled != s.entryWindowOpen ||
+          menu->find("mnuCalc")->enabled == s.calculatorOpen)
         broken = "the menu's enabling does not follow the open windows";
     }
     tk::Window* active = app.activeWindow();

@@ -1,6 +1,6 @@
 // The print destination dialog: screen or printer for the next schedule.
-#include "dialogs/common_dialog.h"
 #include "windows/shared/print_destination.h"
+#include "dialogs/common_dialog.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_F(PrtwhereTest, ScreenAnswersZeroWithoutThePrintDialog) {
 TEST_F(PrtwhereTest, ACancelledPrintDialogKeepsItOpenWithTheFocusOnCancel) {
   std::string focusAfterPrintCancel;
   bool stillShown = false;
-  s.key("Enter")  // Printer is selected at design: the print dialog comes
+  s.key("Enter")   // Printer is selected at design: the print dialog comes
       .key("Esc")  // cancel the print dialog
       .then([&] {
         focusAfterPrintCancel = s.app.activeControl()->name();

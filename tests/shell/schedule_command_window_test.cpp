@@ -8,14 +8,14 @@
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "loan/calendar.h"
-#include "windows/entry/amort_window.h"
-#include "windows/entry/loan_file_io.h"
-#include "windows/shared/print_destination.h"
-#include "windows/shared/program_state.h"
 #include "tests/cli/cli_loans.h"
 #include "tests/support/program_day.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/entry/amort_window.h"
+#include "windows/entry/loan_file_io.h"
+#include "windows/shared/print_destination.h"
+#include "windows/shared/program_state.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ TEST_F(ScheduleCommandWindowTest, ALoanTypedIntoANewWindowIsTheCommandsLoanOfOpt
   };
   const Case cases[] = {
       {"the defaults, the payment derived", {{"amount", "1200"}, {"term", "12"}}},
-      {"a rate and a payment typed",
-       {{"amount", "25000.5"}, {"rate", "7.125"}, {"term", "36"}, {"payment", "2100"}}},
+      {"a rate and a payment typed", {{"amount", "25000.5"}, {"rate", "7.125"}, {"term", "36"}, {"payment", "2100"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,10 +5,10 @@
 
 #include "loan/calendar.h"
 #include "shell/main_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/shared/program_state.h"
 
 class ShellTest : public ScratchDir {
  protected:

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "loan/calendar.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
+#include "windows/shared/program_state.h"
 
 class ProgramDay : public ScratchDir {
  protected:

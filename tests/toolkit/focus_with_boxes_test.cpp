@@ -25,10 +25,12 @@ class TwoChecked : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.caption = "TWO", .at = {2, 10}, .size = {10, 40}});
     a = &put<tk::TextBox>({.name = "a", .at = {0, 1}, .size = {1, 10}, .tab = 0, .text = "bad"});
     b = &put<tk::TextBox>({.name = "b", .at = {2, 1}, .size = {1, 10}, .tab = 1, .text = "bad"});
     c = &put<tk::TextBox>({.name = "c", .at = {4, 1}, .size = {1, 10}, .tab = 2});
+    // clang-format on
     a->onLostFocus = [this] {
       log.push_back("lost a");
       if (a->text() == "bad") {
@@ -117,9 +119,11 @@ class LongBox : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.caption = "LONG", .at = {2, 10}, .size = {6, 30}});
     cmd = &put<tk::CommandButton>({.name = "cmd", .at = {2, 1}, .size = {1, 10}, .tab = 0});
     txt = &put<tk::TextBox>({.name = "txt", .at = {0, 1}, .size = {1, 5}, .tab = 1});
+    // clang-format on
     txt->onGotFocus = [this] { txt->select(0, static_cast<int>(txt->text().size())); };
   }
 };
@@ -182,11 +186,13 @@ class Nested : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.caption = "NEST", .at = {2, 0}, .size = {10, 60}});
     fra = &put<tk::Frame>({.name = "fra", .at = {0, 0}, .size = {5, 12}, .tab = 0});
     pic = &put<tk::PictureBox>({.name = "pic", .in = fra, .at = {1, 0}, .size = {1, 40}, .tab = 1});
     lbl = &put<tk::Label>({.name = "lbl", .in = pic, .at = {0, 0}, .size = {1, 40}, .tab = 2,
                            .caption = "0123456789ABCDEFGHIJ"});
+    // clang-format on
   }
 };
 
@@ -215,9 +221,13 @@ class Three : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.at = {2, 10}, .size = {10, 40}});
+    // clang-format on
     for (int i = 0; i < 3; ++i)
+      // clang-format off
       b[i] = &put<tk::CommandButton>({.name = "b", .index = i, .at = {2 * i, 1}, .size = {1, 12}, .tab = i});
+    // clang-format on
   }
 };
 

@@ -58,8 +58,7 @@ InputEvent M(Action a, int row, int col, int button = 1, int shift = 0) {
   return InputEvent::Mouse(a, row, col, button, shift);
 }
 
-::testing::AssertionResult Same(const std::vector<InputEvent>& actual,
-                                const std::vector<InputEvent>& expected) {
+::testing::AssertionResult Same(const std::vector<InputEvent>& actual, const std::vector<InputEvent>& expected) {
   bool same = actual.size() == expected.size();
   for (std::size_t i = 0; same && i < actual.size(); ++i) {
     const auto& a = actual[i];
@@ -86,9 +85,9 @@ const std::vector<Case>& Table() {
       {"digit", "7", {K('7', '7')}},
       {"space", " ", {K(key::Space, ' ')}},
       {"punctuation", ".", {K(0, '.')}},
-      {"accented letter", "\xC3\xA9", {K(0, 130)}},      // e acute is PC 130
+      {"accented letter", "\xC3\xA9", {K(0, 130)}},  // e acute is PC 130
       {"pound sign", "\xC2\xA3", {K(0, 156)}},
-      {"no PC form", "\xE2\x82\xAC", {K(0, '?')}},       // euro sign
+      {"no PC form", "\xE2\x82\xAC", {K(0, '?')}},  // euro sign
       {"CR", "\r", {K(key::Return, 13)}},
       {"LF", "\n", {K(key::Return, 13)}},
       {"tab", "\t", {K(key::Tab, 9)}},
@@ -97,9 +96,18 @@ const std::vector<Case>& Table() {
       {"Ctrl+C", "\x03", {K('C', 3, CtrlMask)}},
       {"Ctrl+Z", "\x1a", {K('Z', 26, CtrlMask)}},
       {"Shift+Tab", "\x1b[Z", {K(key::Tab, 9, ShiftMask)}},
-      {"Alt+F", "\x1b" "f", {K('F', 0, AltMask)}},
-      {"Alt+F upper", "\x1b" "F", {K('F', 0, AltMask)}},
-      {"Alt+digit", "\x1b" "3", {K('3', 0, AltMask)}},
+      {"Alt+F",
+       "\x1b"
+       "f",
+       {K('F', 0, AltMask)}},
+      {"Alt+F upper",
+       "\x1b"
+       "F",
+       {K('F', 0, AltMask)}},
+      {"Alt+digit",
+       "\x1b"
+       "3",
+       {K('3', 0, AltMask)}},
       {"Alt+Backspace", "\x1b\x7f", {K(key::Back, 0, AltMask)}},
       {"Esc Esc", "\x1b\x1b", {K(key::Escape, 27), K(key::Escape, 27)}},
       {"Up", "\x1b[A", {K(key::Up, 0)}},
@@ -153,8 +161,7 @@ const std::vector<Case>& Table() {
       {"SGR wheel dropped", "\x1b[<64;3;4M", {}},
       {"SGR motion dropped", "\x1b[<32;3;4M", {}},
       {"X10 press", "\x1b[M !%", {M(Action::Press, 4, 0)}},
-      {"X10 right press and release", "\x1b[M\"!!\x1b[M#!!",
-       {M(Action::Press, 0, 0, 2), M(Action::Release, 0, 0, 2)}},
+      {"X10 right press and release", "\x1b[M\"!!\x1b[M#!!", {M(Action::Press, 0, 0, 2), M(Action::Release, 0, 0, 2)}},
       {"X10 beyond column 94", std::string("\x1b[M \xA0!", 6), {M(Action::Press, 0, 127)}},
       // Sequences nobody asked for vanish whole, without stray letters.
       {"unknown tilde", "\x1b[99~", {}},
@@ -272,8 +279,11 @@ TEST(KeyDecoder, PrefixesLeftAfterTheDelay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     KeyDecoder decoder(25);
-    EXPECT_TRUE(Same(Decode(decoder, {{c.bytes, 0}, {"z", 100}}),
-                     [&] { auto v = c.events; v.push_back(K('Z', 'z')); return v; }()));
+    EXPECT_TRUE(Same(Decode(decoder, {{c.bytes, 0}, {"z", 100}}), [&] {
+      auto v = c.events;
+      v.push_back(K('Z', 'z'));
+      return v;
+    }()));
   }
 }
 
@@ -281,8 +291,7 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedWhole) {
   const std::string digits(100, '1');
   EXPECT_TRUE(Same(Decode("\x1b[" + digits + digits + "~q"), {K('Q', 'q')}));
   KeyDecoder decoder;
-  EXPECT_TRUE(Same(Decode(decoder, {{"\x1b[" + digits, 0}, {digits + ";5", 10}, {"~q", 20}}),
-                   {K('Q', 'q')}));
+  EXPECT_TRUE(Same(Decode(decoder, {{"\x1b[" + digits, 0}, {digits + ";5", 10}, {"~q", 20}}), {K('Q', 'q')}));
   EXPECT_TRUE(Same(Decode(decoder, {{"\x1bO" + digits + "Pq", 0}}), {K('Q', 'q')}));
 }
 
@@ -302,7 +311,10 @@ TEST(KeyDecoder, EventsCarryTheirTime) {
 
 TEST(KeyDecoder, EightBitTerminalTakesLatin1AndUtf8) {
   KeyDecoder decoder(25, false);
-  EXPECT_TRUE(Same(Decode(decoder, {{"\xE9\x85" "a", 0}}), {K(0, 130), K('A', 'a')}));
+  EXPECT_TRUE(Same(Decode(decoder, {{"\xE9\x85"
+                                     "a",
+                                     0}}),
+                   {K(0, 130), K('A', 'a')}));
   EXPECT_TRUE(Same(Decode(decoder, {{"\xC3\xA9", 0}}), {K(0, 130)}));
   EXPECT_TRUE(Same(Decode(decoder, {{"\xE9", 0}, {"b", 100}}), {K(0, 130), K('B', 'b')}));
 }

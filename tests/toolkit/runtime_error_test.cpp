@@ -51,9 +51,14 @@ TEST(RuntimeError, DescriptionsByNumber) {
     int number;
     const char* description;
   } cases[] = {
-      {24, "Device timeout"}, {25, "Device fault"}, {27, "Out of paper"},
-      {52, "Bad file name or number"}, {55, "File already open"}, {62, "Input past end of file"},
-      {71, "Disk not ready"}, {75, "Path/File access error"},
+      {24, "Device timeout"},
+      {25, "Device fault"},
+      {27, "Out of paper"},
+      {52, "Bad file name or number"},
+      {55, "File already open"},
+      {62, "Input past end of file"},
+      {71, "Disk not ready"},
+      {75, "Path/File access error"},
       {0, "Application-defined or object-defined error"},
       {999, "Application-defined or object-defined error"},
   };
@@ -64,13 +69,13 @@ TEST(RuntimeError, DescriptionsByNumber) {
 }
 
 TEST(RuntimeError, PrinterNotReady) {
-  for (RuntimeError error : {RuntimeError::DeviceTimeout, RuntimeError::DeviceFault, RuntimeError::OutOfPaper,
-                             RuntimeError::DeviceIOError, RuntimeError::DeviceUnavailable,
-                             RuntimeError::DiskNotReady}) {
+  for (RuntimeError error :
+       {RuntimeError::DeviceTimeout, RuntimeError::DeviceFault, RuntimeError::OutOfPaper, RuntimeError::DeviceIOError,
+        RuntimeError::DeviceUnavailable, RuntimeError::DiskNotReady}) {
     EXPECT_TRUE(tk::IsDeviceNotReady(error)) << static_cast<int>(error);
   }
-  for (RuntimeError error : {RuntimeError::FileNotFound, RuntimeError::DiskFull,
-                             RuntimeError::PathFileAccessError, RuntimeError::BadFileName}) {
+  for (RuntimeError error : {RuntimeError::FileNotFound, RuntimeError::DiskFull, RuntimeError::PathFileAccessError,
+                             RuntimeError::BadFileName}) {
     EXPECT_FALSE(tk::IsDeviceNotReady(error)) << static_cast<int>(error);
   }
 }

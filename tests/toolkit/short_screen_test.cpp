@@ -26,8 +26,10 @@ class Desk : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.caption = "DESK", .at = {0, 0}, .size = {25, 80}, .bg = tk::kBlue, .fg = tk::kYellow,
              .controlBox = false, .alwaysAtBack = true});
+    // clang-format on
     menuBar = std::make_unique<tk::MenuItem>("", "");
     tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
     for (int i = 0; i < 13; ++i) file.add("mnuItem" + std::to_string(i), "Item " + std::to_string(i));
@@ -83,7 +85,7 @@ TEST_F(ShortScreen, WindowsReachingTheLastRowStandHigherWithTheirShadow) {
       {3, 10, 4, 4},    // well clear of the bottom: stays
       {14, 9, 15, 14},  // its shadow on row 24: one row up
       {12, 11, 13, 12},
-      {0, 23, 1, 1},    // as tall as the entry window: no room above, the shadow's last row is cut
+      {0, 23, 1, 1},  // as tall as the entry window: no room above, the shadow's last row is cut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "window at " << c.row << ", " << c.height << " high");

@@ -110,18 +110,30 @@ class ModelTerminal {
 
   void attributes(const std::vector<int>& ps) {
     for (int p : ps) {
-      if (p == 0) look_ = Look{};
-      else if (p == 1) look_.attributes |= kBold;
-      else if (p == 2) look_.attributes |= kDim;
-      else if (p == 4) look_.attributes |= kUnderline;
-      else if (p == 7) look_.attributes |= kReverse;
-      else if (p >= 30 && p <= 37) look_.fg = p - 30;
-      else if (p >= 40 && p <= 47) look_.bg = p - 40;
-      else if (p >= 90 && p <= 97) look_.fg = p - 90 + 8;
-      else if (p >= 100 && p <= 107) look_.bg = p - 100 + 8;
-      else if (p == 39) look_.fg = -1;
-      else if (p == 49) look_.bg = -1;
-      else ADD_FAILURE() << "attribute " << p;
+      if (p == 0)
+        look_ = Look{};
+      else if (p == 1)
+        look_.attributes |= kBold;
+      else if (p == 2)
+        look_.attributes |= kDim;
+      else if (p == 4)
+        look_.attributes |= kUnderline;
+      else if (p == 7)
+        look_.attributes |= kReverse;
+      else if (p >= 30 && p <= 37)
+        look_.fg = p - 30;
+      else if (p >= 40 && p <= 47)
+        look_.bg = p - 40;
+      else if (p >= 90 && p <= 97)
+        look_.fg = p - 90 + 8;
+      else if (p >= 100 && p <= 107)
+        look_.bg = p - 100 + 8;
+      else if (p == 39)
+        look_.fg = -1;
+      else if (p == 49)
+        look_.bg = -1;
+      else
+        ADD_FAILURE() << "attribute " << p;
     }
   }
 
@@ -193,8 +205,7 @@ std::string Difference(const ModelTerminal& t, const ScreenBuffer& picture, cons
       // A blank shows only its background.
       const bool blank = g.bytes == " " && !g.lineSet;
       const bool same = got.text == g.bytes && got.lineSet == g.lineSet && got.look.bg == look.bg &&
-                        (blank ? (got.look.attributes & kReverse) == (look.attributes & kReverse)
-                               : got.look == look);
+                        (blank ? (got.look.attributes & kReverse) == (look.attributes & kReverse) : got.look == look);
       if (!same)
         return "row " + std::to_string(r) + ", column " + std::to_string(c) + ": '" + got.text + "' fg " +
                std::to_string(got.look.fg) + " bg " + std::to_string(got.look.bg) + " attributes " +
@@ -281,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Terminal{"xterm-256color", true, {3, 10, 25, 31, 100}, false},  // centred
                       Terminal{"xterm-256color", true, {0, 0, 24, 24, 80}, false},    // the last row left off
                       Terminal{"xterm-256color", true, {0, 0, 25, 25, 80}, true},
-                      Terminal{"xterm", true, {0, 0, 25, 25, 80}, false},             // eight colours
-                      Terminal{"vt100", false, {0, 0, 25, 25, 80}, false}));          // no colours, line set
+                      Terminal{"xterm", true, {0, 0, 25, 25, 80}, false},     // eight colours
+                      Terminal{"vt100", false, {0, 0, 25, 25, 80}, false}));  // no colours, line set
 
 class TypingTest : public ::testing::Test {
  protected:
@@ -320,9 +331,9 @@ TEST(JoinAttributeSequences, RunsBecomeOneSequence) {
   } cases[] = {
       {"\x1b[30m\x1b[47m", "\x1b[30;47m"},
       {"\x1b(B\x1b[m\x1b[37m\x1b[40m", "\x1b(B\x1b[0;37;40m"},  // ESC [ m is a reset, 0
-      {"\x1b[1mX\x1b[2m", "\x1b[1mX\x1b[2m"},                     // text between: apart
-      {"\x1b[?25l\x1b[31m", "\x1b[?25l\x1b[31m"},                 // other sequences stay
-      {"\x1b[31", "\x1b[31"},                                     // cut short: left alone
+      {"\x1b[1mX\x1b[2m", "\x1b[1mX\x1b[2m"},                   // text between: apart
+      {"\x1b[?25l\x1b[31m", "\x1b[?25l\x1b[31m"},               // other sequences stay
+      {"\x1b[31", "\x1b[31"},                                   // cut short: left alone
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinAttributeSequences(c.in), c.out);

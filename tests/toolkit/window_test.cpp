@@ -29,30 +29,37 @@ class Form : public tk::Window {
 
  protected:
   void build() override {
+    // clang-format off
     declare({.caption = "FORM", .at = {2, 10}, .size = {16, 50}});
     lblName = &put<tk::Label>({.name = "lblName", .at = {0, 1}, .size = {1, 6}, .tab = 0, .caption = "&Name:"});
     txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 8}, .size = {1, 20}, .tab = 1});
     txtAmount = &put<tk::TextBox>({.name = "txtAmount", .at = {1, 8}, .size = {1, 20}, .tab = 2});
     fraFreq = &put<tk::Frame>({.name = "fraFreq", .at = {3, 1}, .size = {5, 20}, .tab = 3, .caption = "&Frequency"});
+    // clang-format on
     const char* caps[3] = {"Monthly", "Quarterly", "Annual"};
     for (int i = 0; i < 3; ++i) {
+      // clang-format off
       opt[i] = &put<tk::OptionButton>({.name = "optFreq", .index = i + 1, .in = fraFreq, .at = {i, 1},
                                        .size = {1, 16}, .tab = 4 + i, .caption = caps[i], .value = i == 0});
+      // clang-format on
       opt[i]->onLostFocus = [this, i] {
         log.push_back("lost opt" + std::to_string(i + 1) + " to " + tk::App::current().activeControl()->name());
       };
     }
+    // clang-format off
     chkFix = &put<tk::CheckBox>({.name = "chkFix", .at = {9, 1}, .size = {1, 20}, .tab = 7, .caption = "F&ixed"});
     cmdOK = &put<tk::CommandButton>({.name = "cmdOK", .at = {11, 1}, .size = {3, 12}, .tab = 8, .caption = "&Okay",
                                      .isDefault = true});
     cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {11, 20}, .size = {3, 12}, .tab = 9,
                                          .caption = "&Cancel", .isCancel = true});
+    // clang-format on
     cmdOK->onClick = [this] { log.push_back("ok"); };
-    cmdCancel->onClick = [this] { log.push_back("cancel"); hide(); };
-    txtName->onGotFocus = [this] { log.push_back("got txtName"); };
-    txtName->onLostFocus = [this] {
-      log.push_back("lost txtName to " + tk::App::current().activeControl()->name());
+    cmdCancel->onClick = [this] {
+      log.push_back("cancel");
+      hide();
     };
+    txtName->onGotFocus = [this] { log.push_back("got txtName"); };
+    txtName->onLostFocus = [this] { log.push_back("lost txtName to " + tk::App::current().activeControl()->name()); };
   }
 };
 
@@ -96,8 +103,8 @@ TEST_F(WindowTest, ArrowsMoveWithinTheOptionGroupAndLostFocusSeesTheNewControl) 
   EXPECT_TRUE(form.opt[2]->value());
   EXPECT_FALSE(form.opt[0]->value());
   s.key("Tab").run();
-  EXPECT_EQ(form.log, (std::vector<std::string>{"lost opt1 to optFreq", "lost opt2 to optFreq",
-                                                "lost opt3 to chkFix"}));
+  EXPECT_EQ(form.log,
+            (std::vector<std::string>{"lost opt1 to optFreq", "lost opt2 to optFreq", "lost opt3 to chkFix"}));
 }
 
 TEST_F(WindowTest, LostFocusHandlerCanKeepTheFocusAndTheClickIsDropped) {
@@ -288,12 +295,12 @@ TEST(MessageBox, AScriptedAnswerMustBeOneOfTheBoxsButtons) {
     int buttons, answer;
     bool fits;
   } cases[] = {
-      {tk::kOkOnly, tk::kOk, true},          {tk::kOkOnly, tk::kYes, false},
-      {tk::kOkOnly, tk::kCancel, false},     {tk::kOkCancel, tk::kCancel, true},
-      {tk::kOkCancel, tk::kNo, false},       {tk::kYesNoCancel, tk::kCancel, true},
-      {tk::kYesNoCancel, tk::kOk, false},    {tk::kYesNo, tk::kNo, true},
-      {tk::kYesNo, tk::kCancel, false},      {tk::kRetryCancel, tk::kRetry, true},
-      {tk::kRetryCancel, tk::kOk, false},    {tk::kYesNo + tk::kDefaultButton2, tk::kYes, true},
+      {tk::kOkOnly, tk::kOk, true},       {tk::kOkOnly, tk::kYes, false},
+      {tk::kOkOnly, tk::kCancel, false},  {tk::kOkCancel, tk::kCancel, true},
+      {tk::kOkCancel, tk::kNo, false},    {tk::kYesNoCancel, tk::kCancel, true},
+      {tk::kYesNoCancel, tk::kOk, false}, {tk::kYesNo, tk::kNo, true},
+      {tk::kYesNo, tk::kCancel, false},   {tk::kRetryCancel, tk::kRetry, true},
+      {tk::kRetryCancel, tk::kOk, false}, {tk::kYesNo + tk::kDefaultButton2, tk::kYes, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << " answer " << c.answer);
@@ -397,8 +404,8 @@ TEST(Menu, KeyboardOpensChoosesAndSkipsDisabledItems) {
   EXPECT_TRUE(w.chosen.empty());
   s.keys({"Alt+F", "o"}).run();
   s.keys({"F10", "Enter", "Down", "Down", "Enter"}).run();  // Down skips nothing: Save is greyed, still highlighted
-  s.keys({"Alt+F", "x", "y"}).run();  // a sub-menu of a sub-menu
-  s.keys({"Alt+Z"}).run();            // a command title without drop-down
+  s.keys({"Alt+F", "x", "y"}).run();                        // a sub-menu of a sub-menu
+  s.keys({"Alt+Z"}).run();                                  // a command title without drop-down
   EXPECT_EQ(w.chosen, (std::vector<std::string>{"open", "yes", "amort"}));
   EXPECT_FALSE(s.app.menuOpen());
 }
@@ -411,9 +418,9 @@ TEST(Menu, DrawsTheBarAndDropDownWithGreyedItems) {
   s.key("Alt+F").run();
   EXPECT_EQ(s.row(0), "  File  Amortization");
   EXPECT_EQ(s.row(2).substr(0, 11), "│ Open...");
-  EXPECT_EQ(s.cell(3, 2).fg, 8);  // Save, disabled
-  EXPECT_EQ(s.cell(2, 2).fg, 15); // O, the access key of the highlighted item
-  s.click(0, 2).run();  // clicking the open title closes it
+  EXPECT_EQ(s.cell(3, 2).fg, 8);   // Save, disabled
+  EXPECT_EQ(s.cell(2, 2).fg, 15);  // O, the access key of the highlighted item
+  s.click(0, 2).run();             // clicking the open title closes it
   EXPECT_FALSE(s.app.menuOpen());
   s.click(0, 2).click(2, 4).run();  // open and choose with the mouse
   EXPECT_EQ(w.chosen, (std::vector<std::string>{"open"}));

@@ -43,8 +43,7 @@ void HeadlessBackend::runFrontCallback() {
 InputEvent HeadlessBackend::nextEvent() {
   for (;;) {
     if (script_.empty())
-      throw ScriptExhausted("the script ran out while the program waited for input; screen:\n" +
-                            screen_.dumpUtf8());
+      throw ScriptExhausted("the script ran out while the program waited for input; screen:\n" + screen_.dumpUtf8());
     if (frontIsCallback()) {
       runFrontCallback();
       continue;
@@ -72,8 +71,8 @@ std::optional<Backend::BoxAnswer> HeadlessBackend::answerBox(const BoxRequest& r
     // A scripted answer stands for a button the user pressed, so it must be
     // one the box shows: OK alone can never say No.
     if (!IsButtonOf(request.buttons, out.answer))
-      throw std::logic_error("message box \"" + request.title + "\" (" + request.text + ") has no button for the answer " +
-                             std::to_string(out.answer));
+      throw std::logic_error("message box \"" + request.title + "\" (" + request.text +
+                             ") has no button for the answer " + std::to_string(out.answer));
   }
   answers_.pop_front();
   return out;

@@ -12,17 +12,29 @@ namespace tk {
 InputEvent KeyNamed(std::string_view name) {
   int shift = 0;
   for (;;) {
-    if (name.rfind("Shift+", 0) == 0) { shift |= ShiftMask; name.remove_prefix(6); continue; }
-    if (name.rfind("Ctrl+", 0) == 0) { shift |= CtrlMask; name.remove_prefix(5); continue; }
-    if (name.rfind("Alt+", 0) == 0) { shift |= AltMask; name.remove_prefix(4); continue; }
+    if (name.rfind("Shift+", 0) == 0) {
+      shift |= ShiftMask;
+      name.remove_prefix(6);
+      continue;
+    }
+    if (name.rfind("Ctrl+", 0) == 0) {
+      shift |= CtrlMask;
+      name.remove_prefix(5);
+      continue;
+    }
+    if (name.rfind("Alt+", 0) == 0) {
+      shift |= AltMask;
+      name.remove_prefix(4);
+      continue;
+    }
     break;
   }
   static const std::map<std::string_view, std::pair<int, int>> kNamed = {
-      {"Enter", {key::Return, 13}}, {"Esc", {key::Escape, 27}}, {"Tab", {key::Tab, 9}},
-      {"Space", {key::Space, 32}}, {"Backspace", {key::Back, 8}}, {"Up", {key::Up, 0}},
-      {"Down", {key::Down, 0}}, {"Left", {key::Left, 0}}, {"Right", {key::Right, 0}},
-      {"Home", {key::Home, 0}}, {"End", {key::End, 0}}, {"PageUp", {key::PageUp, 0}},
-      {"PageDown", {key::PageDown, 0}}, {"Delete", {key::Delete, 0}}, {"Insert", {key::Insert, 0}},
+      {"Enter", {key::Return, 13}},     {"Esc", {key::Escape, 27}},    {"Tab", {key::Tab, 9}},
+      {"Space", {key::Space, 32}},      {"Backspace", {key::Back, 8}}, {"Up", {key::Up, 0}},
+      {"Down", {key::Down, 0}},         {"Left", {key::Left, 0}},      {"Right", {key::Right, 0}},
+      {"Home", {key::Home, 0}},         {"End", {key::End, 0}},        {"PageUp", {key::PageUp, 0}},
+      {"PageDown", {key::PageDown, 0}}, {"Delete", {key::Delete, 0}},  {"Insert", {key::Insert, 0}},
   };
   if (auto it = kNamed.find(name); it != kNamed.end()) {
     int ascii = it->second.second;

@@ -1,13 +1,13 @@
 // The calculator's Copy: its figures and frequency into the entry window,
 // which proposes the first due date from today once it is drawn again.
-#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
 #include "loan/loan_terms.h"
+#include "toolkit/toolkit.h"
+#include "windows/calculator/loan_calculator_window.h"
 #include "windows/entry/amort_window.h"
 #include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 

@@ -3,12 +3,12 @@
 #include <functional>
 
 #include "calculator/solve_loan.h"
-#include "loan/loan_terms.h"
 #include "loan/field_text.h"
+#include "loan/loan_terms.h"
 #include "schedule/number_picture.h"
+#include "toolkit/toolkit.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 
@@ -25,13 +25,17 @@ std::string CalculatorHandOverTag(float periodsPerYear) {
 }
 
 void LoanCalculatorWindow::build() {
+  // clang-format off
   declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack});
+  // clang-format on
   buildFields();
   buildFrequencies();
+  // clang-format off
   cmdCalc = &put<tk::CommandButton>({.name = "cmdCalc", .at = {14, 0}, .size = {3, 11}, .tab = 17, .caption = "&Calc "});
   cmdClear = &put<tk::CommandButton>({.name = "cmdClear", .at = {14, 11}, .size = {3, 11}, .tab = 18, .caption = "Cl&ear"});
   cmdCopy = &put<tk::CommandButton>({.name = "cmdCopy", .at = {14, 22}, .size = {3, 11}, .tab = 19, .caption = "C&opy "});
   cmdQuit = &put<tk::CommandButton>({.name = "cmdQuit", .at = {14, 33}, .size = {3, 11}, .tab = 20, .caption = "&Quit ", .isCancel = true});
+  // clang-format on
 
   setKeys();
   setTextBoxHandlers();
@@ -42,6 +46,7 @@ void LoanCalculatorWindow::build() {
 }
 
 void LoanCalculatorWindow::buildFields() {
+  // clang-format off
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 39}, .tab = 0, .caption = "Enter `0' for the Variable to Calculate", .fg = tk::kYellow});
   lblLnAmt = &put<tk::Label>({.name = "lblLnAmt", .at = {2, 12}, .size = {1, 12}, .tab = 1, .caption = "Loan &Amount"});
   txtLnAmt = &put<tk::TextBox>({.name = "txtLnAmt", .at = {2, 27}, .size = {1, 13}, .tab = 2, .bg = tk::kWhite});
@@ -51,9 +56,11 @@ void LoanCalculatorWindow::buildFields() {
   txtMonths = &put<tk::TextBox>({.name = "txtMonths", .at = {6, 27}, .size = {1, 13}, .tab = 6, .bg = tk::kWhite});
   lblPymt = &put<tk::Label>({.name = "lblPymt", .at = {8, 7}, .size = {1, 17}, .tab = 7, .caption = "Periodic &Payment"});
   txtPymt = &put<tk::TextBox>({.name = "txtPymt", .at = {8, 27}, .size = {1, 13}, .tab = 8, .bg = tk::kWhite});
+  // clang-format on
 }
 
 void LoanCalculatorWindow::buildFrequencies() {
+  // clang-format off
   fraFreq = &put<tk::Frame>({.name = "fraFreq", .at = {10, 0}, .size = {4, 44}, .tab = 9, .caption = "&Frequency of Payments"});
   tk::Frame* f = fraFreq;
   optFreq[1] = &put<tk::OptionButton>({.name = "optFreq", .index = 1, .in = f, .at = {0, 0}, .size = {1, 10}, .tab = 10, .caption = "Mthly", .value = 1});
@@ -63,6 +70,7 @@ void LoanCalculatorWindow::buildFrequencies() {
   Label2 = &put<tk::Label>({.name = "Label2", .in = f, .at = {1, 1}, .size = {1, 9}, .tab = 14, .caption = "Special:", .fg = tk::kBlue});
   optFreq[5] = &put<tk::OptionButton>({.name = "optFreq", .index = 5, .in = f, .at = {1, 11}, .size = {1, 14}, .tab = 15, .caption = "Bi-Weekly", .fg = tk::kBlue});
   optFreq[6] = &put<tk::OptionButton>({.name = "optFreq", .index = 6, .in = f, .at = {1, 26}, .size = {1, 16}, .tab = 16, .caption = "Semi-Monthly", .fg = tk::kBlue});
+  // clang-format on
 }
 
 void LoanCalculatorWindow::setKeys() {

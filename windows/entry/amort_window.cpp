@@ -1,17 +1,16 @@
 #include "windows/entry/amort_window.h"
 #include "loan/field_text.h"
 
-
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
 #include "loan/entry_date.h"
-#include "windows/entry/loan_file_io.h"
 #include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
+#include "toolkit/toolkit.h"
+#include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/print_destination.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -28,6 +27,7 @@ AmortWindow& Amort() {
 
 void AmortWindow::build() {
   using tk::Align;
+  // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
            .fg = tk::kBlack});
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 6}, .tab = 0, .caption = "&Name:", .align = Align::Right});
@@ -45,7 +45,9 @@ void AmortWindow::build() {
   txtTerm = &put<tk::TextBox>({.name = "txtTerm", .at = {6, 19}, .size = {1, 10}, .tab = 11, .bg = tk::kWhite});
   Label5 = &put<tk::Label>({.name = "Label5", .at = {6, 31}, .size = {1, 14}, .tab = 12, .caption = "&1st Pymt due:"});
   txtPymt1 = &put<tk::TextBox>({.name = "txtPymt1", .at = {6, 44}, .size = {1, 13}, .tab = 13, .bg = tk::kWhite, .text = "mm/dd/yyyy"});
+  // clang-format on
   buildOptions();
+  // clang-format off
   fraPymt = &put<tk::Frame>({.name = "fraPymt", .at = {8, 31}, .size = {6, 27}, .tab = 23, .caption = "Periodic &Payment:"});
   txtPymt = &put<tk::TextBox>({.name = "txtPymt", .in = fraPymt, .at = {0, 7}, .size = {3, 12}, .tab = 24, .text = "0.00", .border = true});
   Label6 = &put<tk::Label>({.name = "Label6", .in = fraPymt, .at = {3, 2}, .size = {1, 22}, .tab = 25, .caption = "(Enter `0' to compute)", .fg = tk::kRed});
@@ -58,6 +60,7 @@ void AmortWindow::build() {
   comOK = &put<tk::CommandButton>({.name = "comOK", .at = {18, 2}, .size = {3, 16}, .tab = 32, .caption = "&Okay"});
   comClr = &put<tk::CommandButton>({.name = "comClr", .at = {18, 22}, .size = {3, 16}, .tab = 33, .caption = "Clear &Values"});
   comQuit = &put<tk::CommandButton>({.name = "comQuit", .at = {18, 42}, .size = {3, 16}, .tab = 34, .caption = "&Quit", .isCancel = true});
+  // clang-format on
 
   setKeys();
   setTextBoxHandlers();
@@ -74,6 +77,7 @@ void AmortWindow::build() {
 }
 
 void AmortWindow::buildOptions() {
+  // clang-format off
   frmFreq = &put<tk::Frame>({.name = "frmFreq", .at = {8, 2}, .size = {10, 27}, .tab = 14, .caption = "&Frequency of Payments:"});
   tk::Frame* f = frmFreq;
   optFreq[1] = &put<tk::OptionButton>({.name = "optFreq", .index = 1, .in = f, .at = {0, 4}, .size = {1, 16}, .tab = 15, .caption = "Monthly", .value = 1});
@@ -84,6 +88,7 @@ void AmortWindow::buildOptions() {
   optFreq[5] = &put<tk::OptionButton>({.name = "optFreq", .index = 5, .in = f, .at = {5, 4}, .size = {1, 16}, .tab = 20, .caption = "Bi-Weekly", .fg = tk::kBlue});
   optFreq[6] = &put<tk::OptionButton>({.name = "optFreq", .index = 6, .in = f, .at = {6, 4}, .size = {1, 17}, .tab = 21, .caption = "Semi-Monthly:", .fg = tk::kBlue});
   lblSMDt = &put<tk::Label>({.name = "lblSMDt", .in = f, .at = {7, 8}, .size = {1, 13}, .tab = 22, .caption = "1st && 16th", .fg = tk::kRed, .visible = false});
+  // clang-format on
 }
 
 void AmortWindow::setKeys() {
@@ -387,8 +392,10 @@ void AmortWindow::onUnload(bool& cancel) {
       // close (leaving a field on the way can change its text again).
       s.entryWindowOpen = true;
       UpdateWindowMenus();
-      if (answer == tk::kYes) SaveLoanFile();
-      else show();
+      if (answer == tk::kYes)
+        SaveLoanFile();
+      else
+        show();
       return;
     }
   }

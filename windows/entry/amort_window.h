@@ -103,7 +103,6 @@ class AmortWindow : public tk::Window {
 AmortWindow& Amort();
 
 // The unsaved-input question of Clear, Quit and the exit.
-inline constexpr const char* kUnsavedQuestion =
-    "You have not saved your current input.\r\nDo you want to do so now?";
+inline constexpr const char* kUnsavedQuestion = "You have not saved your current input.\r\nDo you want to do so now?";
 
 }  // namespace quarlo

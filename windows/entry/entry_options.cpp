@@ -4,19 +4,18 @@
 
 #include "loan/calendar.h"
 #include "loan/field_text.h"
-#include "windows/entry/amort_window.h"
 #include "schedule/number_reader.h"
+#include "toolkit/toolkit.h"
+#include "windows/entry/amort_window.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
 
 const std::string kConflict = "Bi-weekly and Semi-monthly payment schedules" + tk::NL +
-                              "REQUIRE that interest be calculated using exact" + tk::NL + "number of days." +
-                              tk::NL + tk::NL + "Do you want to reset the calculation method to" + tk::NL +
-                              "'Exact Days' now?";
+                              "REQUIRE that interest be calculated using exact" + tk::NL + "number of days." + tk::NL +
+                              tk::NL + "Do you want to reset the calculation method to" + tk::NL + "'Exact Days' now?";
 
 bool IsOption(const tk::Control* c) { return c && c->kind() == tk::ControlKind::OptionButton; }
 
@@ -56,8 +55,8 @@ void AmortWindow::optFreq_LostFocus() {
   if (i != static_cast<int>(PaymentFrequency::SemiMonthly)) lblSMDt->visible = false;
   // Moving inside the group with the arrow keys asks nothing yet.
   if (IsOption(tk::ActiveControl())) return;
-  const bool special = i == static_cast<int>(PaymentFrequency::BiWeekly) ||
-                       i == static_cast<int>(PaymentFrequency::SemiMonthly);
+  const bool special =
+      i == static_cast<int>(PaymentFrequency::BiWeekly) || i == static_cast<int>(PaymentFrequency::SemiMonthly);
   if (special && !ExactDaysSelected()) {
     tk::Beep();
     if (tk::MsgBox(kConflict, tk::kYesNo, "CONFLICTING OPTIONS") != tk::kYes) {

@@ -8,12 +8,12 @@
 #include "dialogs/common_dialog.h"
 #include "files/loan_file.h"
 #include "files/loan_file_messages.h"
+#include "toolkit/file_lists.h"
+#include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/file_lists.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -28,11 +28,16 @@ std::string TitleOf(int osError) {
 std::string TitleOf(const files::LoanFileFailure& failure) {
   using Kind = files::LoanFileFailureKind;
   switch (failure.kind) {
-    case Kind::PastEndOfFile: return tk::ErrorDescription(tk::RuntimeError::InputPastEndOfFile);
-    case Kind::SystemError: return TitleOf(failure.osError);
-    case Kind::NotANumber: return tk::ErrorDescription(tk::RuntimeError::TypeMismatch);
-    case Kind::NumberTooBig: return tk::ErrorDescription(tk::RuntimeError::Overflow);
-    case Kind::LineTooLong: return tk::ErrorDescription(tk::RuntimeError::BadRecordLength);
+    case Kind::PastEndOfFile:
+      return tk::ErrorDescription(tk::RuntimeError::InputPastEndOfFile);
+    case Kind::SystemError:
+      return TitleOf(failure.osError);
+    case Kind::NotANumber:
+      return tk::ErrorDescription(tk::RuntimeError::TypeMismatch);
+    case Kind::NumberTooBig:
+      return tk::ErrorDescription(tk::RuntimeError::Overflow);
+    case Kind::LineTooLong:
+      return tk::ErrorDescription(tk::RuntimeError::BadRecordLength);
   }
   return tk::ErrorDescription(tk::RuntimeError::DeviceIOError);
 }
@@ -62,9 +67,8 @@ void SaveLoanFile() {
   s.currentFileSpec = spec;
   s.lastFileSpec = FullPathOf(spec);
   const std::string path = s.lastFileSpec;
-  if (FileExists(path) &&
-      tk::MsgBox(path + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2, "FILE EXISTS") !=
-          tk::kYes)
+  if (FileExists(path) && tk::MsgBox(path + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
+                                     "FILE EXISTS") != tk::kYes)
     return;
   ShowPleaseWait("Saving current data ...");
   WriteLoanFile(path);

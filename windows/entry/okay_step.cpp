@@ -4,13 +4,13 @@
 #include <string>
 
 #include "entry/confirm_loan_entry.h"
-#include "windows/entry/amort_window.h"
 #include "schedule/present_schedule.h"
+#include "toolkit/toolkit.h"
+#include "windows/entry/amort_window.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/print_destination.h"
 #include "windows/shared/print_job_stream.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -83,14 +83,30 @@ void AmortWindow::ConfirmLoanEntry() {
   if (!outcome.complete) {
     tk::Control* focus = nullptr;
     switch (outcome.focus) {
-      case EntryControl::txtName: focus = txtName; break;
-      case EntryControl::txtAmount: focus = txtAmount; break;
-      case EntryControl::txtRate: focus = txtRate; break;
-      case EntryControl::txtTerm: focus = txtTerm; break;
-      case EntryControl::txtPymt1: focus = txtPymt1; break;
-      case EntryControl::txtPymt: focus = txtPymt; break;
-      case EntryControl::txtStartDt: focus = txtStartDt; break;
-      case EntryControl::optCalcExactDays: focus = optCalc[1]; break;
+      case EntryControl::txtName:
+        focus = txtName;
+        break;
+      case EntryControl::txtAmount:
+        focus = txtAmount;
+        break;
+      case EntryControl::txtRate:
+        focus = txtRate;
+        break;
+      case EntryControl::txtTerm:
+        focus = txtTerm;
+        break;
+      case EntryControl::txtPymt1:
+        focus = txtPymt1;
+        break;
+      case EntryControl::txtPymt:
+        focus = txtPymt;
+        break;
+      case EntryControl::txtStartDt:
+        focus = txtStartDt;
+        break;
+      case EntryControl::optCalcExactDays:
+        focus = optCalc[1];
+        break;
     }
     focus->setFocus();
     return;
@@ -130,8 +146,8 @@ void AmortWindow::ConfirmLoanEntry() {
       tk::ShowAll();
     };
     const ScheduleFieldTexts fields{txtAmount->text(), txtStartDt->text(), txtPymt1->text()};
-    PresentSchedule(s.terms, fields, s.walk, s.dueDays.lastHalf, s.printDestination,
-                    ScheduleDevices{&screen, &printer}, hooks);
+    PresentSchedule(s.terms, fields, s.walk, s.dueDays.lastHalf, s.printDestination, ScheduleDevices{&screen, &printer},
+                    hooks);
     tk::SetAppearance(tk::kDesktopBack, tk::kDarkGrey);
   }
   txtName->setFocus();

@@ -1,21 +1,20 @@
 #include "windows/files/file_commands.h"
 
 #include "dialogs/common_dialog.h"
+#include "toolkit/file_lists.h"
+#include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/entry/loan_file_io.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/file_lists.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
 
 bool EntryWindowOpen() {
   if (State().entryWindowOpen) return true;
-  tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly,
-             "UNABLE TO PROCEED");
+  tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly, "UNABLE TO PROCEED");
   return false;
 }
 
@@ -55,9 +54,8 @@ void FileSaveCommand() {
     FileSaveAsCommand();
     return;
   }
-  if (FileExists(s.lastFileSpec) &&
-      tk::MsgBox(s.lastFileSpec + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
-                 "FILE EXISTS") != tk::kYes) {
+  if (FileExists(s.lastFileSpec) && tk::MsgBox(s.lastFileSpec + tk::NL + "already exists.  Overwrite?",
+                                               tk::kYesNo | tk::kDefaultButton2, "FILE EXISTS") != tk::kYes) {
     FileSaveAsCommand();
     return;
   }

@@ -1,6 +1,5 @@
 #include "windows/files/preference_fields.h"
 
-
 #include "loan/loan_terms.h"
 #include "schedule/number_picture.h"
 

@@ -28,7 +28,6 @@ struct PreferenceFields {
   bool operator==(const PreferenceFields&) const = default;
 };
 
-
 // What the window shows for the defaults in force: the texts without their
 // blanks; an item out of its range (which no option button or check box
 // could show) takes its built-in default.

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <string>
 
+#include "toolkit/toolkit.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -15,16 +15,14 @@ constexpr int kEnter = 13;
 const std::string& NL = tk::NL;
 
 // Asked when a special frequency is left for the other options.
-const std::string kLeavingConflict =
-    "Bi-weekly and Semi-monthly payment schedules REQUIRE" + NL +
-    "that interest be calculated using exact number of days." + NL +
-    "Do you want to reset the calculation method to 'Exact" + NL + "Days' now?";
+const std::string kLeavingConflict = "Bi-weekly and Semi-monthly payment schedules REQUIRE" + NL +
+                                     "that interest be calculated using exact number of days." + NL +
+                                     "Do you want to reset the calculation method to 'Exact" + NL + "Days' now?";
 
 // Asked when such a frequency is saved.
-const std::string kSavingConflict =
-    "Bi-weekly and Semi-monthly payment schedules" + NL +
-    "REQUIRE that interest be calculated using exact" + NL + "number of days." + NL + NL +
-    "Do you want to reset the calculation method to" + NL + "'Exact Days' now?";
+const std::string kSavingConflict = "Bi-weekly and Semi-monthly payment schedules" + NL +
+                                    "REQUIRE that interest be calculated using exact" + NL + "number of days." + NL +
+                                    NL + "Do you want to reset the calculation method to" + NL + "'Exact Days' now?";
 
 // The writer refuses a name too long to be read back at the next start;
 // the user hears of it as an overflow.
@@ -41,6 +39,7 @@ PreferencesWindow& Prefs() {
 }
 
 void PreferencesWindow::build() {
+  // clang-format off
   declare({.caption = "Program Preferences (defaults)", .at = {0, 3}, .size = {22, 73}, .bg = tk::kCyan,
            .fg = tk::kBlack});
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 23}, .tab = 0,
@@ -92,6 +91,7 @@ void PreferencesWindow::build() {
                                       .caption = "Re&set Values"});
   cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {17, 53}, .size = {3, 16}, .tab = 24,
                                        .caption = "&Cancel", .isCancel = true});
+  // clang-format on
 
   txtName->onGotFocus = [] { SelectActiveText(); };
   txtRate->onGotFocus = [] { SelectActiveText(); };

@@ -6,8 +6,8 @@
 // defaults; windows already open keep what they were filled with.
 #pragma once
 
-#include "windows/files/preference_fields.h"
 #include "toolkit/window.h"
+#include "windows/files/preference_fields.h"
 
 namespace quarlo {
 

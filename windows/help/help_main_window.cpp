@@ -4,9 +4,9 @@
 #include <cctype>
 #include <utility>
 
+#include "toolkit/toolkit.h"
 #include "windows/help/help_print.h"
 #include "windows/help/help_utils_dialog.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 namespace {
@@ -25,6 +25,7 @@ HelpMainWindow::HelpMainWindow(std::vector<std::string> dataDirectories)
     : tk::Window("frmHelpMain"), engine_(std::move(dataDirectories)) {}
 
 void HelpMainWindow::build() {
+  // clang-format off
   declare({.caption = "Help", .at = {3, 7}, .size = {19, 66}, .bg = tk::kLightGrey, .fg = tk::kBlack});
   cmdButtonBar[0] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 0, .at = {0, 0}, .size = {3, 12}, .tab = 1, .caption = "&Contents", .enabled = false, .tabStop = false});
   cmdButtonBar[1] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 1, .at = {0, 13}, .size = {3, 12}, .tab = 2, .caption = "&Search...", .enabled = false, .tabStop = false});
@@ -33,6 +34,7 @@ void HelpMainWindow::build() {
   cmdButtonBar[4] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 4, .at = {0, 52}, .size = {3, 12}, .tab = 5, .caption = "&Print", .tabStop = false});
   pctBackground = &put<tk::PictureBox>({.name = "pctBackground", .at = {3, 0}, .size = {14, 64}, .tab = 0});
   vscHelp = &put<tk::VScrollBar>({.name = "vscHelp", .at = {3, 72}, .size = {16, 1}, .tab = 6, .tabStop = false});
+  // clang-format on
 
   // The text area holds the keyboard focus; the buttons answer to letters.
   pctBackground->takesFocus = true;
@@ -70,8 +72,13 @@ void HelpMainWindow::onLoad() {
   // A missing file or a lack of memory has closed the window already; a
   // file without topics leaves it open and empty.
   if (!engine_.HelpRegister("QUARLO.HLP", *this) || !isLoaded()) return;
-  if (!HelpSetOptions({.textBack = 3, .textFore = 0, .dialogBack = 7, .dialogFore = 0, .barColour = 7,
-                       .linkColour = 15, .flags = kHelpEscCloses | kHelpUnloadOnClose}))
+  if (!HelpSetOptions({.textBack = 3,
+                       .textFore = 0,
+                       .dialogBack = 7,
+                       .dialogFore = 0,
+                       .barColour = 7,
+                       .linkColour = 15,
+                       .flags = kHelpEscCloses | kHelpUnloadOnClose}))
     return;
   HelpShowTopic(tk::ClipboardText());
 }
@@ -215,8 +222,8 @@ void HelpMainWindow::SelectNextLink(bool backwards) {
     ShowHelpMessage("No topic end marker found.");
     return;
   }
-  const HelpPagePosition page = BringLinkIntoView({topLine_, leftColumn_}, pctBackground->height,
-                                                  pctBackground->width, found.link);
+  const HelpPagePosition page =
+      BringLinkIntoView({topLine_, leftColumn_}, pctBackground->height, pctBackground->width, found.link);
   selected_ = found.link;
   HelpDisplayPage(page.topLine, page.leftColumn);
 }
@@ -271,12 +278,16 @@ void HelpMainWindow::pctBackground_KeyDown(int& keyCode, int shift) {
     // Without Ctrl, Home and End and the side arrows move the page sideways,
     // for the lines of a help file wider than the text area.
     case tk::key::Home:
-      if (ctrl) vscHelp->setValue(1);
-      else HelpDisplayPage(topLine_, 1);
+      if (ctrl)
+        vscHelp->setValue(1);
+      else
+        HelpDisplayPage(topLine_, 1);
       break;
     case tk::key::End:
-      if (ctrl) vscHelp->setValue(vscHelp->max);
-      else HelpDisplayPage(topLine_, RightmostColumn());
+      if (ctrl)
+        vscHelp->setValue(vscHelp->max);
+      else
+        HelpDisplayPage(topLine_, RightmostColumn());
       break;
     case tk::key::Left:
       if (leftColumn_ > 1) HelpDisplayPage(topLine_, leftColumn_ - 1);
@@ -300,8 +311,10 @@ void HelpMainWindow::pctBackground_KeyPress(int& ascii) {
     ascii = 0;
     const HelpViewerOptions& options = engine_.Options();
     if (!options.escCloses) return;
-    if (options.unloadOnClose) HelpClose();
-    else hide();
+    if (options.unloadOnClose)
+      HelpClose();
+    else
+      hide();
     return;
   }
   static constexpr char kButtonLetters[kHelpButtonCount] = {'C', 'S', 'B', 'T', 'P'};

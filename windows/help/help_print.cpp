@@ -5,8 +5,7 @@
 
 namespace quarlo {
 
-std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines,
-                                               const std::string& destination) {
+std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination) {
   tk::PrintJob job(destination);
   if (const auto failure = job.write(HelpPrintText(lines))) {
     (void)job.endDoc();

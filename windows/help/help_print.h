@@ -12,7 +12,6 @@ namespace quarlo {
 
 // Sends the lines and ends the job; no page is ejected. Nothing on success,
 // else the failure to report (opening, writing or finishing the job).
-std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines,
-                                               const std::string& destination);
+std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination);
 
 }  // namespace quarlo

@@ -7,6 +7,7 @@
 namespace quarlo {
 
 void HelpUtilsDialog::build() {
+  // clang-format off
   declare({.caption = "Search", .at = {3, 14}, .size = {18, 55}, .bg = tk::kLightGrey, .fg = tk::kBlack});
   txtCopyArea = &put<tk::TextBox>({.name = "txtCopyArea", .at = {2, 1}, .size = {14, 45}, .tab = 0, .visible = false});
   lstSearch = &put<tk::ListBox>({.name = "lstSearch", .at = {2, 1}, .size = {14, 37}, .tab = 1});
@@ -15,6 +16,7 @@ void HelpUtilsDialog::build() {
   lstHistory = &put<tk::ListBox>({.name = "lstHistory", .at = {2, 1}, .size = {14, 37}, .tab = 2, .visible = false});
   cmdOK = &put<tk::CommandButton>({.name = "cmdOK", .at = {2, 40}, .size = {3, 12}, .tab = 3, .caption = "&Okay", .isDefault = true});
   cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {5, 40}, .size = {3, 12}, .tab = 4, .caption = "&Cancel", .isCancel = true});
+  // clang-format on
   lstSearch->sorted = true;
 
   cmdOK->onClick = [this] { cmdOK_Click(); };
@@ -39,8 +41,10 @@ void HelpUtilsDialog::onLoad() {
 }
 
 void HelpUtilsDialog::cmdOK_Click() {
-  if (caption == "Search") tag = lstSearch->text();
-  else if (caption == "History") tag = lstHistory->text();
+  if (caption == "Search")
+    tag = lstSearch->text();
+  else if (caption == "History")
+    tag = lstHistory->text();
   hide();
 }
 

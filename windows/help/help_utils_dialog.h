@@ -20,8 +20,7 @@ enum class HelpUtilsMode {
 class HelpUtilsDialog : public tk::Window {
  public:
   // Coloured with the viewer's dialog colours each time it loads.
-  explicit HelpUtilsDialog(const HelpViewerOptions& colours)
-      : tk::Window("frmHelpUtils"), colours_(colours) {}
+  explicit HelpUtilsDialog(const HelpViewerOptions& colours) : tk::Window("frmHelpUtils"), colours_(colours) {}
 
   tk::TextBox* txtCopyArea{};  // no mode shows it
   tk::ListBox* lstSearch{};

@@ -4,9 +4,9 @@
 #include <optional>
 #include <system_error>
 
+#include "toolkit/toolkit.h"
 #include "windows/help/help_main_window.h"
 #include "windows/shared/program_state.h"
-#include "toolkit/toolkit.h"
 
 namespace quarlo {
 

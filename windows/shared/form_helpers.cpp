@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
-#include "windows/shared/program_state.h"
 #include "charset/cp437.h"
 #include "toolkit/toolkit.h"
+#include "windows/shared/program_state.h"
 
 namespace quarlo {
 

@@ -30,5 +30,4 @@ void SelectActiveText();
 void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next);
 void RestoreOnEscape(tk::TextBox& box, const std::string& saved);
 
-
 }  // namespace quarlo

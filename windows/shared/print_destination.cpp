@@ -1,8 +1,8 @@
 #include "windows/shared/print_destination.h"
 
 #include "dialogs/common_dialog.h"
-#include "windows/shared/program_state.h"
 #include "toolkit/toolkit.h"
+#include "windows/shared/program_state.h"
 
 namespace quarlo {
 
@@ -14,6 +14,7 @@ PrintDestination& Prtwhere() {
 
 void PrintDestination::build() {
   // Cancel and Esc answer "no output", so the frame has no close box.
+  // clang-format off
   declare({.caption = "PRINT", .at = {4, 23}, .size = {14, 31}, .bg = tk::kLightGrey, .fg = tk::kBlack,
            .tag = "-1", .controlBox = false});
   // The frame only surrounds the options: they stand in the window, as their places say.
@@ -26,6 +27,7 @@ void PrintDestination::build() {
                                    .caption = "&Okay", .isDefault = true});
   cmdCancel = &put<tk::CommandButton>({.name = "cmdCancel", .at = {9, 16}, .size = {3, 12}, .tab = 4,
                                        .caption = "&Cancel", .isCancel = true});
+  // clang-format on
   cmdOK->onClick = [this] { cmdOK_Click(); };
   cmdCancel->onClick = [this] { cmdCancel_Click(); };
 }
@@ -72,8 +74,10 @@ void PrintDestination::cmdOK_Click() {
 }
 
 void PrintDestination::cmdCancel_Click() {
-  if (optPrinter->value()) optPrinter->setFocus();
-  else if (optScreen->value()) optScreen->setFocus();
+  if (optPrinter->value())
+    optPrinter->setFocus();
+  else if (optScreen->value())
+    optScreen->setFocus();
   tag = "-1";
   hide();
 }

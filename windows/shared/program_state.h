@@ -13,17 +13,17 @@
 namespace quarlo {
 
 struct ProgramState {
-  bool unsavedInput = false;     // the entry window holds changes not yet saved
-  std::string currentFileSpec;   // directory "|" name of the loan file in use
-  std::string lastFileSpec;      // the last file-dialog result, then the full path
+  bool unsavedInput = false;    // the entry window holds changes not yet saved
+  std::string currentFileSpec;  // directory "|" name of the loan file in use
+  std::string lastFileSpec;     // the last file-dialog result, then the full path
   bool entryWindowOpen = false;
   bool calculatorOpen = false;
-  bool monoDisplay = false;      // the mono desktop scheme is in force
-  std::string commandLine;       // as typed after the program name
+  bool monoDisplay = false;  // the mono desktop scheme is in force
+  std::string commandLine;   // as typed after the program name
   ProgramDefaults defaults;
-  SemiMonthlyDueDays dueDays;    // the semi-monthly pair, for the whole run
-  LoanTerms terms;               // the loan as the last Okay completed it
-  DueDateWalk walk;              // serial: the first due date the entry window works with
+  SemiMonthlyDueDays dueDays;         // the semi-monthly pair, for the whole run
+  LoanTerms terms;                    // the loan as the last Okay completed it
+  DueDateWalk walk;                   // serial: the first due date the entry window works with
   std::int16_t printDestination = 0;  // -1 no output, 0 screen, 1 printer
 };
 

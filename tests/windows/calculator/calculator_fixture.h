@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "windows/calculator/loan_calculator_window.h"
 #include "loan/calendar.h"
-#include "windows/entry/amort_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/program_day.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/calculator/loan_calculator_window.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/program_state.h"
 
 class CalculatorTest : public ProgramDay {
  protected:

@@ -42,7 +42,7 @@ TEST_F(CopyTest, OpensTheClosedEntryWindowWithTheFiguresAndBringsItToTheFront) {
   PressCopy();
   ASSERT_TRUE(amort.isVisible());
   EXPECT_EQ(s.app.activeWindow(), &amort);
-  EXPECT_TRUE(w.isVisible());  // the calculator stays open behind it
+  EXPECT_TRUE(w.isVisible());                        // the calculator stays open behind it
   EXPECT_EQ(amort.txtName->text(), "Acme Lending");  // the rest from the defaults
   EXPECT_EQ(amort.txtAmount->text(), "10000.00");
   EXPECT_EQ(amort.txtRate->text(), "12.00");

@@ -107,7 +107,7 @@ TEST_F(CalculatorTest, LeavingAFieldRewritesItInItsPicture) {
   } cases[] = {
       {&quarlo::LoanCalculatorWindow::txtLnAmt, "25000", "25000.00"},
       {&quarlo::LoanCalculatorWindow::txtLnAmt, "1,000", "1.00"},  // reading stops at the comma
-      {&quarlo::LoanCalculatorWindow::txtLnAmt, "abc", "0.00"},     // no number reads as 0
+      {&quarlo::LoanCalculatorWindow::txtLnAmt, "abc", "0.00"},    // no number reads as 0
       {&quarlo::LoanCalculatorWindow::txtRate, "12%", "12.00"},
       {&quarlo::LoanCalculatorWindow::txtRate, "8.5%%", "8.50"},
       {&quarlo::LoanCalculatorWindow::txtRate, "0.085", "0.09"},
@@ -187,11 +187,29 @@ TEST_F(CalculatorTest, CalcSolvesForTheFieldEnteredAsZero) {
       {"all four given", "100000", "8.5", "360", "768.91", 1, {"100000.00", "8.50", "360", "768.91"}, nullptr},
       {"bi-weekly", "10000", "9", "60", "0", 5, {"10000.00", "9.00", "60", "95.66"}, nullptr},
       {"a rate typed with %", "10000", "12%", "12", "0", 1, {"10000.00", "12.00", "12", "888.49"}, nullptr},
-      {"a payment below the interest", "10000", "12", "0", "50", 1, {"10000.00", "12.00", "0", "50.00"},
+      {"a payment below the interest",
+       "10000",
+       "12",
+       "0",
+       "50",
+       1,
+       {"10000.00", "12.00", "0", "50.00"},
        "Interest due EXCEEDS monthly payment!"},
-      {"two unknowns", "0", "12", "12", "0", 1, {"0.00", "12.00", "12", "0.00"},
+      {"two unknowns",
+       "0",
+       "12",
+       "12",
+       "0",
+       1,
+       {"0.00", "12.00", "12", "0.00"},
        "You MUST enter values before calculating!"},
-      {"an amount too large", "1e999", "12", "12", "0", 1, {"1e999", "12.00", "12", "0.00"},
+      {"an amount too large",
+       "1e999",
+       "12",
+       "12",
+       "0",
+       1,
+       {"1e999", "12.00", "12", "0.00"},
        "You MUST enter values before calculating!"},
   };
   for (const Case& c : cases) {
@@ -283,9 +301,21 @@ TEST_F(CalculatorTest, QuitEscapeAndTheCloseBoxCloseTheWindow) {
     const char* how;
     std::function<void()> close;
   } cases[] = {
-      {"Quit", [this] { w.cmdQuit->setFocus(); s.key("Space"); }},
-      {"Escape on a button", [this] { w.cmdCopy->setFocus(); s.key("Esc"); }},
-      {"Escape on an option", [this] { w.optFreq[1]->setFocus(); s.key("Esc"); }},
+      {"Quit",
+       [this] {
+         w.cmdQuit->setFocus();
+         s.key("Space");
+       }},
+      {"Escape on a button",
+       [this] {
+         w.cmdCopy->setFocus();
+         s.key("Esc");
+       }},
+      {"Escape on an option",
+       [this] {
+         w.optFreq[1]->setFocus();
+         s.key("Esc");
+       }},
       {"the close box", [this] { s.click(3, 31); }},
   };
   for (const Case& c : cases) {

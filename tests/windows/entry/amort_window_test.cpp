@@ -195,8 +195,10 @@ TEST_F(EntryTest, ClearAndQuitAskFirstWhenInputIsUnsaved) {
     const char* button;
     int answer;
     bool changed;  // the window was cleared or closed
-  } cases[] = {{"comClr", tk::kCancel, false}, {"comClr", tk::kNo, true},
-               {"comQuit", tk::kCancel, false}, {"comQuit", tk::kNo, true}};
+  } cases[] = {{"comClr", tk::kCancel, false},
+               {"comClr", tk::kNo, true},
+               {"comQuit", tk::kCancel, false},
+               {"comQuit", tk::kNo, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.answer));
     Open();
@@ -204,8 +206,10 @@ TEST_F(EntryTest, ClearAndQuitAskFirstWhenInputIsUnsaved) {
     ASSERT_TRUE(State().unsavedInput);
     const std::size_t boxes = s.boxes().size();
     s.answer(c.answer);
-    if (std::string(c.button) == "comClr") w.comClr->userClick();
-    else w.comQuit->userClick();
+    if (std::string(c.button) == "comClr")
+      w.comClr->userClick();
+    else
+      w.comQuit->userClick();
     s.run();
     ASSERT_EQ(s.boxes().size(), boxes + 1);  // Quit's closing asks nothing more
     EXPECT_EQ(s.boxes().back().request.title, "CAUTION");
@@ -253,7 +257,7 @@ TEST_F(EntryTest, ClearStartsAnewFromTheDefaultsAndToday) {
 // proposed a payment due before it.
 TEST_F(EntryTest, ClearNeverProposesASemiMonthlyPaymentDueBeforeToday) {
   struct Case {
-    int today;            // in February 1996
+    int today;             // in February 1996
     const char* firstDue;  // Clear's proposal
   } cases[] = {{6, "02/16/1996"}, {16, "03/01/1996"}, {20, "03/01/1996"}};
   for (const Case& c : cases) {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "loan/calendar.h"
-#include "windows/entry/amort_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/program_day.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/entry/amort_window.h"
+#include "windows/shared/program_state.h"
 
 class EntryTest : public ProgramDay {
  protected:

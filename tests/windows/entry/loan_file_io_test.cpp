@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "entry_fixture.h"
-#include "windows/entry/loan_file_io.h"
 #include "tests/support/full_disk.h"
+#include "windows/entry/loan_file_io.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
 }
 
 TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
-  Put("LOAN.QRL", "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
+  Put("LOAN.QRL",
+      "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
   quarlo::ReadLoanFile(PathOf("LOAN.QRL"));
   s.run();
   EXPECT_TRUE(State().entryWindowOpen);
@@ -86,7 +87,8 @@ TEST_F(LoanFileTest, AFrequencyOutsideTheTableLeavesTheSelectionAndTheRestApplie
   Open();
   w.optFreq[2]->setValue(true);
   w.lblSMDt->visible = true;
-  Put("ODD.QRL", "Name\r\n500.00\r\n9.00\r\n24\r\n 9 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n");
+  Put("ODD.QRL",
+      "Name\r\n500.00\r\n9.00\r\n24\r\n 9 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n");
   quarlo::ReadLoanFile(PathOf("ODD.QRL"));
   s.run();
   EXPECT_TRUE(w.optFreq[2]->value());
@@ -96,7 +98,8 @@ TEST_F(LoanFileTest, AFrequencyOutsideTheTableLeavesTheSelectionAndTheRestApplie
 }
 
 TEST_F(LoanFileTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
-  const std::string good = "N\r\n1.00\r\n2.00\r\n3\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n";
+  const std::string good =
+      "N\r\n1.00\r\n2.00\r\n3\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n";
   struct Case {
     const char* what;
     std::string bytes;  // empty name: no file
@@ -123,8 +126,10 @@ TEST_F(LoanFileTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     SCOPED_TRACE(c.what);
     const std::string path = PathOf(std::string("BAD-") + (c.directory ? "DIR" : "FILE") + ".QRL");
     std::filesystem::remove_all(path);
-    if (c.directory) std::filesystem::create_directory(path);
-    else if (c.bytes != "-") Put(std::filesystem::path(path).filename().string(), c.bytes);
+    if (c.directory)
+      std::filesystem::create_directory(path);
+    else if (c.bytes != "-")
+      Put(std::filesystem::path(path).filename().string(), c.bytes);
     State().currentFileSpec = "dir|BAD.QRL";
     const Shown before = Read();
     const int beeps = s.beeps();

@@ -95,7 +95,8 @@ TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
       {{.amount = "1200", .rate = "10", .frequency = 2, .fixed = true, .firstDue = "05/06/1996"}, "12", "300.00"},
       {{.amount = "1000", .term = "0", .payment = "30", .fixed = true}, "33", "30.00"},
       {{.amount = "1000", .term = "0", .payment = "30", .frequency = 2, .fixed = true, .firstDue = "05/06/1996"},
-       "100", "30.00"},
+       "100",
+       "30.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payment);
@@ -178,7 +179,7 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
   };
   w.comOK->setFocus();
   s.key("Space")
-      .key("Enter")                          // Printer, selected at design
+      .key("Enter")                           // Printer, selected at design
       .keys({"Down", "Down", "Down", "Tab"})  // the print dialog: File:, its name
       .type(PathOf("SCHED.TXT"))
       .keys({"Alt+P", "Enter"})  // Append

@@ -1,15 +1,16 @@
 // The File commands Open, Save and Save As.
 #include <string>
 
-#include "windows/files/file_commands.h"
-#include "windows/entry/loan_file_io.h"
 #include "tests/windows/entry/entry_fixture.h"
+#include "windows/entry/loan_file_io.h"
+#include "windows/files/file_commands.h"
 
 namespace {
 
 using quarlo::State;
 
-const char* kLoan = "Name\r\n500.00\r\n9.00\r\n24\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n";
+const char* kLoan =
+    "Name\r\n500.00\r\n9.00\r\n24\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n";
 
 using FileCommandTest = EntryTest;
 
@@ -101,8 +102,10 @@ TEST_F(FileCommandTest, InputGivenUpForAnOpenStaysUnsavedUntilALoanIsRead) {
     w.txtAmount->setText("999");
     ASSERT_TRUE(State().unsavedInput);
     s.answer(tk::kNo);
-    if (c.typed) s.type(c.typed).key("Enter").answer(tk::kOk);
-    else s.key("Esc");
+    if (c.typed)
+      s.type(c.typed).key("Enter").answer(tk::kOk);
+    else
+      s.key("Esc");
     quarlo::FileOpenCommand();
     s.run();
     EXPECT_EQ(w.txtAmount->text(), c.amount);

@@ -16,17 +16,12 @@ TEST(RateFieldText, LeadingNumberInTwoDecimals) {
     const char* typed;
     std::optional<std::string> shown;
   } cases[] = {
-      {"9.5", "9.50"},
-      {"abc", "0.00"},
-      {"", "0.00"},
-      {"  12.345", "12.35"},  // halves away from 0, as typed
-      {".5", "0.50"},         // a digit before the point always
-      {"1,250.75", "1.00"},   // the number ends at the comma
-      {"8.25%", "8.25"},
-      {"-3", "-3.00"},
-      {"-0.001", "0.00"},     // no minus sign on a zero
-      {"1e3", "1000.00"},
-      {"1e999", std::nullopt},  // beyond any number the field could hold
+      {"9.5", "9.50"},          {"abc", "0.00"},         {"", "0.00"},
+      {"  12.345", "12.35"},                                                  // halves away from 0, as typed
+      {".5", "0.50"},                                                         // a digit before the point always
+      {"1,250.75", "1.00"},                                                   // the number ends at the comma
+      {"8.25%", "8.25"},        {"-3", "-3.00"},         {"-0.001", "0.00"},  // no minus sign on a zero
+      {"1e3", "1000.00"},       {"1e999", std::nullopt},                      // beyond any number the field could hold
       {"-1e999", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(quarlo::RateFieldText(c.typed), c.shown) << '"' << c.typed << '"';
@@ -36,8 +31,12 @@ TEST(PreferenceFields, TextsLoseOnlyTheirOuterBlanks) {
   struct Case {
     const char* text;
     const char* trimmed;
-  } cases[] = {{"", ""},          {"   ", ""},          {"  Acme Lending  ", "Acme Lending"},
-               {"A  B", "A  B"},  {"\tAcme\t", "\tAcme\t"}, {"\x8e\x99 ", "\x8e\x99"}};
+  } cases[] = {{"", ""},
+               {"   ", ""},
+               {"  Acme Lending  ", "Acme Lending"},
+               {"A  B", "A  B"},
+               {"\tAcme\t", "\tAcme\t"},
+               {"\x8e\x99 ", "\x8e\x99"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(quarlo::TrimBlanks(c.text), c.trimmed);

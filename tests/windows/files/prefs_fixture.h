@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "windows/files/preferences_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/files/preferences_window.h"
+#include "windows/shared/program_state.h"
 
 class PrefsTest : public ScratchDir {
  protected:

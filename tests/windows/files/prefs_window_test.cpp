@@ -143,8 +143,8 @@ TEST_F(PrefsTest, TabWalksTheFieldsDownTheTable) {
   for (int i = 0; i < 9; ++i) s.key("Tab").then([&] { order.push_back(Focused()); });
   s.key("Esc");
   Show();
-  EXPECT_EQ(order, (std::vector<std::string>{"txtName", "txtRate", "optFreq(1)", "chkFix", "chkBalDue",
-                                             "optCalc(0)", "cmdSave", "cmdReset", "cmdCancel", "txtName"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"txtName", "txtRate", "optFreq(1)", "chkFix", "chkBalDue", "optCalc(0)",
+                                             "cmdSave", "cmdReset", "cmdCancel", "txtName"}));
   EXPECT_TRUE(s.boxes().empty());
 }
 
@@ -154,18 +154,21 @@ TEST_F(PrefsTest, AccessKeysReachTheirFields) {
     const char* focus;
     int fixedPrincipal, fullPayout;  // a check box's key also ticks it
   } cases[] = {
-      {"Alt+N", "txtName", 0, 1},   {"Alt+R", "txtRate", 0, 1},    {"Alt+F", "optFreq(1)", 0, 1},
-      {"Alt+P", "chkFix", 0, 1},    {"Alt+I", "chkFix", 1, 1},     {"Alt+U", "chkBalDue", 0, 0},
+      {"Alt+N", "txtName", 0, 1},    {"Alt+R", "txtRate", 0, 1}, {"Alt+F", "optFreq(1)", 0, 1},
+      {"Alt+P", "chkFix", 0, 1},     {"Alt+I", "chkFix", 1, 1},  {"Alt+U", "chkBalDue", 0, 0},
       {"Alt+C", "optCalc(0)", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     std::string focus;
     quarlo::PreferenceFields fields;
-    s.key("Tab").key(c.key).then([&] {
-      focus = Focused();
-      fields = w.Fields();
-    }).key("Esc");
+    s.key("Tab")
+        .key(c.key)
+        .then([&] {
+          focus = Focused();
+          fields = w.Fields();
+        })
+        .key("Esc");
     Show();
     EXPECT_EQ(focus, c.focus);
     EXPECT_EQ(fields.fixedPrincipal, c.fixedPrincipal);
@@ -178,7 +181,8 @@ TEST_F(PrefsTest, TextFieldsSelectTheirWholeTextOnEntry) {
   State().defaults = {"Acme", "7.25", 1, 0, 1, 0};
   int nameSelected = -1, rateSelected = -1;
   std::string rateAfterTyping;
-  s.key("Tab").then([&] { rateSelected = w.txtRate->selLength(); })
+  s.key("Tab")
+      .then([&] { rateSelected = w.txtRate->selLength(); })
       .type("8")
       .then([&] { rateAfterTyping = w.txtRate->text(); })
       .key("Alt+N")
@@ -210,11 +214,19 @@ TEST_F(PrefsTest, LeavingTheRateShowsItInTwoDecimals) {
 TEST_F(PrefsTest, ARateBeyondAnyNumberIsAnOverflowToMend) {
   std::string focus, text;
   int selected = -1;
-  s.answer(tk::kOk).key("Tab").type("1e999").key("Tab").then([&] {
-    focus = Focused();
-    text = w.txtRate->text();
-    selected = w.txtRate->selLength();
-  }).type("7").key("Tab").then([&] { text += "|" + w.txtRate->text(); }).key("Esc");
+  s.answer(tk::kOk)
+      .key("Tab")
+      .type("1e999")
+      .key("Tab")
+      .then([&] {
+        focus = Focused();
+        text = w.txtRate->text();
+        selected = w.txtRate->selLength();
+      })
+      .type("7")
+      .key("Tab")
+      .then([&] { text += "|" + w.txtRate->text(); })
+      .key("Esc");
   Show();
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.text, "Overflow");
@@ -234,17 +246,20 @@ TEST_F(PrefsTest, EnterMovesOnAsTheFieldTableSays) {
     int index;
     const char* to;
   } cases[] = {
-      {"txtName", -1, "txtRate"},     {"txtRate", -1, "optFreq(6)"}, {"optFreq", 6, "chkFix"},
-      {"chkFix", -1, "chkBalDue"},    {"chkBalDue", -1, "optCalc(1)"}, {"optCalc", 1, "cmdSave"},
+      {"txtName", -1, "txtRate"},  {"txtRate", -1, "optFreq(6)"},   {"optFreq", 6, "chkFix"},
+      {"chkFix", -1, "chkBalDue"}, {"chkBalDue", -1, "optCalc(1)"}, {"optCalc", 1, "cmdSave"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     std::string focus;
     quarlo::PreferenceFields fields;
-    s.then([&] { w.find(c.from, c.index)->setFocus(); }).key("Enter").then([&] {
-      focus = Focused();
-      fields = w.Fields();
-    }).key("Esc");
+    s.then([&] { w.find(c.from, c.index)->setFocus(); })
+        .key("Enter")
+        .then([&] {
+          focus = Focused();
+          fields = w.Fields();
+        })
+        .key("Esc");
     Show();
     EXPECT_EQ(focus, c.to);
     // Enter changes no field and presses no button.
@@ -261,9 +276,8 @@ TEST_F(PrefsTest, LeavingASpecialFrequencyForTheOtherFieldsAsksAboutTheMethod) {
     const char* focus;
     int method;
   } cases[] = {
-      {"Tab", tk::kYes, "chkFix", 1},       {"Tab", tk::kNo, "optFreq(5)", 0},
-      {"Shift+Tab", tk::kYes, "chkFix", 1}, {"Shift+Tab", tk::kNo, "optFreq(5)", 0},
-      {"Enter", tk::kYes, "chkFix", 1},     {"Enter", tk::kNo, "optFreq(5)", 0},
+      {"Tab", tk::kYes, "chkFix", 1},          {"Tab", tk::kNo, "optFreq(5)", 0}, {"Shift+Tab", tk::kYes, "chkFix", 1},
+      {"Shift+Tab", tk::kNo, "optFreq(5)", 0}, {"Enter", tk::kYes, "chkFix", 1},  {"Enter", tk::kNo, "optFreq(5)", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.leaving << " answered " << c.answer);
@@ -358,7 +372,10 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
   const std::filesystem::path golden = std::filesystem::path(QUARLO_GOLDEN_DIR) / "QRLPREFS.INI";
   // Name with its blanks, rate rewritten, Semi-Monthly (Yes: exact days),
   // fixed principal on, full payout off.
-  s.type("  Acme Lending ").key("Tab").type("9.5").key("Tab")
+  s.type("  Acme Lending ")
+      .key("Tab")
+      .type("9.5")
+      .key("Tab")
       .keys({"Down", "Down", "Down", "Down", "Down"})
       .answer(tk::kYes)
       .key("Tab")
@@ -404,10 +421,14 @@ TEST_F(PrefsTest, ResetValuesAsksWithNoAsTheDefaultAndWritesNothing) {
     std::size_t boxesBefore = s.boxes().size();
     quarlo::PreferenceFields shown;
     std::string focus;
-    s.type("Other").click(kButtonRow, kResetCol).key(c.answer).then([&] {
-      shown = w.Fields();
-      focus = Focused();
-    }).click(kButtonRow, kCancelCol);
+    s.type("Other")
+        .click(kButtonRow, kResetCol)
+        .key(c.answer)
+        .then([&] {
+          shown = w.Fields();
+          focus = Focused();
+        })
+        .click(kButtonRow, kCancelCol);
     Show();
     ASSERT_EQ(s.boxes().size(), boxesBefore + 1);
     const auto& box = s.boxes().back().request;
@@ -432,9 +453,15 @@ TEST_F(PrefsTest, CancelEscapeAndTheCloseBoxSaveNothing) {
     std::function<void(tk::Session&)> close;
   } cases[] = {
       {"Esc in a text field", [](tk::Session& s) { s.key("Esc"); }},
-      {"Esc on an option", [](tk::Session& s) { s.keys({"Alt+F", "Esc"}); }},
+      {"Esc on an option",
+       [](tk::Session& s) {
+         s.keys({"Alt+F", "Esc"});
+       }},
       {"Cancel clicked", [](tk::Session& s) { s.click(kButtonRow, kCancelCol); }},
-      {"Cancel from the keyboard", [](tk::Session& s) { s.keys({"Shift+Tab", "Shift+Tab", "Space"}); }},
+      {"Cancel from the keyboard",
+       [](tk::Session& s) {
+         s.keys({"Shift+Tab", "Shift+Tab", "Space"});
+       }},
       {"the close box", [](tk::Session& s) { s.click(1, 5); }},
   };
   for (const Case& c : cases) {
@@ -467,8 +494,10 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndKeepsTheOldFileAndDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(PathOf(prefsFile));
-    if (c.directory) std::filesystem::create_directory(PathOf(prefsFile));
-    else Put(prefsFile, file);
+    if (c.directory)
+      std::filesystem::create_directory(PathOf(prefsFile));
+    else
+      Put(prefsFile, file);
     State().defaults = before;
     std::size_t boxesBefore = s.boxes().size();
     int beepsBefore = s.beeps();
@@ -483,8 +512,10 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndKeepsTheOldFileAndDefaults) {
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(State().defaults, before);
     EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});  // no temporary file left
-    if (c.directory) EXPECT_TRUE(std::filesystem::is_directory(PathOf(prefsFile)));
-    else EXPECT_EQ(Get(prefsFile), file);
+    if (c.directory)
+      EXPECT_TRUE(std::filesystem::is_directory(PathOf(prefsFile)));
+    else
+      EXPECT_EQ(Get(prefsFile), file);
   }
 }
 

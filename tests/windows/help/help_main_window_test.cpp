@@ -53,8 +53,8 @@ TEST_F(ViewerTest, AMissingHelpFileIsReportedAndTheViewerDoesNotOpen) {
   s.answer(tk::kOk);
   Open("Contents");
   EXPECT_FALSE(viewer.isLoaded());
-  EXPECT_EQ(BoxesFrom(0), (Boxes{{"Help", "Help file " + std::filesystem::current_path().string() +
-                                              "/QUARLO.HLP not found."}}));
+  EXPECT_EQ(BoxesFrom(0),
+            (Boxes{{"Help", "Help file " + std::filesystem::current_path().string() + "/QUARLO.HLP not found."}}));
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kOkOnly);
   EXPECT_FALSE(viewer.Engine().IsOpen());
 }
@@ -175,7 +175,11 @@ TEST_F(ViewerTest, ShiftTabReachesALinkFarBelowThePage) {
 }
 
 TEST_F(ViewerTest, ALinkWithoutItsEndIsReportedAndTheSelectionStays) {
-  PutHelp({{"Contents", {Link("Alpha"), "broken \x11" "Beta"}}, {"Alpha", {}}});
+  PutHelp({{"Contents",
+            {Link("Alpha"),
+             "broken \x11"
+             "Beta"}},
+           {"Alpha", {}}});
   Open("Contents");
   s.answer(tk::kOk).keys({"Tab", "Tab"}).run();
   EXPECT_EQ(BoxesFrom(0), (Boxes{{"Help", "No topic end marker found."}}));
@@ -206,14 +210,13 @@ TEST_F(ViewerTest, AClickOnALinkFollowsItAndElsewhereClearsTheSelection) {
     std::string caption;  // after the click
     std::string selected;
   } cases[] = {
-      {2, 5, "Help: Alpha", ""},       // on the name
-      {2, 4, "Help: Alpha", ""},       // on its start triangle
-      {2, 10, "Help: Alpha", ""},      // on its end triangle
-      {2, 19, "Help: Beta", ""},
-      {2, 13, "Help: Contents", ""},   // the text between the links
-      {2, 1, "Help: Contents", ""},    // before the first link
-      {2, 23, "Help: Contents", ""},   // after the last one
-      {10, 3, "Help: Contents", "Alpha"},  // below the last line: nothing at all
+      {2, 5, "Help: Alpha", ""},                                          // on the name
+      {2, 4, "Help: Alpha", ""},                                          // on its start triangle
+      {2, 10, "Help: Alpha", ""},                                         // on its end triangle
+      {2, 19, "Help: Beta", ""},          {2, 13, "Help: Contents", ""},  // the text between the links
+      {2, 1, "Help: Contents", ""},                                       // before the first link
+      {2, 23, "Help: Contents", ""},                                      // after the last one
+      {10, 3, "Help: Contents", "Alpha"},                                 // below the last line: nothing at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << ", column " << c.x);
@@ -246,7 +249,7 @@ TEST_F(ViewerTest, AClickedLinkToAMissingTopicIsTheSelectionHighlighted) {
   Open("Contents");
   s.key("Tab").run();  // Alpha, at column 2
   s.answer(tk::kOk);
-  ClickPage(0, 10);    // on "Nowhere"
+  ClickPage(0, 10);  // on "Nowhere"
   EXPECT_EQ(BoxesFrom(0), (Boxes{{"Help", "Help topic 'Nowhere' not found."}}));
   EXPECT_EQ(viewer.SelectedLink().line, 1);
   EXPECT_EQ(viewer.SelectedLink().column, 10);
@@ -322,8 +325,13 @@ TEST_F(ViewerTest, HiddenButtonsArePackedFromTheLeft) {
 TEST_F(ViewerTest, OptionsColourTheTextAndTheBarAndSkipColoursOutOfRange) {
   PutHelp(kLinked);
   Open("Contents");
-  ASSERT_TRUE(viewer.HelpSetOptions(
-      {.textBack = 1, .textFore = 14, .dialogBack = 99, .dialogFore = -1, .barColour = 2, .linkColour = 12, .flags = 3}));
+  ASSERT_TRUE(viewer.HelpSetOptions({.textBack = 1,
+                                     .textFore = 14,
+                                     .dialogBack = 99,
+                                     .dialogFore = -1,
+                                     .barColour = 2,
+                                     .linkColour = 12,
+                                     .flags = 3}));
   s.key("Tab").run();
   EXPECT_EQ(PageCell(0, 0).bg, tk::kBlue);
   EXPECT_EQ(PageCell(0, 0).fg, tk::kYellow);
@@ -340,8 +348,9 @@ TEST_F(ViewerTest, OptionsWithoutAHelpFileAreRefused) {
   s.key("Esc").run();  // closes the file with the viewer
   s.answer(tk::kOk);
   EXPECT_FALSE(viewer.HelpSetOptions({.flags = 1}));
-  EXPECT_EQ(BoxesFrom(0), (Boxes{{"Help", "You must call the HelpRegister procedure before calling HelpSetOptions.  "
-                                          "Proposed settings ignored."}}));
+  EXPECT_EQ(BoxesFrom(0), (Boxes{{"Help",
+                                  "You must call the HelpRegister procedure before calling HelpSetOptions.  "
+                                  "Proposed settings ignored."}}));
   EXPECT_TRUE(viewer.Engine().Options().unloadOnClose);
 }
 
@@ -363,9 +372,9 @@ TEST_F(ViewerTest, WhatClosingDoesFollowsTheFlags) {
     bool escCloses;
     bool stillLoaded;  // after Esc, or the close box where Esc does nothing
   } cases[] = {
-      {0, false, true},  // Esc ignored; the close box only hides
-      {1, true, true},   // Esc hides
-      {2, false, false}, // Esc ignored; the close box unloads
+      {0, false, true},   // Esc ignored; the close box only hides
+      {1, true, true},    // Esc hides
+      {2, false, false},  // Esc ignored; the close box unloads
       {3, true, false},
   };
   for (const Case& c : cases) {

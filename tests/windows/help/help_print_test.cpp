@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "windows/help/help_print.h"
 #include "tests/windows/help/viewer_fixture.h"
+#include "windows/help/help_print.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ TEST_F(HelpPrintTest, PrintAddsTheTopicToTheEndOfAFileDestination) {
   Open("Contents");
   tk::SetPrinterDestination(PathOf("printed.txt"));
   s.key("p").run();
-  const std::string topic = "First line\r\n\r\n        after a TAB\r\nSee \x11" "Empty\x10\r\n";
+  const std::string topic =
+      "First line\r\n\r\n        after a TAB\r\nSee \x11"
+      "Empty\x10\r\n";
   EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic);
   // By the button: the bar's fifth one.
   s.click(6, kInsideCol + 56).run();

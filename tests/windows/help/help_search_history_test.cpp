@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "windows/help/help_utils_dialog.h"
 #include "tests/windows/help/viewer_fixture.h"
+#include "windows/help/help_utils_dialog.h"
 
 namespace {
 
@@ -97,8 +97,10 @@ TEST_F(SearchHistoryTest, CancellingEitherListChangesNothing) {
   Open("A");
   Follow();
   Follow();  // A, B, C
-  for (std::vector<std::string_view> keys : {std::vector<std::string_view>{"s", "Esc"}, {"s", "Tab", "Tab", "Enter"},
-                                            {"t", "Down", "Esc"}, {"T", "Tab", "Tab", "Space"}}) {
+  for (std::vector<std::string_view> keys : {std::vector<std::string_view>{"s", "Esc"},
+                                             {"s", "Tab", "Tab", "Enter"},
+                                             {"t", "Down", "Esc"},
+                                             {"T", "Tab", "Tab", "Space"}}) {
     SCOPED_TRACE(keys.front());
     for (std::string_view key : keys) s.key(key);
     s.run();

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "windows/shared/program_state.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/shared/program_state.h"
 
 namespace {
 

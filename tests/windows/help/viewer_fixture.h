@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "charset/cp437.h"
-#include "windows/help/help_main_window.h"
-#include "windows/shared/program_state.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
+#include "windows/help/help_main_window.h"
+#include "windows/shared/program_state.h"
 
 struct HelpTopicText {
   std::string name;

@@ -17,8 +17,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(PrintJobStream, AFileDestinationIsAppendedTo) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("quarlo_printer_" + std::to_string(::getpid()) + ".txt");
+  const auto path = std::filesystem::temp_directory_path() / ("quarlo_printer_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(path, std::ios::binary) << "EARLIER\r\n";
   PrintJobStream printer(path.string());
   ASSERT_EQ(printer.Open(), std::nullopt);
