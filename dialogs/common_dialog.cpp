@@ -131,7 +131,7 @@ void CommonDialog::buildPrintPanel() {
       txtPrintFile->enabled = file;
       pctPrintAppend->enabled = file;
     };
-  for (tk::TextBox* t : {txtPrintCopies, txtPrintFile})
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtPrintCopies, txtPrintFile})
     t->onGotFocus = [t] { t->select(0, static_cast<int>(t->text().size())); };
   cmdPrintCancel->onClick = [this] { hide(); };
   cmdPrintOK->onClick = [this] {

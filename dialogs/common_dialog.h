@@ -17,28 +17,28 @@ class CommonDialog : public tk::Window {
   CommonDialog() : tk::Window("frmCmnDlg") {}
 
   // File panel.
-  tk::PictureBox* pctFileOpen{};
-  tk::Label* lblOpenFile{};
-  tk::TextBox* txtOpenFile{};
-  tk::Label* lblOpenPath{};
-  tk::FileList* filOpenList{};
-  tk::DriveList* drvOpenList{};
-  tk::DirList* dirOpenList{};
-  tk::CommandButton* cmdOpenOK{};
-  tk::CommandButton* cmdOpenCancel{};
+  tk::Ref<tk::PictureBox> pctFileOpen;
+  tk::Ref<tk::Label> lblOpenFile;
+  tk::Ref<tk::TextBox> txtOpenFile;
+  tk::Ref<tk::Label> lblOpenPath;
+  tk::Ref<tk::FileList> filOpenList;
+  tk::Ref<tk::DriveList> drvOpenList;
+  tk::Ref<tk::DirList> dirOpenList;
+  tk::Ref<tk::CommandButton> cmdOpenOK;
+  tk::Ref<tk::CommandButton> cmdOpenCancel;
 
   // Print panel.
-  tk::PictureBox* pctFilePrint{};
-  tk::Frame* fraPrintTarget{};
-  std::array<tk::OptionButton*, 4> optPrintTarget{};
-  tk::TextBox* txtPrintFile{};
-  tk::PictureBox* pctPrintAppend{};
-  tk::Label* lblPrintAppend{};
-  std::array<tk::OptionButton*, 2> optPrintAppend{};
-  tk::CommandButton* cmdPrintOK{};
-  tk::CommandButton* cmdPrintCancel{};
-  tk::Label* lblPrintCopies{};
-  tk::TextBox* txtPrintCopies{};
+  tk::Ref<tk::PictureBox> pctFilePrint;
+  tk::Ref<tk::Frame> fraPrintTarget;
+  std::array<tk::Ref<tk::OptionButton>, 4> optPrintTarget;
+  tk::Ref<tk::TextBox> txtPrintFile;
+  tk::Ref<tk::PictureBox> pctPrintAppend;
+  tk::Ref<tk::Label> lblPrintAppend;
+  std::array<tk::Ref<tk::OptionButton>, 2> optPrintAppend;
+  tk::Ref<tk::CommandButton> cmdPrintOK;
+  tk::Ref<tk::CommandButton> cmdPrintCancel;
+  tk::Ref<tk::Label> lblPrintCopies;
+  tk::Ref<tk::TextBox> txtPrintCopies;
 
   // Sizes the window to a panel and places it above the screen's centre.
   void FitTo(tk::PictureBox& panel);

@@ -61,15 +61,40 @@ void Window::applySpec(Control& c, const ControlSpec& spec) {
 
 Window::~Window() {
   if (loaded_ && App::exists()) App::current().windowUnloaded(*this);
+  for (ControlRefBase* r : refs_) r->empty();
 }
+
+void Window::releaseControls() {
+  for (ControlRefBase* r : refs_) r->empty();
+  refs_.clear();
+  focus_ = confirmed_ = nullptr;
+  defaultButton = cancelButton = nullptr;
+  // Handlers of these controls may still be running further up the stack.
+  if (App::exists()) App::current().retire(std::move(controls_));
+  controls_.clear();
+}
+
+void ControlRefBase::bind(Control* control) {
+  if (window_) {
+    auto& refs = window_->refs_;
+    refs.erase(std::remove(refs.begin(), refs.end(), this), refs.end());
+    window_ = nullptr;
+  }
+  control_ = control;
+  if (control) {
+    window_ = &control->window();
+    window_->refs_.push_back(this);
+  }
+}
+
+ControlRefBase::~ControlRefBase() { bind(nullptr); }
+
+void ControlRefBase::ThrowUnloaded() { throw ControlUnloaded("a control of a window that is not loaded was used"); }
 
 void Window::load() {
   if (loaded_) return;
   App& app = App::current();
-  app.retire(std::move(controls_));
-  controls_.clear();
-  focus_ = confirmed_ = nullptr;
-  defaultButton = cancelButton = nullptr;
+  releaseControls();
   build();
   Rect in = innerRect();
   surface.resize(in.height, in.width);
@@ -132,11 +157,7 @@ bool Window::unload() {
   loaded_ = false;
   App& app = App::current();
   app.windowUnloaded(*this);
-  focus_ = confirmed_ = nullptr;
-  defaultButton = cancelButton = nullptr;
-  // Handlers of these controls may still be running further up the stack.
-  app.retire(std::move(controls_));
-  controls_.clear();
+  releaseControls();
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "toolkit/appearance.h"
+#include "toolkit/control_ref.h"
 #include "toolkit/controls.h"
 #include "toolkit/menu.h"
 
@@ -148,7 +149,11 @@ class Window {
  private:
   friend class App;
   friend class WindowStack;
+  friend class ControlRefBase;
   void applySpec(Control& c, const ControlSpec& spec);
+  // The controls go: every Ref to them is emptied first.
+  void releaseControls();
+  std::vector<ControlRefBase*> refs_;
   std::string name_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;

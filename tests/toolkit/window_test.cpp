@@ -17,14 +17,14 @@ using tk::Session;
 class Form : public tk::Window {
  public:
   Form() : tk::Window("Form") {}
-  tk::Label* lblName{};
-  tk::TextBox* txtName{};
-  tk::TextBox* txtAmount{};
-  tk::Frame* fraFreq{};
-  tk::OptionButton* opt[3]{};
-  tk::CheckBox* chkFix{};
-  tk::CommandButton* cmdOK{};
-  tk::CommandButton* cmdCancel{};
+  tk::Ref<tk::Label> lblName;
+  tk::Ref<tk::TextBox> txtName;
+  tk::Ref<tk::TextBox> txtAmount;
+  tk::Ref<tk::Frame> fraFreq;
+  tk::Ref<tk::OptionButton> opt[3];
+  tk::Ref<tk::CheckBox> chkFix;
+  tk::Ref<tk::CommandButton> cmdOK;
+  tk::Ref<tk::CommandButton> cmdCancel;
   std::vector<std::string> log;
 
  protected:
@@ -272,6 +272,23 @@ TEST_F(WindowTest, UnloadCanBeCancelledAndReloadStartsFromTheDesign) {
   EXPECT_TRUE(g.unload());
   g.show();
   EXPECT_EQ(g.txtName->text(), "");
+}
+
+TEST_F(WindowTest, AnUnloadedWindowHoldsNoControlsToUse) {
+  Form f;
+  f.show();
+  tk::TextBox* before = f.txtName;
+  ASSERT_NE(before, nullptr);
+  f.unload();
+  // Every hold on a control goes with the unload: none can reach freed memory.
+  EXPECT_FALSE(f.txtName);
+  EXPECT_FALSE(f.opt[2]);
+  EXPECT_EQ(static_cast<tk::CheckBox*>(f.chkFix), nullptr);
+  EXPECT_THROW(f.txtName->setText("lost"), tk::ControlUnloaded);
+  f.show();
+  EXPECT_TRUE(f.txtName);
+  EXPECT_EQ(f.txtName->text(), "");
+  EXPECT_EQ(&f.txtName->window(), &f);
 }
 
 // Message and input boxes -----------------------------------------------------

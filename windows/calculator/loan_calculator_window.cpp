@@ -78,19 +78,20 @@ void LoanCalculatorWindow::setKeys() {
   auto enterTo = [](tk::Control* from, std::function<tk::Control*()> next) { MoveOnEnter(*from, std::move(next)); };
   auto fixed = [](tk::Control* c) { return [c] { return c; }; };
   // Escape in a field puts back the text it had when it gained the focus.
-  for (tk::TextBox* t : {txtLnAmt, txtRate, txtMonths, txtPymt}) RestoreOnEscape(*t, savedText_);
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtLnAmt, txtRate, txtMonths, txtPymt})
+    RestoreOnEscape(*t, savedText_);
   enterTo(txtLnAmt, fixed(txtRate));
   enterTo(txtRate, fixed(txtMonths));
   enterTo(txtMonths, fixed(txtPymt));
   enterTo(txtPymt, [this]() -> tk::Control* {
     const int selected = SelectedFrequency();
-    return selected != 0 ? optFreq[selected] : nullptr;
+    return selected != 0 ? optFreq[selected].get() : nullptr;
   });
   for (int i = 1; i <= 6; ++i) enterTo(optFreq[i], fixed(cmdCalc));
 }
 
 void LoanCalculatorWindow::setTextBoxHandlers() {
-  for (tk::TextBox* t : {txtLnAmt, txtRate, txtMonths, txtPymt}) {
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtLnAmt, txtRate, txtMonths, txtPymt}) {
     t->onGotFocus = [this, t] {
       // Quit puts the focus here only on the way out.
       if (t == txtLnAmt && tag == "QUIT") return;
@@ -115,11 +116,11 @@ void LoanCalculatorWindow::setTextBoxHandlers() {
 void LoanCalculatorWindow::recolourForLcd() {
   bg = tk::kBlue;
   fg = tk::kBrown;
-  for (tk::Label* l : {Label1, lblLnAmt, lblRate, lblMonths, lblPymt, Label2}) {
+  for (tk::Label* l : std::initializer_list<tk::Label*>{Label1, lblLnAmt, lblRate, lblMonths, lblPymt, Label2}) {
     l->bg = tk::kBlue;
     l->fg = tk::kBrown;
   }
-  for (tk::TextBox* t : {txtLnAmt, txtRate, txtMonths, txtPymt}) {
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtLnAmt, txtRate, txtMonths, txtPymt}) {
     t->bg = tk::kBlue;
     t->fg = tk::kLightGrey;
   }
@@ -128,7 +129,8 @@ void LoanCalculatorWindow::recolourForLcd() {
     optFreq[i]->fg = tk::kLightGrey;
   }
   fraFreq->bg = tk::kBlue;
-  for (tk::CommandButton* b : {cmdCalc, cmdClear, cmdCopy, cmdQuit}) b->bg = tk::kBlue;
+  for (tk::CommandButton* b : std::initializer_list<tk::CommandButton*>{cmdCalc, cmdClear, cmdCopy, cmdQuit})
+    b->bg = tk::kBlue;
 }
 
 void LoanCalculatorWindow::onLoad() {

@@ -17,22 +17,22 @@ class LoanCalculatorWindow : public tk::Window {
  public:
   LoanCalculatorWindow() : tk::Window("Lncalc") {}
 
-  tk::Label* Label1{};
-  tk::Label* lblLnAmt{};
-  tk::TextBox* txtLnAmt{};
-  tk::Label* lblRate{};
-  tk::TextBox* txtRate{};
-  tk::Label* lblMonths{};
-  tk::TextBox* txtMonths{};
-  tk::Label* lblPymt{};
-  tk::TextBox* txtPymt{};
-  tk::Frame* fraFreq{};
-  std::array<tk::OptionButton*, 7> optFreq{};  // 1 .. 6, the PaymentFrequency values
-  tk::Label* Label2{};
-  tk::CommandButton* cmdCalc{};
-  tk::CommandButton* cmdClear{};
-  tk::CommandButton* cmdCopy{};
-  tk::CommandButton* cmdQuit{};
+  tk::Ref<tk::Label> Label1;
+  tk::Ref<tk::Label> lblLnAmt;
+  tk::Ref<tk::TextBox> txtLnAmt;
+  tk::Ref<tk::Label> lblRate;
+  tk::Ref<tk::TextBox> txtRate;
+  tk::Ref<tk::Label> lblMonths;
+  tk::Ref<tk::TextBox> txtMonths;
+  tk::Ref<tk::Label> lblPymt;
+  tk::Ref<tk::TextBox> txtPymt;
+  tk::Ref<tk::Frame> fraFreq;
+  std::array<tk::Ref<tk::OptionButton>, 7> optFreq;  // 1 .. 6, the PaymentFrequency values
+  tk::Ref<tk::Label> Label2;
+  tk::Ref<tk::CommandButton> cmdCalc;
+  tk::Ref<tk::CommandButton> cmdClear;
+  tk::Ref<tk::CommandButton> cmdCopy;
+  tk::Ref<tk::CommandButton> cmdQuit;
 
   // Amount "0.00", term "0", payment "0.00", the default rate without its
   // blanks and the default frequency (Monthly when the default is none).

@@ -103,7 +103,8 @@ void AmortWindow::setKeys() {
     };
   };
   // Escape in a text box puts back the text it had when it gained the focus.
-  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt})
+  for (tk::TextBox* t :
+       std::initializer_list<tk::TextBox*>{txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt})
     RestoreOnEscape(*t, savedText_);
   enterTo(txtName, selectedOf(optCalc));
   for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
@@ -120,7 +121,8 @@ void AmortWindow::setKeys() {
 }
 
 void AmortWindow::setTextBoxHandlers() {
-  for (tk::TextBox* t : {txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt}) {
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt,
+                                                            txtOdd, txtStartDt}) {
     t->onGotFocus = [this, t] {
       // After Quit the window only closes: nothing to keep or select.
       if (t == txtName && tag == "QUIT") {

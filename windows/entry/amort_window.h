@@ -18,35 +18,35 @@ class AmortWindow : public tk::Window {
  public:
   AmortWindow() : tk::Window("Amort") {}
 
-  tk::Label* Label1{};
-  tk::TextBox* txtName{};
-  tk::PictureBox* picCalcInt{};
-  tk::Label* Label8{};
-  std::array<tk::OptionButton*, 2> optCalc{};  // 0 "30 day months", 1 "Exact days"
-  tk::Label* Label2{};
-  tk::TextBox* txtAmount{};
-  tk::Label* Label3{};
-  tk::TextBox* txtRate{};
-  tk::Label* Label4{};
-  tk::TextBox* txtTerm{};
-  tk::Label* Label5{};
-  tk::TextBox* txtPymt1{};
-  tk::Frame* frmFreq{};
-  std::array<tk::OptionButton*, 7> optFreq{};  // 1 .. 6, the PaymentFrequency values
-  tk::Label* Label7{};
-  tk::Label* lblSMDt{};
-  tk::Frame* fraPymt{};
-  tk::TextBox* txtPymt{};
-  tk::Label* Label6{};
-  tk::Label* lblOdd{};
-  tk::TextBox* txtOdd{};
-  tk::Label* lblStartDt{};
-  tk::TextBox* txtStartDt{};
-  tk::CheckBox* chkFix{};
-  tk::CheckBox* chkBalDue{};
-  tk::CommandButton* comOK{};
-  tk::CommandButton* comClr{};
-  tk::CommandButton* comQuit{};
+  tk::Ref<tk::Label> Label1;
+  tk::Ref<tk::TextBox> txtName;
+  tk::Ref<tk::PictureBox> picCalcInt;
+  tk::Ref<tk::Label> Label8;
+  std::array<tk::Ref<tk::OptionButton>, 2> optCalc;  // 0 "30 day months", 1 "Exact days"
+  tk::Ref<tk::Label> Label2;
+  tk::Ref<tk::TextBox> txtAmount;
+  tk::Ref<tk::Label> Label3;
+  tk::Ref<tk::TextBox> txtRate;
+  tk::Ref<tk::Label> Label4;
+  tk::Ref<tk::TextBox> txtTerm;
+  tk::Ref<tk::Label> Label5;
+  tk::Ref<tk::TextBox> txtPymt1;
+  tk::Ref<tk::Frame> frmFreq;
+  std::array<tk::Ref<tk::OptionButton>, 7> optFreq;  // 1 .. 6, the PaymentFrequency values
+  tk::Ref<tk::Label> Label7;
+  tk::Ref<tk::Label> lblSMDt;
+  tk::Ref<tk::Frame> fraPymt;
+  tk::Ref<tk::TextBox> txtPymt;
+  tk::Ref<tk::Label> Label6;
+  tk::Ref<tk::Label> lblOdd;
+  tk::Ref<tk::TextBox> txtOdd;
+  tk::Ref<tk::Label> lblStartDt;
+  tk::Ref<tk::TextBox> txtStartDt;
+  tk::Ref<tk::CheckBox> chkFix;
+  tk::Ref<tk::CheckBox> chkBalDue;
+  tk::Ref<tk::CommandButton> comOK;
+  tk::Ref<tk::CommandButton> comClr;
+  tk::Ref<tk::CommandButton> comQuit;
 
   // Set while the program fills the fields itself: changes then do not count
   // as unsaved input and the due-days choice does not ask.

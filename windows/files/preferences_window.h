@@ -15,25 +15,25 @@ class PreferencesWindow : public tk::Window {
  public:
   PreferencesWindow() : tk::Window("Prefs") {}
 
-  tk::Label* Label1{};
-  tk::TextBox* txtName{};
-  tk::Label* Label3{};
-  tk::TextBox* txtRate{};
-  tk::Frame* frmFreq{};
-  tk::OptionButton* optFreq[7]{};  // 1 to 6, as the frequencies are numbered
-  tk::Label* Label7{};
-  tk::Frame* fraOtherOpts{};
-  tk::CheckBox* chkFix{};
-  tk::Label* Label2{};
-  tk::CheckBox* chkBalDue{};
-  tk::Label* Label4{};
-  tk::PictureBox* Picture1{};
-  tk::Label* Label8{};
-  tk::OptionButton* optCalc[2]{};
-  tk::Label* Label5{};
-  tk::CommandButton* cmdSave{};
-  tk::CommandButton* cmdReset{};
-  tk::CommandButton* cmdCancel{};
+  tk::Ref<tk::Label> Label1;
+  tk::Ref<tk::TextBox> txtName;
+  tk::Ref<tk::Label> Label3;
+  tk::Ref<tk::TextBox> txtRate;
+  tk::Ref<tk::Frame> frmFreq;
+  tk::Ref<tk::OptionButton> optFreq[7];  // 1 to 6, as the frequencies are numbered
+  tk::Ref<tk::Label> Label7;
+  tk::Ref<tk::Frame> fraOtherOpts;
+  tk::Ref<tk::CheckBox> chkFix;
+  tk::Ref<tk::Label> Label2;
+  tk::Ref<tk::CheckBox> chkBalDue;
+  tk::Ref<tk::Label> Label4;
+  tk::Ref<tk::PictureBox> Picture1;
+  tk::Ref<tk::Label> Label8;
+  tk::Ref<tk::OptionButton> optCalc[2];
+  tk::Ref<tk::Label> Label5;
+  tk::Ref<tk::CommandButton> cmdSave;
+  tk::Ref<tk::CommandButton> cmdReset;
+  tk::Ref<tk::CommandButton> cmdCancel;
 
   // Writes the six lines to the preferences file in the current directory,
   // then takes them as the program's defaults and closes. A bi-weekly or

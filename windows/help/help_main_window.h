@@ -29,10 +29,10 @@ class HelpMainWindow : public tk::Window, public HelpViewer {
   explicit HelpMainWindow(std::vector<std::string> dataDirectories = DefaultHelpDirectories());
 
   // 0 Contents, 1 Search..., 2 Back, 3 History..., 4 Print.
-  std::array<tk::CommandButton*, kHelpButtonCount> cmdButtonBar{};
-  tk::PictureBox* pctBackground{};
+  std::array<tk::Ref<tk::CommandButton>, kHelpButtonCount> cmdButtonBar;
+  tk::Ref<tk::PictureBox> pctBackground;
   // Lies beyond the right edge, unseen: it only carries the scroll position.
-  tk::VScrollBar* vscHelp{};
+  tk::Ref<tk::VScrollBar> vscHelp;
 
   void HelpShowTopic(const std::string& topicName);
   // False, with the engine's message, when no help file is open.

@@ -22,13 +22,13 @@ class HelpUtilsDialog : public tk::Window {
   // Coloured with the viewer's dialog colours each time it loads.
   explicit HelpUtilsDialog(const HelpViewerOptions& colours) : tk::Window("frmHelpUtils"), colours_(colours) {}
 
-  tk::TextBox* txtCopyArea{};  // no mode shows it
-  tk::ListBox* lstSearch{};
-  tk::Label* lblSelectText{};  // no mode shows it
-  tk::Label* lblSelectTopic{};
-  tk::ListBox* lstHistory{};
-  tk::CommandButton* cmdOK{};
-  tk::CommandButton* cmdCancel{};
+  tk::Ref<tk::TextBox> txtCopyArea;  // no mode shows it
+  tk::Ref<tk::ListBox> lstSearch;
+  tk::Ref<tk::Label> lblSelectText;  // no mode shows it
+  tk::Ref<tk::Label> lblSelectTopic;
+  tk::Ref<tk::ListBox> lstHistory;
+  tk::Ref<tk::CommandButton> cmdOK;
+  tk::Ref<tk::CommandButton> cmdCancel;
 
   void cmdOK_Click();
   void cmdCancel_Click();

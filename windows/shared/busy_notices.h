@@ -11,8 +11,8 @@ namespace quarlo {
 class PlsWaitWindow : public tk::Window {
  public:
   PlsWaitWindow() : tk::Window("PLSWAIT") {}
-  tk::Label* lblTitle = nullptr;
-  tk::Label* lblMsgline = nullptr;
+  tk::Ref<tk::Label> lblTitle;
+  tk::Ref<tk::Label> lblMsgline;
 
  protected:
   void build() override;
@@ -21,8 +21,8 @@ class PlsWaitWindow : public tk::Window {
 class PrintingNotice : public tk::Window {
  public:
   PrintingNotice() : tk::Window("Frmprntg") {}
-  tk::Label* Label1 = nullptr;
-  tk::Label* Label2 = nullptr;
+  tk::Ref<tk::Label> Label1;
+  tk::Ref<tk::Label> Label2;
 
  protected:
   void build() override;

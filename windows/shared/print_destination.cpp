@@ -38,7 +38,7 @@ void PrintDestination::onLoad() {
   fg = tk::kBrown;
   fraPrtTo->bg = tk::kBlue;
   fraPrtTo->fg = tk::kBrown;
-  for (tk::OptionButton* o : {optPrinter, optScreen}) {
+  for (tk::OptionButton* o : std::initializer_list<tk::OptionButton*>{optPrinter, optScreen}) {
     o->bg = tk::kBlue;
     o->fg = tk::kLightGrey;
   }

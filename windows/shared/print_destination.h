@@ -11,11 +11,11 @@ namespace quarlo {
 class PrintDestination : public tk::Window {
  public:
   PrintDestination() : tk::Window("Prtwhere") {}
-  tk::Frame* fraPrtTo{};
-  tk::OptionButton* optPrinter{};
-  tk::OptionButton* optScreen{};
-  tk::CommandButton* cmdOK{};
-  tk::CommandButton* cmdCancel{};
+  tk::Ref<tk::Frame> fraPrtTo;
+  tk::Ref<tk::OptionButton> optPrinter;
+  tk::Ref<tk::OptionButton> optScreen;
+  tk::Ref<tk::CommandButton> cmdOK;
+  tk::Ref<tk::CommandButton> cmdCancel;
 
   void cmdOK_Click();
   void cmdCancel_Click();

@@ -82,11 +82,12 @@ TEST_F(CalculatorTest, LcdColours) {
   Open();
   EXPECT_EQ(w.bg, tk::kBlue);
   EXPECT_EQ(w.fg, tk::kBrown);
-  for (tk::Label* l : {w.Label1, w.lblLnAmt, w.lblRate, w.lblMonths, w.lblPymt, w.Label2}) {
+  for (tk::Label* l :
+       std::initializer_list<tk::Label*>{w.Label1, w.lblLnAmt, w.lblRate, w.lblMonths, w.lblPymt, w.Label2}) {
     EXPECT_EQ(l->bg, tk::kBlue) << l->name();
     EXPECT_EQ(l->fg, tk::kBrown) << l->name();
   }
-  for (tk::TextBox* t : {w.txtLnAmt, w.txtRate, w.txtMonths, w.txtPymt}) {
+  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{w.txtLnAmt, w.txtRate, w.txtMonths, w.txtPymt}) {
     EXPECT_EQ(t->bg, tk::kBlue) << t->name();
     EXPECT_EQ(t->fg, tk::kLightGrey) << t->name();
   }
@@ -95,13 +96,14 @@ TEST_F(CalculatorTest, LcdColours) {
     EXPECT_EQ(w.optFreq[i]->fg, tk::kLightGrey) << i;
   }
   EXPECT_EQ(w.fraFreq->bg, tk::kBlue);
-  for (tk::CommandButton* b : {w.cmdCalc, w.cmdClear, w.cmdCopy, w.cmdQuit}) EXPECT_EQ(b->bg, tk::kBlue);
+  for (tk::CommandButton* b : std::initializer_list<tk::CommandButton*>{w.cmdCalc, w.cmdClear, w.cmdCopy, w.cmdQuit})
+    EXPECT_EQ(b->bg, tk::kBlue);
   EXPECT_EQ(s.cell(ScreenRow(4), ScreenCol(32)).bg, tk::kBlue);
 }
 
 TEST_F(CalculatorTest, LeavingAFieldRewritesItInItsPicture) {
   struct Case {
-    tk::TextBox* quarlo::LoanCalculatorWindow::*field;
+    tk::Ref<tk::TextBox> quarlo::LoanCalculatorWindow::*field;
     const char* typed;
     const char* shown;
   } cases[] = {

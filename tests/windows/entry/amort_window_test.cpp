@@ -57,7 +57,7 @@ TEST_F(EntryTest, LcdColours) {
 
 TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
   struct Case {
-    tk::TextBox* quarlo::AmortWindow::*field;
+    tk::Ref<tk::TextBox> quarlo::AmortWindow::*field;
     const char* typed;
     const char* shown;
   } cases[] = {
@@ -90,7 +90,7 @@ TEST_F(EntryTest, DateFieldsRefuseWhatIsNoDateWithTheirOwnMessages) {
   w.optCalc[1]->setValue(true);  // the funded date shows with exact days
   s.run();
   struct Case {
-    tk::TextBox* quarlo::AmortWindow::*field;
+    tk::Ref<tk::TextBox> quarlo::AmortWindow::*field;
     const char* typed;
     const char* title;
     const char* text;
@@ -120,7 +120,7 @@ TEST_F(EntryTest, DateFieldsRefuseWhatIsNoDateWithTheirOwnMessages) {
 
 TEST_F(EntryTest, ANumberBeyondAnyAmountIsRefusedWithOverflow) {
   Open();
-  for (tk::TextBox* field : {w.txtAmount, w.txtRate, w.txtPymt, w.txtOdd}) {
+  for (tk::TextBox* field : std::initializer_list<tk::TextBox*>{w.txtAmount, w.txtRate, w.txtPymt, w.txtOdd}) {
     SCOPED_TRACE(field->name());
     field->setFocus();
     field->select(0, static_cast<int>(field->text().size()));

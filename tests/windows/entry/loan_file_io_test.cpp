@@ -24,7 +24,8 @@ class LoanFileTest : public EntryTest {
  protected:
   Shown Read() const {
     Shown s;
-    for (tk::TextBox* t : {w.txtName, w.txtAmount, w.txtRate, w.txtTerm, w.txtPymt1, w.txtPymt, w.txtOdd, w.txtStartDt})
+    for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{w.txtName, w.txtAmount, w.txtRate, w.txtTerm, w.txtPymt1,
+                                                              w.txtPymt, w.txtOdd, w.txtStartDt})
       s.texts.push_back(t->text());
     for (int i = 1; i <= 6; ++i)
       if (w.optFreq[i]->value()) s.frequency = i;
