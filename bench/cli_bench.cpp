@@ -33,16 +33,16 @@ std::vector<ScheduleRequest> TenThousandLoans(ScheduleFormat format) {
   for (int k = 0; k < 10000; ++k) {
     ScheduleRequest r;
     r.format = format;
-    r.entry.txtName = "QUARLO LENDING COMPANY";
-    r.entry.txtAmount = FormatNumber(5000 + 97.0 * k, "########0.00");
-    r.entry.txtRate = FormatNumber(6 + (k % 80) / 10.0, "#0.00");
-    r.entry.txtTerm = std::to_string(12 * (1 + k % 30));
-    r.entry.optFreq = k % 7 == 0 ? 2 : 1;
-    r.entry.txtPymt1 = r.entry.optFreq == 2 ? "05/06/1996" : "03/06/1996";
-    r.entry.txtPymt = "0.00";
-    r.entry.txtOdd = "0";
-    r.entry.txtStartDt = "02/06/1996";
-    r.entry.chkFix = k % 5 == 0 ? 1 : 0;
+    r.entry.name = "QUARLO LENDING COMPANY";
+    r.entry.amount = FormatNumber(5000 + 97.0 * k, "########0.00");
+    r.entry.rate = FormatNumber(6 + (k % 80) / 10.0, "#0.00");
+    r.entry.term = std::to_string(12 * (1 + k % 30));
+    r.entry.frequency = k % 7 == 0 ? 2 : 1;
+    r.entry.firstDue = r.entry.frequency == 2 ? "05/06/1996" : "03/06/1996";
+    r.entry.payment = "0.00";
+    r.entry.oddDays = "0";
+    r.entry.funded = "02/06/1996";
+    r.entry.fixedPrincipal = k % 5 == 0 ? 1 : 0;
     loans.push_back(r);
   }
   return loans;

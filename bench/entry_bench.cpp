@@ -13,8 +13,7 @@
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/print_destination.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 namespace {
@@ -22,11 +21,11 @@ namespace {
 // A Tuesday, so the proposed first due date asks nothing.
 struct ThirtyYearEntry {
   tk::Session s;
-  AmortWindow& w = Amort();
+  ProgramContext program;
+  AmortWindow w{program};
   ThirtyYearEntry() {
-    ResetProgramState();
     SetTodayOverride(MakeDate(1996, 2, 6));
-    State().entryWindowOpen = true;
+    program.state.entryWindowOpen = true;
     w.show();
     w.txtAmount->setText("100000.00");
     w.txtRate->setText("8.50");
@@ -40,7 +39,7 @@ void BM_OkayToTheFirstScheduleScreen(benchmark::State& state) {
   ThirtyYearEntry entry;
   for (auto _ : state) {
     entry.w.txtPymt->setText("0.00");  // derived anew each time
-    Prtwhere().optScreen->setValue(true);
+    entry.program.Prtwhere().optScreen->setValue(true);
     entry.w.comOK->setFocus();
     entry.s.keys({"Space", "Enter", "Esc"}).run();  // Okay, Screen, the first page, Esc
     benchmark::DoNotOptimize(entry.s.backend.presents());
@@ -53,7 +52,7 @@ void BM_PrintThreeHundredSixtyPaymentsToAFile(benchmark::State& state) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("quarlo-bench-" + std::to_string(::getpid()) + ".txt")).string();
   for (auto _ : state) {
-    Prtwhere().optPrinter->setValue(true);
+    entry.program.Prtwhere().optPrinter->setValue(true);
     entry.w.comOK->setFocus();
     // Okay, Printer, File: with its name, Replace, OK.
     entry.s.keys({"Space", "Enter", "Down", "Down", "Down", "Tab"}).type(path).keys({"Alt+R", "Enter"}).run();

@@ -34,8 +34,8 @@ ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
 
   // The heading shows the amount and funded date fields as they stand; the
   // step writes only the term, the first due date and the payment.
-  const std::string& amountText = request.entry.txtAmount;
-  const std::string& fundedText = request.entry.txtStartDt;
+  const std::string& amountText = request.entry.amount;
+  const std::string& fundedText = request.entry.funded;
   try {
     if (request.format == ScheduleFormat::Csv) {
       ScheduleCsv csv;

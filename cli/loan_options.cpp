@@ -3,32 +3,30 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "charset/cp437.h"
+#include "entry/loan_entry.h"
 #include "loan/entry_date.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
 namespace {
 
-constexpr std::array<KnownOption, 16> kKnown{{
-    {"amount", 0, true},
-    {"rate", 0, true},
-    {"term", 0, true},
-    {"frequency", 0, true},
-    {"pair", 0, true},
-    {"first-due", 0, true},
-    {"payment", 0, true},
-    {"odd-days", 0, true},
-    {"funded", 0, true},
-    {"exact-days", 0, false},
-    {"thirty-day-months", 0, false},
-    {"fixed-principal", 0, false},
-    {"no-fixed-principal", 0, false},
-    {"full-payout", 0, false},
-    {"no-full-payout", 0, false},
-    {"name", 0, true},
-}};
+// The loan's options, as the entry's fields name them: one that takes a
+// value a field, two switches for a box or the method.
+std::vector<KnownOption> LoanOptionTable() {
+  std::vector<KnownOption> known;
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    if (spec.option.empty()) continue;
+    const bool isSwitch = !spec.offOption.empty();
+    known.push_back({spec.option, 0, !isSwitch});
+    if (isSwitch) known.push_back({spec.offOption, 0, false});
+  }
+  return known;
+}
+
+const std::vector<KnownOption> kKnown = LoanOptionTable();
 
 constexpr std::array<std::string_view, 6> kFrequencyWords = {"monthly", "quarterly", "semi-annual",
                                                              "annual",  "bi-weekly", "semi-monthly"};
@@ -41,28 +39,6 @@ std::string Lowered(std::string_view text) {
 
 std::string NotANumber(std::string_view option, std::string_view value) {
   return "--" + std::string(option) + " wants a number, not '" + std::string(value) + "'";
-}
-
-// A number option written into its field with `picture`.
-std::optional<std::string> TypeNumber(const ParsedCommand& command, std::string_view option, std::string_view picture,
-                                      std::string& field) {
-  const std::string* value = command.Last(option);
-  if (!value) return std::nullopt;
-  const auto number = ReadNumberOption(*value);
-  if (!number) return NotANumber(option, *value);
-  field = FormatNumber(*number, picture);
-  return std::nullopt;
-}
-
-// A date option written into its field as the field's own check leaves it.
-std::optional<std::string> TypeDate(const ParsedCommand& command, std::string_view option, std::string_view refusal,
-                                    std::string& field) {
-  const std::string* value = command.Last(option);
-  if (!value) return std::nullopt;
-  const auto date = ReadEntryDate(*value);
-  if (!date) return "--" + std::string(option) + " '" + *value + "': " + std::string(refusal);
-  field = FormatDate(*date);
-  return std::nullopt;
 }
 
 // Which of two opposite switches was given last, if either.
@@ -87,44 +63,59 @@ std::optional<int> FrequencyOption(std::string_view text) {
 
 std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEntry& entry,
                                             SemiMonthlyDueDays& dueDays) {
-  if (const std::string* name = command.Last("name")) {
-    // A text box holds one line; the name is printed as the heading's line.
-    for (char c : *name)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string("--name holds a control character");
-    entry.txtName = cp437::FromUtf8(*name);
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    if (spec.option.empty()) continue;
+    if (!spec.offOption.empty()) {
+      // A box or the method: the last of its two switches wins.
+      if (auto on = LastSwitch(command, spec.option, spec.offOption)) entry.*spec.number = *on ? 1 : 0;
+      continue;
+    }
+    const std::string* value = command.Last(spec.option);
+    if (!value) continue;
+    switch (spec.kind) {
+      case EntryFieldKind::Text:
+        if (spec.field == EntryField::Name) {
+          // A text box holds one line; the name is printed as the heading's line.
+          for (char c : *value)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string("--name holds a control character");
+          entry.*spec.text = cp437::FromUtf8(*value);
+        } else {
+          if (!ReadNumberOption(*value)) return NotANumber(spec.option, *value);
+          entry.*spec.text = *value;  // the term field keeps what was typed
+        }
+        break;
+      case EntryFieldKind::Number: {
+        std::string number = *value;
+        if (spec.field == EntryField::Rate && !number.empty() && number.back() == '%') number.pop_back();
+        const auto read = ReadNumberOption(number);
+        if (!read) return NotANumber(spec.option, *value);
+        entry.*spec.text = FormatNumber(*read, spec.picture);
+        break;
+      }
+      case EntryFieldKind::Date: {
+        const auto date = ReadEntryDate(*value);
+        if (!date) return "--" + std::string(spec.option) + " '" + *value + "': " + std::string(spec.refusal);
+        entry.*spec.text = FormatDate(*date);
+        break;
+      }
+      case EntryFieldKind::Choice: {
+        const auto index = FrequencyOption(*value);
+        if (!index)
+          return "--frequency '" + *value + "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly";
+        entry.*spec.number = static_cast<std::int16_t>(*index);
+        break;
+      }
+      case EntryFieldKind::DayPair: {
+        const auto index = ReadNumberOption(*value);
+        if (!index || *index != std::floor(*index) || !ShowsValue(spec, static_cast<int>(*index)))
+          return "--pair '" + *value + "': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)";
+        ApplyDayPair(dueDays, static_cast<int>(*index));
+        break;
+      }
+      case EntryFieldKind::Check:
+        break;  // switches, above
+    }
   }
-  if (auto problem = TypeNumber(command, "amount", "########0.00", entry.txtAmount)) return problem;
-  if (const std::string* rate = command.Last("rate")) {
-    std::string number = *rate;
-    if (!number.empty() && number.back() == '%') number.pop_back();
-    const auto value = ReadNumberOption(number);
-    if (!value) return NotANumber("rate", *rate);
-    entry.txtRate = FormatNumber(*value, "#0.00");
-  }
-  if (const std::string* term = command.Last("term")) {
-    if (!ReadNumberOption(*term)) return NotANumber("term", *term);
-    entry.txtTerm = *term;  // the term field keeps what was typed
-  }
-  if (const std::string* frequency = command.Last("frequency")) {
-    const auto index = FrequencyOption(*frequency);
-    if (!index)
-      return "--frequency '" + *frequency + "': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly";
-    entry.optFreq = *index;
-  }
-  if (const std::string* pair = command.Last("pair")) {
-    const auto index = ReadNumberOption(*pair);
-    if (!index || *index != std::floor(*index) || *index < 1 || *index > 4)
-      return "--pair '" + *pair + "': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)";
-    ApplyDayPair(dueDays, static_cast<int>(*index));
-  }
-  if (auto problem = TypeDate(command, "first-due", "Please use `mm/dd/yy[yy]' format!", entry.txtPymt1))
-    return problem;
-  if (auto problem = TypeNumber(command, "payment", "#######0.00", entry.txtPymt)) return problem;
-  if (auto problem = TypeNumber(command, "odd-days", "##0", entry.txtOdd)) return problem;
-  if (auto problem = TypeDate(command, "funded", "Please use format 'MM/DD/YY[YY]'", entry.txtStartDt)) return problem;
-  if (auto exact = LastSwitch(command, "exact-days", "thirty-day-months")) entry.exactDays = *exact;
-  if (auto fixed = LastSwitch(command, "fixed-principal", "no-fixed-principal")) entry.chkFix = *fixed ? 1 : 0;
-  if (auto full = LastSwitch(command, "full-payout", "no-full-payout")) entry.chkBalDue = *full ? 1 : 0;
   return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/command_options.h"
-#include "entry/confirm_loan_entry.h"
+#include "entry/loan_entry.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo::cli {

@@ -7,7 +7,7 @@
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
-#include "entry/starting_entry.h"
+#include "entry/loan_entry.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "files/safe_file.h"
@@ -122,7 +122,9 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
     if (!path) return Refusal(UnnamableLines("Unable to open file", word));
     const files::LoanFileReadResult read = files::ReadLoanFields(*path);
     if (!read.fields) return Refusal(ReadFailureLines(read.failure, *path));
-    request.entry = EntryOfLoanFile(*read.fields, defaults, request.dueDays);
+    request.entry = EntryOfLoanFile(*read.fields, NewEntry(defaults));
+    // The file's day pair becomes the shared pair, applied.
+    ApplyDayPair(request.dueDays, read.fields->pairIndex);
   }
   if (auto problem = ApplyLoanOptions(command, request.entry, request.dueDays)) return Usage(*problem);
 

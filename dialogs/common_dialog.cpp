@@ -23,12 +23,8 @@ bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::st
 
 }  // namespace
 
-CommonDialog& frmCmnDlg() {
-  static CommonDialog w;
-  return w;
-}
-
 void CommonDialog::build() {
+  saving = accepted_ = false;
   // Cancel and Esc close it, so the frame has no close box. Each call sizes
   // and places it to the panel it shows.
   // clang-format off
@@ -92,7 +88,7 @@ void CommonDialog::buildFilePanel() {
   filOpenList->onDblClick = [this] {
     if (filOpenList->listIndex() >= 0) {
       txtOpenFile->setText(filOpenList->fileName());
-      Accept(*cmdOpenCancel);
+      Accept();
     }
   };
   txtOpenFile->onGotFocus = [this] { txtOpenFile->select(0, static_cast<int>(txtOpenFile->text().size())); };
@@ -152,7 +148,7 @@ void CommonDialog::buildPrintPanel() {
       for (int i = 0; i < 3; ++i)
         if (optPrintTarget[i]->value()) tk::SetPrinterDestination("LPT" + std::to_string(i + 1));
     }
-    Accept(*cmdPrintCancel);
+    Accept();
   };
 }
 
@@ -165,10 +161,10 @@ void CommonDialog::ReportFailure(int osError) {
   tk::MsgBox(tk::ErrorDescription(tk::ErrorFromErrno(osError)), tk::kOkOnly, caption);
 }
 
-void CommonDialog::Accept(tk::CommandButton& cancel) {
+void CommonDialog::Accept() {
   if (pctFileOpen->visible) txtOpenFile->setFocus();
   hide();
-  cancel.tag = "FALSE";
+  accepted_ = true;
 }
 
 void CommonDialog::OpenOK_Click() {
@@ -185,7 +181,7 @@ void CommonDialog::OpenOK_Click() {
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   if (!typed.empty() && typed == filOpenList->fileName()) {
     txtOpenFile->setText(typed);
-    Accept(*cmdOpenCancel);
+    Accept();
     return;
   }
   const std::string oldPattern = filOpenList->pattern();
@@ -222,14 +218,14 @@ void CommonDialog::OpenOK_Click() {
   }
   if (filOpenList->selectFile(name)) {
     txtOpenFile->setText(filOpenList->fileName());
-    Accept(*cmdOpenCancel);
+    Accept();
     return;
   }
   // An existing file the list does not show (a hidden one), or in
   // FileSave the name of a new file.
-  if (tk::IsRegularFilePath(named) || tag.find("SAVE") != std::string::npos) {
+  if (tk::IsRegularFilePath(named) || saving) {
     txtOpenFile->setText(name);
-    Accept(*cmdOpenCancel);
+    Accept();
     return;
   }
   tk::MsgBox("File not found", tk::kOkOnly, caption);
@@ -244,11 +240,11 @@ void Colour(tk::Control* c, int textColour, int backColour) {
   c->bg = backColour;
 }
 
-std::string RunFileDialog(bool save, std::string& fileName, std::string& pathName, const std::string& pattern,
-                          const std::string& title, int textColour, int backColour, bool& cancelled) {
+std::string RunFileDialog(CommonDialog& dlg, bool save, std::string& fileName, std::string& pathName,
+                          const std::string& pattern, const std::string& title, int textColour, int backColour,
+                          bool& cancelled) {
   cancelled = true;
   std::string spec;
-  CommonDialog& dlg = frmCmnDlg();
   try {
     dlg.unload();
     dlg.load();
@@ -257,7 +253,7 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
     return spec;
   }
   dlg.caption = title.empty() ? (save ? "Save As" : "Open") : title;
-  if (save) dlg.tag += "SAVE";
+  dlg.saving = save;
   dlg.filOpenList->setPattern(pattern.empty() ? "*.*" : pattern);
   if (!pathName.empty()) {
     if (!save) {
@@ -284,7 +280,7 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
   dlg.setFocusedControl(dlg.txtOpenFile);
   dlg.showModal();
 
-  if (dlg.isLoaded() && dlg.Accepted(*dlg.cmdOpenCancel)) {
+  if (dlg.isLoaded() && dlg.Accepted()) {
     cancelled = false;
     fileName = dlg.txtOpenFile->text();
     if (save && fileName.find('.') == std::string::npos && pattern.size() >= 4) {
@@ -293,7 +289,6 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
       if (ext[0] == '.' && !HasWildcard(ext)) fileName += ext;
     }
     pathName = dlg.filOpenList->path();
-    dlg.cmdOpenCancel->tag.clear();
     spec = pathName + "|" + fileName;
   }
   dlg.unload();
@@ -302,14 +297,14 @@ std::string RunFileDialog(bool save, std::string& fileName, std::string& pathNam
 
 }  // namespace
 
-std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
-                     int textColour, int backColour, bool& cancelled) {
-  return RunFileDialog(false, fileName, pathName, pattern, title, textColour, backColour, cancelled);
+std::string FileOpen(CommonDialog& dialog, std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+  return RunFileDialog(dialog, false, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 
-std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
-                     int textColour, int backColour, bool& cancelled) {
-  return RunFileDialog(true, fileName, pathName, pattern, title, textColour, backColour, cancelled);
+std::string FileSave(CommonDialog& dialog, std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled) {
+  return RunFileDialog(dialog, true, fileName, pathName, pattern, title, textColour, backColour, cancelled);
 }
 
 std::int16_t CopiesFromText(const std::string& text) {
@@ -319,9 +314,8 @@ std::int16_t CopiesFromText(const std::string& text) {
   return static_cast<std::int16_t>(std::nearbyint(v));  // halves to the even neighbour
 }
 
-void FilePrint(std::int16_t& copies, int textColour, int backColour, bool& cancelled) {
+void FilePrint(CommonDialog& dlg, std::int16_t& copies, int textColour, int backColour, bool& cancelled) {
   cancelled = true;
-  CommonDialog& dlg = frmCmnDlg();
   try {
     dlg.unload();
     dlg.load();
@@ -345,7 +339,7 @@ void FilePrint(std::int16_t& copies, int textColour, int backColour, bool& cance
   dlg.cmdPrintOK->bg = dlg.cmdPrintCancel->bg = backColour;
   dlg.setFocusedControl(dlg.optPrintTarget[0]);
   dlg.showModal();
-  if (dlg.isLoaded() && dlg.Accepted(*dlg.cmdPrintCancel)) {
+  if (dlg.isLoaded() && dlg.Accepted()) {
     cancelled = false;
     copies = CopiesFromText(dlg.txtPrintCopies->text());
   }

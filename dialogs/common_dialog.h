@@ -44,8 +44,13 @@ class CommonDialog : public tk::Window {
   void FitTo(tk::PictureBox& panel);
   // Reports a failure of the lists or the OK rules, titled with the caption.
   void ReportFailure(int osError);
-  void Accept(tk::CommandButton& cancel);
-  bool Accepted(const tk::CommandButton& cancel) const { return cancel.tag == "FALSE"; }
+  // Hides the dialog with its choice accepted (the panel's Cancel was not
+  // pressed).
+  void Accept();
+  bool Accepted() const { return accepted_; }
+  // The file panel chooses a name to save under: a name no file has yet is
+  // accepted too.
+  bool saving = false;
 
  protected:
   void build() override;
@@ -55,23 +60,23 @@ class CommonDialog : public tk::Window {
   void buildPrintPanel();
   void OpenOK_Click();
   bool syncing_ = false;  // the lists follow each other without looping
+  bool accepted_ = false;
 };
 
-CommonDialog& frmCmnDlg();
-
+// Each runs `dialog`, loaded afresh and unloaded at the end.
 // Both return with the chosen name and directory on acceptance; the text
 // arguments are written only then (FileSave removes a trailing "/" from
 // pathName on entry). Empty title: "Open" or "Save As"; empty pattern "*.*".
 // The result is the choice as directory "|" name, which the file commands
 // keep as the last file spec; empty when cancelled.
-std::string FileOpen(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
-                     int textColour, int backColour, bool& cancelled);
-std::string FileSave(std::string& fileName, std::string& pathName, const std::string& pattern, const std::string& title,
-                     int textColour, int backColour, bool& cancelled);
+std::string FileOpen(CommonDialog& dialog, std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled);
+std::string FileSave(CommonDialog& dialog, std::string& fileName, std::string& pathName, const std::string& pattern,
+                     const std::string& title, int textColour, int backColour, bool& cancelled);
 
 // Chooses the printer destination (a port, or a file to append to or
 // replace) and a number of copies, 1 to 99.
-void FilePrint(std::int16_t& copies, int textColour, int backColour, bool& cancelled);
+void FilePrint(CommonDialog& dialog, std::int16_t& copies, int textColour, int backColour, bool& cancelled);
 
 // The number of copies typed in the copies box: 1 to 99, halves to even.
 std::int16_t CopiesFromText(const std::string& text);

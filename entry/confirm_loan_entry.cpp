@@ -50,12 +50,12 @@ class OkayStep {
       try {
         pass = ReadAndCheck();
       } catch (const CalendarError& failure) {
-        pass = Fail(failure.what(), EntryControl::txtPymt1);
+        pass = Fail(failure.what(), EntryField::FirstDue);
       }
     }
     if (pass == Pass::Complete) {
       outcome_.complete = true;
-      outcome_.focus = EntryControl::txtName;
+      outcome_.focus = EntryField::Name;
     }
     return outcome_;
   }
@@ -63,12 +63,12 @@ class OkayStep {
  private:
   enum class Pass { Complete, Stopped, Again };
 
-  Pass Stop(EntryControl focus) {
+  Pass Stop(EntryField focus) {
     outcome_.focus = focus;
     return Pass::Stopped;
   }
 
-  Pass Fail(std::string_view text, EntryControl focus, std::string_view title = "ERROR") {
+  Pass Fail(std::string_view text, EntryField focus, std::string_view title = "ERROR") {
     messages_.Beep();
     messages_.MsgBox(text, title, BoxButtons::Ok);
     return Stop(focus);
@@ -84,8 +84,8 @@ class OkayStep {
   }
 
   void RewriteFirstDueDate(DayNumber date) {
-    fields_.txtPymt1 = FormatDate(date);
-    outcome_.txtPymt1 = fields_.txtPymt1;
+    fields_.firstDue = FormatDate(date);
+    outcome_.firstDue = fields_.firstDue;
   }
 
   void TakeFirstDueDate(DayNumber date) {
@@ -97,16 +97,16 @@ class OkayStep {
   }
 
   void ReadRate() {
-    const double rate = ReadLeadingNumber(fields_.txtRate);
+    const double rate = ReadLeadingNumber(fields_.rate);
     if (rate >= 1) {
       terms_.annualRate = static_cast<double>(static_cast<long double>(rate) / 100);
-      terms_.rateText = fields_.txtRate;
+      terms_.rateText = fields_.rate;
     } else {
       // Below 1 the rate is the fraction itself (0.5 is 50 percent); the
       // heading says what is charged.
       terms_.annualRate = rate;
       const long double percent = static_cast<long double>(rate) * 100;
-      terms_.rateText = std::isfinite(percent) ? FormatNumber(static_cast<double>(percent), "#0.00") : fields_.txtRate;
+      terms_.rateText = std::isfinite(percent) ? FormatNumber(static_cast<double>(percent), "#0.00") : fields_.rate;
     }
   }
 
@@ -122,7 +122,7 @@ class OkayStep {
     if (frequency != PaymentFrequency::SemiMonthly)
       return NormalFirstDueDate(walk, dueDays, today_, DayOf(today_), frequency, intervalCount);
     if (dueDays.firstDay == 0 || dueDays.secondDay == 0) ApplyDayPair(dueDays, dueDays.pairIndex);
-    const DayNumber funded = ReadEntryDate(fields_.txtStartDt).value_or(today_);
+    const DayNumber funded = ReadEntryDate(fields_.funded).value_or(today_);
     const DayNumber normal = NormalFirstDueDate(walk, dueDays, funded, DayOf(funded), frequency, intervalCount);
     return FirstSemiMonthlyDueDate(walk, dueDays, funded, normal);
   }
@@ -158,18 +158,18 @@ class OkayStep {
   }
 
   Pass ReadAndCheck() {
-    terms_.name = fields_.txtName;
-    terms_.interestMethod = fields_.exactDays ? InterestMethod::ExactDays : InterestMethod::ThirtyDayMonths;
-    terms_.principal = ReadLeadingNumber(fields_.txtAmount);
+    terms_.name = fields_.name;
+    terms_.interestMethod = fields_.ExactDays() ? InterestMethod::ExactDays : InterestMethod::ThirtyDayMonths;
+    terms_.principal = ReadLeadingNumber(fields_.amount);
     ReadRate();
-    terms_.termMonths = ReadTermField(fields_.txtTerm);
+    terms_.termMonths = ReadTermField(fields_.term);
 
-    if (terms_.termMonths > 360) return Fail("Maximum term is 360 months!", EntryControl::txtTerm);
+    if (terms_.termMonths > 360) return Fail("Maximum term is 360 months!", EntryField::Term);
 
-    const PaymentFrequency frequency = FrequencyFromIndex(fields_.optFreq).value_or(terms_.frequency);
+    const PaymentFrequency frequency = FrequencyFromIndex(fields_.frequency).value_or(terms_.frequency);
     // A blank or unreadable first due date is filled in before it is first
     // read, so from here on the field always holds a date.
-    std::optional<DayNumber> read = ReadEntryDate(fields_.txtPymt1);
+    std::optional<DayNumber> read = ReadEntryDate(fields_.firstDue);
     if (!read) {
       read = ProposedFirstDueDate(frequency);
       RewriteFirstDueDate(*read);
@@ -182,56 +182,54 @@ class OkayStep {
       return Fail(
           Joined({"Bi-weekly and Semi-monthly payment schedules REQUIRE",
                   "that interest by calculated using exact number of", "days. (Enter 'Loan funded' date also.)"}),
-          EntryControl::optCalcExactDays, "CONFLICTING OPTIONS");
+          EntryField::Method, "CONFLICTING OPTIONS");
 
     if (frequency != PaymentFrequency::SemiMonthly && !IsWeekday(firstDue) &&
         !Agrees(Joined({"The date of the 1st payment is not a weekday.", "Is this okay?"}), "CONFIRM DATE",
                 BoxButtons::YesNoDefaultNo, false))
-      return Stop(EntryControl::txtPymt1);
+      return Stop(EntryField::FirstDue);
 
     const DayNumber normal =
         NormalFirstDueDate(walk_, dueDays_, today_, DayOf(today_), terms_.frequency, terms_.intervalCount);
     const std::string normalText = FormatDate(normal);
     walk_.serial = firstDue;
 
-    terms_.payment = ReadLeadingNumber(fields_.txtPymt);
-    terms_.oddDays = std::floor(ReadLeadingNumber(fields_.txtOdd));
+    terms_.payment = ReadLeadingNumber(fields_.payment);
+    terms_.oddDays = std::floor(ReadLeadingNumber(fields_.oddDays));
     terms_.periodicRate = static_cast<double>(static_cast<long double>(terms_.annualRate) / terms_.periodsPerYear);
-    terms_.fixedPrincipal = fields_.chkFix == 1;
+    terms_.fixedPrincipal = fields_.fixedPrincipal == 1;
     terms_.fixedPrincipalAmount = terms_.fixedPrincipal ? terms_.payment : 0;
-    terms_.fullPayout = fields_.chkBalDue != 0;
+    terms_.fullPayout = fields_.fullPayout != 0;
     std::optional<DayNumber> funded;
     if (terms_.interestMethod == InterestMethod::ExactDays) {
       // Interest runs from the funded date; without one the first period
       // would count from the start of the calendar.
-      funded = ReadEntryDate(fields_.txtStartDt);
-      if (!funded) return Fail("Please use format 'MM/DD/YY[YY]'", EntryControl::txtStartDt);
+      funded = ReadEntryDate(fields_.funded);
+      if (!funded) return Fail("Please use format 'MM/DD/YY[YY]'", EntryField::Funded);
       terms_.fundedDate = *funded;
     }
 
-    if (ReadLeadingNumber(fields_.txtAmount) == 0)
-      return Fail("Loan Amount MUST contain a value!", EntryControl::txtAmount);
+    if (ReadLeadingNumber(fields_.amount) == 0) return Fail("Loan Amount MUST contain a value!", EntryField::Amount);
 
     if (terms_.payment > 0 && static_cast<long double>(terms_.principal) * terms_.periodicRate > terms_.payment &&
         !Agrees(Joined({"Accrued interest due exeeds payment amount!", "", "Do you want a 'negative' amortization?"}),
                 "PAYMENT TOO LOW", BoxButtons::YesNoDefaultNo, true))
-      return Stop(EntryControl::txtPymt);
+      return Stop(EntryField::Payment);
 
-    if (ReadLeadingNumber(fields_.txtRate) == 0)
-      return Fail("Interest Rate MUST contain a value!", EntryControl::txtRate);
+    if (ReadLeadingNumber(fields_.rate) == 0) return Fail("Interest Rate MUST contain a value!", EntryField::Rate);
 
     if (terms_.termMonths == 0) {
-      if (fields_.chkFix == 0)
+      if (fields_.fixedPrincipal == 0)
         return Fail(Joined({"  Term MUST contain a value except", "when using `Fixed Principal Payments'"}),
-                    EntryControl::txtTerm);
+                    EntryField::Term);
       if (terms_.payment > 0) {
         try {
           terms_.termMonths = DerivedTermMonths(terms_.principal, terms_.payment, terms_.periodsPerYear);
         } catch (const ArithmeticFailure& failure) {
-          return Fail(failure.what(), EntryControl::txtTerm);
+          return Fail(failure.what(), EntryField::Term);
         }
-        fields_.txtTerm = FormatNumber(terms_.termMonths, "##0");
-        outcome_.txtTerm = fields_.txtTerm;
+        fields_.term = FormatNumber(terms_.termMonths, "##0");
+        outcome_.term = fields_.term;
         if (terms_.termMonths > 360) return Pass::Again;
       }
     }
@@ -243,26 +241,26 @@ class OkayStep {
       // Dates are compared, not texts: "3/1/1996" is the normal 03/01/1996.
       // Only a plain No stops here.
       if (firstDue != normal && terms_.oddDays == 0 &&
-          Ask(Joined({"1st payment date is entered as " + fields_.txtPymt1 + ", with NO odd days.",
+          Ask(Joined({"1st payment date is entered as " + fields_.firstDue + ", with NO odd days.",
                       std::string(7, ' ') + "(Normal 1st payment date would be " + normalText + ")",
                       std::string(19, ' ') + "IS THIS CORRECT?"}),
               "W A R N I N G", BoxButtons::YesNoDefaultNo, true) == BoxAnswer::No)
-        return Stop(EntryControl::txtPymt1);
+        return Stop(EntryField::FirstDue);
     } else if (terms_.frequency == PaymentFrequency::SemiMonthly) {
       if (dueDays_.firstDay == 0 || dueDays_.secondDay == 0)
-        outcome_.lblSMDt = std::string(ApplyDayPair(dueDays_, dueDays_.pairIndex));
+        outcome_.dayPairCaption = std::string(ApplyDayPair(dueDays_, dueDays_.pairIndex));
       const int year = YearOf(firstDue), month = MonthOf(firstDue), day = DayOf(firstDue);
       if (day == dueDays_.firstDay) {
         dueDays_.lastHalf = 1;
       } else if (day == ClampToFebruary(year, month, dueDays_.secondDay)) {
         dueDays_.lastHalf = 2;
       } else {
-        if (!Agrees(Joined({"1st payment date entered (" + fields_.txtPymt1 + ") does",
+        if (!Agrees(Joined({"1st payment date entered (" + fields_.firstDue + ") does",
                             "not match either of the payment due dates you selected",
                             "(" + std::string(DayPairName(dueDays_.pairIndex)) + "). Do you want me to correct the 1st",
                             "payment date?"}),
                     "PAYMENT DATE CONFLICT", BoxButtons::YesNo, false))
-          return Stop(EntryControl::txtPymt1);
+          return Stop(EntryField::FirstDue);
         firstDue = CorrectedToDayPair(firstDue, *funded);
         RewriteFirstDueDate(firstDue);
         TakeFirstDueDate(firstDue);
@@ -271,24 +269,24 @@ class OkayStep {
     }
 
     if (terms_.payment == 0) {
-      const bool level = fields_.chkFix == 0;
-      if ((!level && fields_.chkFix != 1) || !(terms_.termMonths > 0))
-        return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryControl::txtPymt);
+      const bool level = fields_.fixedPrincipal == 0;
+      if ((!level && fields_.fixedPrincipal != 1) || !(terms_.termMonths > 0))
+        return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryField::Payment);
       try {
         terms_.payment =
             DerivedPayment(terms_.principal, terms_.periodicRate, terms_.termMonths, terms_.periodsPerYear, !level);
       } catch (const ArithmeticFailure& failure) {
-        return Fail(failure.what(), EntryControl::txtPymt);
+        return Fail(failure.what(), EntryField::Payment);
       }
       terms_.fixedPrincipalAmount = level ? 0 : terms_.payment;
-      fields_.txtPymt = FormatNumber(terms_.payment, "#####0.00");
-      outcome_.txtPymt = fields_.txtPymt;
+      fields_.payment = FormatNumber(terms_.payment, "#####0.00");
+      outcome_.payment = fields_.payment;
     }
 
     // Still no term (a negative payment, or a fixed principal so large that
     // the loan is paid in no time at all): there is no loan to schedule.
     if (!(terms_.termMonths > 0))
-      return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryControl::txtPymt);
+      return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryField::Payment);
 
     terms_.dueDays = dueDays_;
     return Pass::Complete;

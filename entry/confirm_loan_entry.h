@@ -14,67 +14,39 @@
 #include <string>
 
 #include "entry/entry_messages.h"
+#include "entry/loan_entry.h"
 #include "loan/due_dates.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo {
 
-// The entry window as the step reads it: each text exactly as its field
-// shows it, the options and boxes as they are set.
-struct LoanEntry {
-  std::string txtName;
-  std::string txtAmount;
-  std::string txtRate;
-  std::string txtTerm;
-  std::string txtPymt1;  // first due date
-  std::string txtPymt;
-  std::string txtOdd;      // read with "30 day months"
-  std::string txtStartDt;  // funded date, read with "Exact days"
-  int optFreq = 1;         // the selected frequency button 1..6; 0 none (the
-                           // loan keeps the frequency it had)
-  bool exactDays = false;  // optCalc button 1, "Exact days", is selected
-  int chkFix = 0;          // box values: 0 clear, 1 ticked
-  int chkBalDue = 1;
-};
-
-// The control that takes the focus when the step ends.
-enum class EntryControl {
-  txtName,
-  txtAmount,
-  txtRate,
-  txtTerm,
-  txtPymt1,
-  txtPymt,
-  txtStartDt,
-  optCalcExactDays,  // optCalc button 1, "Exact days"
-};
-
 struct LoanEntryOutcome {
   // The entry is complete and `terms` holds the loan: the caller asks where
-  // the schedule goes, presents it and puts the focus on txtName. Otherwise
-  // a box has said why and the focus goes to `focus`.
+  // the schedule goes, presents it and puts the focus on the name. Otherwise
+  // a box has said why and the focus goes to `focus` (Method: the "Exact
+  // days" option).
   bool complete = false;
-  EntryControl focus = EntryControl::txtName;  // txtName when complete
+  EntryField focus = EntryField::Name;  // the name when complete
 
   // Texts the step wrote into fields, which the caller puts back into them
   // whether the step completed or stopped (a change like any other): a
   // derived term ("##0"), a filled-in or corrected first due date
   // ("mm/dd/yyyy"), a derived payment ("#####0.00").
-  std::optional<std::string> txtTerm;
-  std::optional<std::string> txtPymt1;
-  std::optional<std::string> txtPymt;
+  std::optional<std::string> term;
+  std::optional<std::string> firstDue;
+  std::optional<std::string> payment;
 
   // The semi-monthly days had never been chosen, so the step applied the
-  // pair silently: the caller sets lblSMDt's caption to this name
-  // ("1st && 16th", the doubled ampersand showing as one) and shows it.
-  std::optional<std::string> lblSMDt;
+  // pair silently: the caller shows this name of the pair ("1st && 16th",
+  // the doubled ampersand showing as one) beside the frequency.
+  std::optional<std::string> dayPairCaption;
 };
 
 // Runs the checks in their order on `entry`. `terms` is the program's one
 // loan record, rewritten field by field (a stopped step leaves it partly
 // rewritten; the next Okay reads every field again). `walk` is the shared
-// due-date walk: its serial ends as the first due date the entry holds (the
-// one in txtPymt1 as the step left it). `dueDays` is the shared semi-monthly
+// due-date walk: its serial ends as the first due date the entry holds (as
+// the step left it). `dueDays` is the shared semi-monthly
 // pair: a pair never applied is applied, and its lastHalf ends describing
 // the first due date of a complete semi-monthly loan. Each box goes through
 // `messages`, with a beep first where the step rings the bell.

@@ -11,23 +11,24 @@
 
 namespace files {
 
-// The thirteen values as the file keeps them, in the order of its lines.
+// The thirteen values as the file keeps them, in the order of its lines
+// (the entry's fields say which is which: entry/loan_entry.h).
 // The reader checks no ranges: a frequency outside 1 to 6 or a pairIndex
 // outside 1 to 4 reads as it stands, and the entry window decides.
 struct LoanFileFields {
-  std::string name;                 // 1  txtName
-  std::string amount;               // 2  txtAmount
-  std::string rate;                 // 3  txtRate
-  std::string term;                 // 4  txtTerm
-  std::int16_t frequency = 1;       // 5  index of the selected optFreq button, 1 to 6
+  std::string name;                 // 1  the schedule's name
+  std::string amount;               // 2  loan amount
+  std::string rate;                 // 3  interest rate
+  std::string term;                 // 4  term in months
+  std::int16_t frequency = 1;       // 5  the payment frequency, 1 to 6
   std::int16_t pairIndex = 1;       // 6  the semi-monthly day pair, 1 to 4
-  std::string firstDueDate;         // 7  txtPymt1
-  std::string payment;              // 8  txtPymt
-  std::int16_t fixedPrincipal = 0;  // 9  chkFix, 0 or 1
-  std::int16_t fullPayout = 1;      // 10 chkBalDue, 0 or 1
-  std::string oddDays;              // 11 txtOdd
-  std::string fundedDate;           // 12 txtStartDt
-  std::int16_t interestMethod = 0;  // 13 index of the selected optCalc button, 0 or 1
+  std::string firstDueDate;         // 7  first payment due
+  std::string payment;              // 8  periodic payment
+  std::int16_t fixedPrincipal = 0;  // 9  fixed principal payments, 0 or 1
+  std::int16_t fullPayout = 1;      // 10 full payout on the last payment, 0 or 1
+  std::string oddDays;              // 11 odd days to the first payment
+  std::string fundedDate;           // 12 the date the loan is funded
+  std::int16_t interestMethod = 0;  // 13 30-day months 0, exact days 1
 
   bool operator==(const LoanFileFields&) const = default;
 };

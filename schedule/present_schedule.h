@@ -13,9 +13,9 @@ namespace quarlo {
 
 // The entry window's texts the presentation needs, exactly as shown.
 struct ScheduleFieldTexts {
-  std::string_view amount;        // txtAmount, for the heading
-  std::string_view fundedDate;    // txtStartDt, for the heading
-  std::string_view firstDueDate;  // txtPymt1, read back into the walk at the end
+  std::string_view amount;        // the loan amount field, for the heading
+  std::string_view fundedDate;    // the funded date field, for the heading
+  std::string_view firstDueDate;  // the first due date field, read back into the walk at the end
 };
 
 // The device for printDestination 0 (screen) or 1 (printer); the other may

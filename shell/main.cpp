@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "shell/main_window.h"
+#include "shell/program.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "windows/shared/print_job_stream.h"
-#include "windows/shared/program_state.h"
 
 namespace {
 
@@ -91,11 +90,10 @@ int main(int argc, char** argv) {
   }
   {
     tk::App app(*backend);
-    quarlo::State().commandLine = commandLine;
     quarlo::TakePortTargetsFromEnvironment();
-    quarlo::Quarlo main;
-    main.load();
-    app.run(main);
+    quarlo::Program program(commandLine);
+    program.main.load();
+    app.run(program.main);
   }
   backend->shutdown();
   return kExitOk;

@@ -1,16 +1,10 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
+#include "shell/program.h"
 #include "toolkit/toolkit.h"
-#include "windows/calculator/loan_calculator_window.h"
-#include "windows/entry/amort_window.h"
-#include "windows/entry/loan_file_io.h"
-#include "windows/files/file_commands.h"
-#include "windows/files/preferences_window.h"
 #include "windows/help/open_help_viewer.h"
 #include "windows/shared/form_helpers.h"
-#include "windows/shared/print_destination.h"
-#include "windows/shared/program_state.h"
 
 namespace quarlo {
 namespace {
@@ -36,9 +30,9 @@ const char* const kLogoRows[7] = {
     " #    ##  #   # ### ", " #   #### ## ##  #  ", " ### #  # # # # ### ",
 };
 
-Quarlo::Quarlo() : tk::Window("Quarlo") {}
+Quarlo::Quarlo(Program& program) : tk::Window("Quarlo"), program_(program) {}
 
-Quarlo::~Quarlo() = default;
+Quarlo::~Quarlo() { program_.state().menu = {}; }
 
 void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.
@@ -48,20 +42,28 @@ void Quarlo::build() {
   // clang-format on
 
   menuBar = std::make_unique<tk::MenuItem>("", "");
+  MainMenuItems& items = program_.state().menu;
+  FileCommands& commands = program_.fileCommands;
   tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
-  file.add("mnuFileOpen", "&Open...").onClick = [] { FileOpenCommand(); };
-  file.add("mnuFileSave", "&Save").onClick = [] { FileSaveCommand(); };
-  file.add("mnuFileSaveAs", "Save &As...").onClick = [] { FileSaveAsCommand(); };
-  file.add("mnuFilePrint", "&Print...").onClick = [this] { mnuFilePrint_Click(); };
+  file.add("mnuFileOpen", "&Open...").onClick = [&commands] { commands.FileOpenCommand(); };
+  items.mnuFileSave = &file.add("mnuFileSave", "&Save");
+  items.mnuFileSave->onClick = [&commands] { commands.FileSaveCommand(); };
+  items.mnuFileSaveAs = &file.add("mnuFileSaveAs", "Save &As...");
+  items.mnuFileSaveAs->onClick = [&commands] { commands.FileSaveAsCommand(); };
+  items.mnuFilePrint = &file.add("mnuFilePrint", "&Print...");
+  items.mnuFilePrint->onClick = [this] { mnuFilePrint_Click(); };
   file.add("mnuFileSep1", "-");
-  file.add("mnuFileDisplay", "&Display").onClick = [this] { mnuFileDisplay_Click(); };
+  items.mnuFileDisplay = &file.add("mnuFileDisplay", "&Display");
+  items.mnuFileDisplay->onClick = [this] { mnuFileDisplay_Click(); };
   file.add("mnuFilePref", "P&references..").onClick = [this] { mnuFilePref_Click(); };
   file.add("mnuFileSep2", "-");
   tk::MenuItem& exit = file.add("mnuFileExit", "E&xit");
   exit.add("mnuFileExitYes", "&Yes").onClick = [this] { mnuFileExitYes_Click(); };
   exit.add("mnuFileExitNo", "&No");  // closing the menu is all it does
-  menuBar->add("mnuAmort", " Amorti&zation ").onClick = [this] { mnuAmort_Click(); };
-  menuBar->add("mnuCalc", " &Loan Calculator ").onClick = [this] { mnuCalc_Click(); };
+  items.mnuAmort = &menuBar->add("mnuAmort", " Amorti&zation ");
+  items.mnuAmort->onClick = [this] { mnuAmort_Click(); };
+  items.mnuCalc = &menuBar->add("mnuCalc", " &Loan Calculator ");
+  items.mnuCalc->onClick = [this] { mnuCalc_Click(); };
   tk::MenuItem& help = menuBar->add("mnuHelp", " &Help ");
   help.add("mnuHelpCont", "&Contents").onClick = [this] { OpenHelpTopic("Contents"); };
   help.add("mnuHelpInfo", "Program &Overview").onClick = [this] { OpenHelpTopic("General Information"); };
@@ -72,13 +74,13 @@ void Quarlo::build() {
 }
 
 void Quarlo::onLoad() {
-  ProgramState& s = State();
+  ProgramState& s = program_.state();
   s.entryWindowOpen = false;
   s.calculatorOpen = false;
   // A display without colours counts as a monochrome adapter.
   s.monoDisplay = !tk::HasColour();
   SetDisplayMode("loading");
-  if (LcdScheme()) {
+  if (s.LcdScheme()) {
     // Reversed liquid-crystal screens: bright access keys, no shadows, a
     // grey desktop and a brown menu bar.
     tk::SetAppearance(tk::kAccessKeyColour, tk::kWhite);
@@ -89,7 +91,7 @@ void Quarlo::onLoad() {
     tk::SetAppearance(tk::kMenuBack, tk::kBrown);
     tk::SetAppearance(tk::kMenuFore, tk::kBlack);
     bg = tk::kDarkGrey;
-    menu("mnuFileDisplay")->enabled = false;
+    s.menu.mnuFileDisplay->enabled = false;
   }
   // Shown at once, so the logo is drawn before the welcome message.
   show();
@@ -101,19 +103,19 @@ void Quarlo::onLoad() {
   const std::string prefs(kPreferencesFileName);
   s.defaults = FileExists(prefs) ? ReadPreferences(prefs) : ProgramDefaults{};
   s.dueDays.pairIndex = 1;
-  UpdateWindowMenus();
+  UpdateWindowMenus(s);
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
   // Ended from outside (the terminal closed, a shutdown): nobody can be
   // asked, so the entry not yet saved is kept in a file of its own.
-  tk::SetEndHandler([](int) -> std::string {
-    if (auto kept = SaveRecoveryFile()) return "quarlo: the input not yet saved is kept in " + *kept;
+  tk::SetEndHandler([this](int) -> std::string {
+    if (auto kept = program_.Amort.SaveRecoveryFile()) return "quarlo: the input not yet saved is kept in " + *kept;
     return {};
   });
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {
-  ProgramState& s = State();
+  ProgramState& s = program_.state();
   if (mode == "quitting")
     s.monoDisplay = true;
   else if (mode != "loading")
@@ -125,7 +127,7 @@ void Quarlo::SetDisplayMode(const std::string& mode) {
   tk::SetAppearance(tk::kDesktopPattern, ' ');
   tk::SetAppearance(tk::kThreeD, s.monoDisplay ? 0 : 1);
   // The caption names the scheme the toggle switches to.
-  if (auto* m = menu("mnuFileDisplay")) m->caption = s.monoDisplay ? "Color &Display" : "Mono &Display";
+  if (tk::MenuItem* m = s.menu.mnuFileDisplay) m->caption = s.monoDisplay ? "Color &Display" : "Mono &Display";
   cls();
   if (mode != "quitting") tk::ShowAll();
 }
@@ -156,67 +158,58 @@ void Quarlo::mnuFileDisplay_Click() {
 }
 
 void Quarlo::mnuFilePrint_Click() {
-  if (!State().entryWindowOpen) {
+  if (!program_.state().entryWindowOpen) {
     tk::Beep();
     tk::MsgBox("Only the Amortization Schedule can be printed." + tk::NL +
                    "Please open it from the menu bar and select File | Print again.",
                tk::kOkOnly, "UNABLE TO PROCEED");
     return;
   }
-  AmortWindow& amort = Amort();
-  amort.tag = "FILEPRINT";
-  Prtwhere().optPrinter->setValue(true);
-  // The Okay button takes the request up when it gains the focus.
-  amort.comOK->setFocus();
-  if (amort.tag == "FILEPRINT") {
-    // It had the focus already, or a field's check kept the focus: the
-    // request is taken up now, or not at all, and never later by surprise.
-    amort.tag.clear();
-    if (amort.comOK->hasFocus()) amort.ConfirmLoanEntry();
-  }
+  program_.Amort.RequestPrint();
 }
 
 void Quarlo::mnuFilePref_Click() {
   // Loaded afresh, so it shows the defaults in force.
-  PreferencesWindow& prefs = Prefs();
+  PreferencesWindow& prefs = program_.Prefs;
   prefs.unload();
   prefs.showModal();
 }
 
 void Quarlo::mnuAmort_Click() {
-  State().entryWindowOpen = true;
-  UpdateWindowMenus();
-  Amort().show();
+  program_.state().entryWindowOpen = true;
+  UpdateWindowMenus(program_.state());
+  program_.Amort.show();
 }
 
 void Quarlo::mnuCalc_Click() {
-  State().calculatorOpen = true;
-  if (tk::MenuItem* calc = menu("mnuCalc")) calc->enabled = false;
-  UpdateWindowMenus();
-  Lncalc().show();
+  ProgramState& s = program_.state();
+  s.calculatorOpen = true;
+  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = false;
+  UpdateWindowMenus(s);
+  program_.Lncalc.show();
 }
 
 void Quarlo::OpenHelpTopic(const std::string& topic) {
   // The viewer takes the topic from the clipboard text when it loads.
-  OpenHelpViewer(topic);
+  OpenHelpViewer(program_.frmHelpMain, program_.state().lastFileSpec, topic);
 }
 
 void Quarlo::mnuFileExitYes_Click() {
-  ProgramState& s = State();
+  ProgramState& s = program_.state();
   if (s.unsavedInput) {
     int answer = tk::MsgBox("You have not saved your current input." + tk::NL + "Do you want to do so now?",
                             tk::kYesNoCancel, "CAUTION");
     if (answer == tk::kYes) {
-      FileSaveAsCommand();  // and the program stays, whatever the dialog ends in
+      program_.fileCommands.FileSaveAsCommand();  // and the program stays, whatever the dialog ends in
       return;
     }
     if (answer == tk::kCancel) return;
   }
   s.unsavedInput = false;
-  if (s.entryWindowOpen) Amort().unload();
-  if (s.calculatorOpen) Lncalc().unload();
+  if (s.entryWindowOpen) program_.Amort.unload();
+  if (s.calculatorOpen) program_.Lncalc.unload();
   // The help file is the one file open between commands; it goes with the viewer.
-  UnloadHelpViewer();
+  UnloadHelpViewer(program_.frmHelpMain);
   unload();
 }
 

@@ -8,9 +8,11 @@
 
 namespace quarlo {
 
+class Program;
+
 class Quarlo : public tk::Window {
  public:
-  Quarlo();
+  explicit Quarlo(Program& program);
   ~Quarlo() override;
 
   // "loading" applies the scheme of monoDisplay, "quitting" the mono scheme
@@ -26,13 +28,14 @@ class Quarlo : public tk::Window {
   void mnuCalc_Click();
   void OpenHelpTopic(const std::string& topic);
 
-  tk::MenuItem* menu(const char* name) { return menuBar ? menuBar->find(name) : nullptr; }
-
  protected:
   void build() override;
   void onLoad() override;
   void onPaint() override;
   void onUnload(bool& cancel) override;
+
+ private:
+  Program& program_;
 };
 
 // The seven rows of the large-letter logo inside the frame (20 columns each).

@@ -15,10 +15,6 @@ void SetPrinterDestination(const std::string& destination) { App::current().prin
 void HideAll() { App::current().hideAll(); }
 void ShowAll() { App::current().showAll(); }
 Control* ActiveControl() { return App::current().activeControl(); }
-MenuItem* MainMenu() {
-  Window* main = App::current().windows().mainWindow();
-  return main ? main->menuBar.get() : nullptr;
-}
 TextScreen& TextScreenDevice() { return App::current().textScreen(); }
 TextScreen& BeginTextScreen() { return App::current().beginTextScreen(); }
 void EndTextScreen() { App::current().endTextScreen(); }

@@ -32,8 +32,6 @@ void HideAll();
 void ShowAll();
 
 Control* ActiveControl();
-// The main window's menu bar (its items by name), null before it loads.
-MenuItem* MainMenu();
 
 // The direct text screen (in use between BeginTextScreen and EndTextScreen).
 TextScreen& TextScreenDevice();

@@ -103,18 +103,18 @@ inline std::vector<CliLoan> CliLoans() {
 // The entry window holding the fields, as reading the file leaves it.
 inline LoanEntry EntryOf(const files::LoanFileFields& f) {
   LoanEntry entry;
-  entry.txtName = f.name;
-  entry.txtAmount = f.amount;
-  entry.txtRate = f.rate;
-  entry.txtTerm = f.term;
-  entry.txtPymt1 = f.firstDueDate;
-  entry.txtPymt = f.payment;
-  entry.txtOdd = f.oddDays;
-  entry.txtStartDt = f.fundedDate;
-  entry.optFreq = f.frequency;
-  entry.exactDays = f.interestMethod == 1;
-  entry.chkFix = f.fixedPrincipal;
-  entry.chkBalDue = f.fullPayout;
+  entry.name = f.name;
+  entry.amount = f.amount;
+  entry.rate = f.rate;
+  entry.term = f.term;
+  entry.firstDue = f.firstDueDate;
+  entry.payment = f.payment;
+  entry.oddDays = f.oddDays;
+  entry.funded = f.fundedDate;
+  entry.frequency = f.frequency;
+  entry.method = (f.interestMethod == 1) ? 1 : 0;
+  entry.fixedPrincipal = f.fixedPrincipal;
+  entry.fullPayout = f.fullPayout;
   return entry;
 }
 
@@ -153,8 +153,8 @@ inline std::string WindowPrinterBytes(const CliLoan& loan) {
   }
   MemoryPrinterStream printer;
   std::int16_t printDestination = 1;
-  const std::string firstDue = outcome.txtPymt1.value_or(entry.txtPymt1);
-  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, firstDue}, walk, dueDays.lastHalf, printDestination,
+  const std::string firstDue = outcome.firstDue.value_or(entry.firstDue);
+  PresentSchedule(terms, {entry.amount, entry.funded, firstDue}, walk, dueDays.lastHalf, printDestination,
                   {nullptr, &printer}, {});
   return printer.bytes();
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-using quarlo::FileOpen;
-using quarlo::FileSave;
 using Names = std::vector<std::string>;
 
 TEST_F(DialogTest, ListsMatchingFilesWithoutRegardToCaseAndShowsThePatternInCapitals) {

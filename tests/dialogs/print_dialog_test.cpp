@@ -7,7 +7,6 @@
 namespace {
 
 using quarlo::CopiesFromText;
-using quarlo::FilePrint;
 
 TEST(Copies, TypedCountsAreKeptBetweenOneAndNinetyNine) {
   struct Case {
@@ -16,17 +15,6 @@ TEST(Copies, TypedCountsAreKeptBetweenOneAndNinetyNine) {
   } cases[] = {{"150", 99}, {"0", 1},   {"-3", 1},    {"abc", 1}, {"2.5", 2}, {"3.5", 4},
                {" 7", 7},   {"99", 99}, {"99.4", 99}, {"1", 1},   {"", 1}};
   for (const Case& c : cases) EXPECT_EQ(CopiesFromText(c.typed), c.copies) << c.typed;
-}
-
-struct PrintCall {
-  std::int16_t copies = 0;
-  bool cancelled = false;
-};
-
-PrintCall Print(std::int16_t copies = 0) {
-  PrintCall c{copies};
-  FilePrint(c.copies, 0, 7, c.cancelled);
-  return c;
 }
 
 // Screen places: the window at column 9, row 4 (screen row 5), inside from (6, 10).
@@ -81,11 +69,11 @@ TEST_F(DialogTest, APortAfterATypedNameDisablesTheNameBox) {
       .key("Tab")
       .type("OUT.TXT")
       .click(kTargetRow + 2, kTargetCol + 1)
-      .then([&] { boxEnabled = quarlo::frmCmnDlg().txtPrintFile->enabled; })
+      .then([&] { boxEnabled = frmCmnDlg().txtPrintFile->enabled; })
       .key("Enter");
   Print();
   EXPECT_FALSE(boxEnabled);
-  EXPECT_EQ(quarlo::frmCmnDlg().isLoaded(), false);
+  EXPECT_EQ(frmCmnDlg().isLoaded(), false);
   EXPECT_EQ(s.app.printerDestination, "LPT3");
 }
 

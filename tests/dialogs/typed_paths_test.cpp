@@ -10,10 +10,6 @@
 
 namespace {
 
-using quarlo::FileOpen;
-using quarlo::FilePrint;
-using quarlo::FileSave;
-
 // A directory highlighted in the directory list that cannot be opened: the
 // error is shown once; then a listed file typed in the name box is accepted.
 TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {

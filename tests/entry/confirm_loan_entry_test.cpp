@@ -10,9 +10,10 @@
 
 namespace quarlo {
 
-void PrintTo(EntryControl control, std::ostream* out) {
-  static const char* const names[] = {"txtName",  "txtAmount", "txtRate",    "txtTerm",
-                                      "txtPymt1", "txtPymt",   "txtStartDt", "optCalcExactDays"};
+void PrintTo(EntryField control, std::ostream* out) {
+  static const char* const names[] = {"Name",    "Amount",   "Rate",    "Term",           "Frequency",
+                                      "DayPair", "FirstDue", "Payment", "FixedPrincipal", "FullPayout",
+                                      "OddDays", "Funded",   "Method"};
   *out << names[static_cast<int>(control)];
 }
 
@@ -110,24 +111,24 @@ class ConfirmLoanEntryTest : public ::testing::Test {
 
   static LoanEntry PlainLoan() {
     LoanEntry entry;
-    entry.txtName = "FIRST LENDING";
-    entry.txtAmount = "10000.00";
-    entry.txtRate = "12.00";
-    entry.txtTerm = "12";
-    entry.txtPymt1 = "03/06/1996";
-    entry.txtPymt = "0.00";
-    entry.txtOdd = "0";
-    entry.txtStartDt = "02/06/1996";
+    entry.name = "FIRST LENDING";
+    entry.amount = "10000.00";
+    entry.rate = "12.00";
+    entry.term = "12";
+    entry.firstDue = "03/06/1996";
+    entry.payment = "0.00";
+    entry.oddDays = "0";
+    entry.funded = "02/06/1996";
     return entry;
   }
 
   static LoanEntry SemiMonthlyLoan(const char* firstDue, const char* funded) {
     LoanEntry entry = PlainLoan();
-    entry.optFreq = 6;
-    entry.exactDays = true;
-    entry.txtTerm = "12";
-    entry.txtPymt1 = firstDue;
-    entry.txtStartDt = funded;
+    entry.frequency = 6;
+    entry.method = 1;
+    entry.term = "12";
+    entry.firstDue = firstDue;
+    entry.funded = funded;
     return entry;
   }
 
@@ -151,222 +152,217 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
     std::function<void(LoanEntry&)> change;
     Answers answers;
     Events expected;
-    EntryControl focus;
+    EntryField focus;
     bool complete;
   };
-  using C = EntryControl;
+  using C = EntryField;
   const Case cases[] = {
-      {"a plain loan asks nothing", [](LoanEntry&) {}, {}, {}, C::txtName, true},
+      {"a plain loan asks nothing", [](LoanEntry&) {}, {}, {}, C::Name, true},
       {"the maximum term comes before everything else",
        [](LoanEntry& e) {
-         e.txtTerm = "361";
-         e.txtAmount = "0.00";
-         e.optFreq = 5;
+         e.term = "361";
+         e.amount = "0.00";
+         e.frequency = 5;
        },
        {},
        {"beep", kMaxTerm},
-       C::txtTerm,
+       C::Term,
        false},
       {"bi-weekly with 30 day months before the amount",
        [](LoanEntry& e) {
-         e.optFreq = 5;
-         e.txtAmount = "0.00";
+         e.frequency = 5;
+         e.amount = "0.00";
        },
        {},
        {"beep", kConflictingOptions},
-       C::optCalcExactDays,
+       C::Method,
        false},
       {"semi-monthly with 30 day months",
-       [](LoanEntry& e) { e.optFreq = 6; },
+       [](LoanEntry& e) { e.frequency = 6; },
        {},
        {"beep", kConflictingOptions},
-       C::optCalcExactDays,
+       C::Method,
        false},
       {"a Saturday is asked about before the amount, with no bell",
        [](LoanEntry& e) {
-         e.txtPymt1 = "03/09/1996";
-         e.txtOdd = "3";
-         e.txtAmount = "0.00";
+         e.firstDue = "03/09/1996";
+         e.oddDays = "3";
+         e.amount = "0.00";
        },
        {kYes},
        {kNotWeekday, "beep", kNoAmount},
-       C::txtAmount,
+       C::Amount,
        false},
       {"No to the Saturday stops there",
-       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; },
+       [](LoanEntry& e) { e.firstDue = "03/09/1996"; },
        {kNo},
        {kNotWeekday},
-       C::txtPymt1,
+       C::FirstDue,
        false},
       {"any answer but Yes to the Saturday stops",
-       [](LoanEntry& e) { e.txtPymt1 = "03/09/1996"; },
+       [](LoanEntry& e) { e.firstDue = "03/09/1996"; },
        {BoxAnswer::Cancel},
        {kNotWeekday},
-       C::txtPymt1,
+       C::FirstDue,
        false},
       {"semi-monthly payments may fall on a Saturday",
        [](LoanEntry& e) { e = SemiMonthlyLoan("03/16/1996", "02/06/1996"); },
        {},
        {},
-       C::txtName,
+       C::Name,
        true},
       {"a funded date that is no date, with exact days",
        [](LoanEntry& e) {
-         e.exactDays = true;
-         e.txtStartDt = "";
-         e.txtAmount = "0.00";
+         e.method = 1;
+         e.funded = "";
+         e.amount = "0.00";
        },
        {},
        {"beep", kBadFundedDate},
-       C::txtStartDt,
+       C::Funded,
        false},
       {"the funded date is not read with 30 day months",
-       [](LoanEntry& e) { e.txtStartDt = "02/30/1996"; },
+       [](LoanEntry& e) { e.funded = "02/30/1996"; },
        {},
        {},
-       C::txtName,
+       C::Name,
        true},
-      {"an amount of 0", [](LoanEntry& e) { e.txtAmount = "0.00"; }, {}, {"beep", kNoAmount}, C::txtAmount, false},
-      {"an amount that reads 0",
-       [](LoanEntry& e) { e.txtAmount = "$10,000"; },
-       {},
-       {"beep", kNoAmount},
-       C::txtAmount,
-       false},
+      {"an amount of 0", [](LoanEntry& e) { e.amount = "0.00"; }, {}, {"beep", kNoAmount}, C::Amount, false},
+      {"an amount that reads 0", [](LoanEntry& e) { e.amount = "$10,000"; }, {}, {"beep", kNoAmount}, C::Amount, false},
       {"with a rate of 0 no payment is too low",
        [](LoanEntry& e) {
-         e.txtPymt = "50.00";
-         e.txtRate = "0";
+         e.payment = "50.00";
+         e.rate = "0";
        },
        {},
        {"beep", kNoRate},
-       C::txtRate,
+       C::Rate,
        false},
       {"a payment below the interest, declined",
-       [](LoanEntry& e) { e.txtPymt = "50.00"; },
+       [](LoanEntry& e) { e.payment = "50.00"; },
        {kNo},
        {"beep", kPaymentTooLow},
-       C::txtPymt,
+       C::Payment,
        false},
       {"negative amortization accepted goes on to the schedule",
-       [](LoanEntry& e) { e.txtPymt = "50.00"; },
+       [](LoanEntry& e) { e.payment = "50.00"; },
        {kYes},
        {"beep", kPaymentTooLow},
-       C::txtName,
+       C::Name,
        true},
       {"negative amortization is asked before the odd days warning",
        [](LoanEntry& e) {
-         e.txtPymt = "50.00";
-         e.txtPymt1 = "03/07/1996";
+         e.payment = "50.00";
+         e.firstDue = "03/07/1996";
        },
        {kYes, kNo},
        {"beep", kPaymentTooLow, "beep", NoOddDaysWarning("03/07/1996")},
-       C::txtPymt1,
+       C::FirstDue,
        false},
-      {"a rate of 0", [](LoanEntry& e) { e.txtRate = "0.00"; }, {}, {"beep", kNoRate}, C::txtRate, false},
+      {"a rate of 0", [](LoanEntry& e) { e.rate = "0.00"; }, {}, {"beep", kNoRate}, C::Rate, false},
       {"a term of 0 without fixed principal",
        [](LoanEntry& e) {
-         e.txtTerm = "";
-         e.txtPymt = "500.00";
+         e.term = "";
+         e.payment = "500.00";
        },
        {},
        {"beep", kNoTerm},
-       C::txtTerm,
+       C::Term,
        false},
       {"neither term nor payment",
        [](LoanEntry& e) {
-         e.txtTerm = "";
-         e.chkFix = 1;
+         e.term = "";
+         e.fixedPrincipal = 1;
        },
        {},
        {"beep", kNoTermNorPayment},
-       C::txtPymt,
+       C::Payment,
        false},
       // No loan would be left to schedule: the term stays 0.
       {"a negative fixed principal with no term",
        [](LoanEntry& e) {
-         e.txtTerm = "";
-         e.chkFix = 1;
-         e.txtPymt = "-50.00";
+         e.term = "";
+         e.fixedPrincipal = 1;
+         e.payment = "-50.00";
        },
        {},
        {"beep", kNoTermNorPayment},
-       C::txtPymt,
+       C::Payment,
        false},
       {"a fixed principal too large to take any time",
        [](LoanEntry& e) {
-         e.txtTerm = "";
-         e.chkFix = 1;
-         e.txtPymt = "2000001.00";
+         e.term = "";
+         e.fixedPrincipal = 1;
+         e.payment = "2000001.00";
        },
        {},
        {"beep", kNoTermNorPayment},
-       C::txtPymt,
+       C::Payment,
        false},
       {"a first due date off the normal one with no odd days",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       [](LoanEntry& e) { e.firstDue = "03/07/1996"; },
        {kNo},
        {"beep", NoOddDaysWarning("03/07/1996")},
-       C::txtPymt1,
+       C::FirstDue,
        false},
       {"the odd days warning accepted",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       [](LoanEntry& e) { e.firstDue = "03/07/1996"; },
        {kYes},
        {"beep", NoOddDaysWarning("03/07/1996")},
-       C::txtName,
+       C::Name,
        true},
       {"only a plain No to the odd days warning stops",
-       [](LoanEntry& e) { e.txtPymt1 = "03/07/1996"; },
+       [](LoanEntry& e) { e.firstDue = "03/07/1996"; },
        {BoxAnswer::Cancel},
        {"beep", NoOddDaysWarning("03/07/1996")},
-       C::txtName,
+       C::Name,
        true},
       {"odd days explain a later first due date",
        [](LoanEntry& e) {
-         e.txtPymt1 = "03/07/1996";
-         e.txtOdd = "1";
+         e.firstDue = "03/07/1996";
+         e.oddDays = "1";
        },
        {},
        {},
-       C::txtName,
+       C::Name,
        true},
       {"the normal first due date typed another way is no different",
-       [](LoanEntry& e) { e.txtPymt1 = " 3/6/1996"; },
+       [](LoanEntry& e) { e.firstDue = " 3/6/1996"; },
        {},
        {},
-       C::txtName,
+       C::Name,
        true},
       {"exact days never warn about odd days",
        [](LoanEntry& e) {
-         e.exactDays = true;
-         e.txtPymt1 = "03/07/1996";
+         e.method = 1;
+         e.firstDue = "03/07/1996";
        },
        {},
        {},
-       C::txtName,
+       C::Name,
        true},
       {"a semi-monthly date off the pair, not corrected",
        [](LoanEntry& e) { e = SemiMonthlyLoan("03/12/1996", "02/06/1996"); },
        {kNo},
        {DateConflict("03/12/1996", "1st && 16th")},
-       C::txtPymt1,
+       C::FirstDue,
        false},
       {"a level payment the formula cannot give",
-       [](LoanEntry& e) { e.txtRate = "-12"; },
+       [](LoanEntry& e) { e.rate = "-12"; },
        {},
        {"beep", Box("ERROR", "[OK]", "Illegal function call")},
-       C::txtPymt,
+       C::Payment,
        false},
       {"a derived term too large to hold",
        [](LoanEntry& e) {
-         e.txtAmount = "1E+300";
-         e.txtTerm = "0";
-         e.txtPymt = "1E-300";
-         e.chkFix = 1;
+         e.amount = "1E+300";
+         e.term = "0";
+         e.payment = "1E-300";
+         e.fixedPrincipal = 1;
        },
        {kYes},
        {"beep", kPaymentTooLow, "beep", Box("ERROR", "[OK]", "Overflow")},
-       C::txtTerm,
+       C::Term,
        false},
   };
   for (const Case& c : cases) {
@@ -410,19 +406,19 @@ TEST_F(ConfirmLoanEntryTest, DerivesTheTermOrThePaymentLeftAtZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.amount) + " " + c.payment);
     LoanEntry entry = PlainLoan();
-    entry.txtAmount = c.amount;
-    entry.txtRate = c.rate;
-    entry.txtTerm = c.term;
-    entry.txtPymt = c.payment;
-    entry.optFreq = c.optFreq;
-    entry.chkFix = c.chkFix;
-    entry.txtPymt1 = c.firstDue;
+    entry.amount = c.amount;
+    entry.rate = c.rate;
+    entry.term = c.term;
+    entry.payment = c.payment;
+    entry.frequency = c.optFreq;
+    entry.fixedPrincipal = c.chkFix;
+    entry.firstDue = c.firstDue;
     const LoanEntryOutcome outcome = Confirm(entry);
     EXPECT_EQ(events, Events{});
     ASSERT_TRUE(outcome.complete);
-    EXPECT_EQ(outcome.txtTerm, c.termShown);
-    EXPECT_EQ(outcome.txtPymt, c.paymentShown);
-    EXPECT_EQ(outcome.txtPymt1, std::nullopt);
+    EXPECT_EQ(outcome.term, c.termShown);
+    EXPECT_EQ(outcome.payment, c.paymentShown);
+    EXPECT_EQ(outcome.firstDue, std::nullopt);
     EXPECT_EQ(terms.termMonths, c.termMonths);
     EXPECT_EQ(terms.payment, c.paymentValue);
     EXPECT_EQ(terms.fixedPrincipalAmount, c.fixedPrincipalAmount);
@@ -435,29 +431,29 @@ TEST_F(ConfirmLoanEntryTest, ADerivedTermPast360StartsAgainFromTheTop) {
   // reading ends at the maximum, before the questions of the first reading
   // come round again.
   LoanEntry entry = PlainLoan();
-  entry.txtAmount = "100000.00";
-  entry.txtTerm = "0";
-  entry.txtPymt = "250.00";
-  entry.chkFix = 1;
-  entry.txtPymt1 = "03/09/1996";
-  entry.txtOdd = "3";
+  entry.amount = "100000.00";
+  entry.term = "0";
+  entry.payment = "250.00";
+  entry.fixedPrincipal = 1;
+  entry.firstDue = "03/09/1996";
+  entry.oddDays = "3";
   LoanEntryOutcome outcome = Confirm(entry, {kYes, kYes});
   EXPECT_EQ(events, (Events{kNotWeekday, "beep", kPaymentTooLow, "beep", kMaxTerm}));
   EXPECT_FALSE(outcome.complete);
-  EXPECT_EQ(outcome.focus, EntryControl::txtTerm);
-  EXPECT_EQ(outcome.txtTerm, "400");
+  EXPECT_EQ(outcome.focus, EntryField::Term);
+  EXPECT_EQ(outcome.term, "400");
 
   // 360.3 payments show as 360, which the second reading takes as the term.
   entry = PlainLoan();
-  entry.txtAmount = "36030.00";
-  entry.txtRate = "1.00";
-  entry.txtTerm = "";
-  entry.txtPymt = "100.00";
-  entry.chkFix = 1;
+  entry.amount = "36030.00";
+  entry.rate = "1.00";
+  entry.term = "";
+  entry.payment = "100.00";
+  entry.fixedPrincipal = 1;
   outcome = Confirm(entry);
   EXPECT_EQ(events, Events{});
   ASSERT_TRUE(outcome.complete);
-  EXPECT_EQ(outcome.txtTerm, "360");
+  EXPECT_EQ(outcome.term, "360");
   EXPECT_EQ(terms.termMonths, 360);
   EXPECT_EQ(terms.payment, 100);
 }
@@ -492,7 +488,7 @@ TEST_F(ConfirmLoanEntryTest, SemiMonthlyFirstDueDateIsCorrectedToThePair) {
     const LoanEntryOutcome outcome = Confirm(SemiMonthlyLoan(c.typed, c.funded), {kYes});
     EXPECT_EQ(events, Events{DateConflict(c.typed, kDayPairNames[c.pairIndex - 1].data())});
     ASSERT_TRUE(outcome.complete);
-    EXPECT_EQ(outcome.txtPymt1, c.corrected);
+    EXPECT_EQ(outcome.firstDue, c.corrected);
     EXPECT_EQ(terms.firstDueDate, D(c.corrected));
     EXPECT_EQ(terms.firstDueMonth, MonthOf(D(c.corrected)));
     EXPECT_EQ(walk.serial, D(c.corrected));
@@ -529,11 +525,11 @@ TEST_F(ConfirmLoanEntryTest, AFirstDueDateThatIsNoDateIsFilledIn) {
   for (const char* text : {"", "   ", "mm/dd/yyyy", "13/45/1996", "1/5/9", "03/06"}) {
     SCOPED_TRACE(text);
     LoanEntry entry = PlainLoan();
-    entry.txtPymt1 = text;
+    entry.firstDue = text;
     const LoanEntryOutcome outcome = Confirm(entry);
     EXPECT_EQ(events, Events{});
     ASSERT_TRUE(outcome.complete);
-    EXPECT_EQ(outcome.txtPymt1, "03/06/1996");
+    EXPECT_EQ(outcome.firstDue, "03/06/1996");
     EXPECT_EQ(terms.firstDueDate, D("03/06/1996"));
     EXPECT_EQ(walk.serial, D("03/06/1996"));
   }
@@ -546,8 +542,8 @@ TEST_F(ConfirmLoanEntryTest, AFirstDueDateThatIsNoDateIsFilledIn) {
   LoanEntryOutcome outcome = Confirm(SemiMonthlyLoan("", "02/10/1996"));
   EXPECT_EQ(events, Events{});
   ASSERT_TRUE(outcome.complete);
-  EXPECT_EQ(outcome.txtPymt1, "03/01/1996");
-  EXPECT_EQ(outcome.lblSMDt, "1st && 16th");
+  EXPECT_EQ(outcome.firstDue, "03/01/1996");
+  EXPECT_EQ(outcome.dayPairCaption, "1st && 16th");
   EXPECT_EQ(dueDays.pairIndex, 1);
   EXPECT_EQ(dueDays.lastHalf, 1);
 
@@ -558,8 +554,8 @@ TEST_F(ConfirmLoanEntryTest, AFirstDueDateThatIsNoDateIsFilledIn) {
   outcome = Confirm(SemiMonthlyLoan("", "02/10/1997"));
   EXPECT_EQ(events, Events{});
   ASSERT_TRUE(outcome.complete);
-  EXPECT_EQ(outcome.txtPymt1, "02/28/1997");
-  EXPECT_EQ(outcome.lblSMDt, std::nullopt);
+  EXPECT_EQ(outcome.firstDue, "02/28/1997");
+  EXPECT_EQ(outcome.dayPairCaption, std::nullopt);
   EXPECT_EQ(dueDays.lastHalf, 2);
   EXPECT_EQ(FindBrokenInvariant(terms), std::nullopt);
 }
@@ -577,8 +573,8 @@ TEST_F(ConfirmLoanEntryTest, TheHeadingShowsTheRateCharged) {
     SCOPED_TRACE(c.typed);
     terms.rateText = "12.00";  // from an earlier Okay
     LoanEntry entry = PlainLoan();
-    entry.txtRate = c.typed;
-    entry.txtPymt = "5000.00";  // the rate of the fractions would want more than a level payment
+    entry.rate = c.typed;
+    entry.payment = "5000.00";  // the rate of the fractions would want more than a level payment
     EXPECT_TRUE(Confirm(entry).complete);
     EXPECT_DOUBLE_EQ(terms.annualRate, c.annualRate);
     EXPECT_EQ(terms.rateText, c.rateText);
@@ -590,8 +586,8 @@ TEST_F(ConfirmLoanEntryTest, TheWalkKeepsTheTypedFirstDueDate) {
   // that stops afterwards must not leave that date where the window will
   // write it over the user's.
   LoanEntry entry = PlainLoan();
-  entry.txtPymt1 = "03/12/1996";
-  entry.txtAmount = "0";
+  entry.firstDue = "03/12/1996";
+  entry.amount = "0";
   walk.serial = D("03/12/1996");
   walk.nominalDay = 12;
   Confirm(entry);
@@ -604,14 +600,14 @@ TEST_F(ConfirmLoanEntryTest, TheWalkKeepsTheTypedFirstDueDate) {
 TEST_F(ConfirmLoanEntryTest, TheEndOfTheCalendarIsAMessageNotACrash) {
   SetTodayOverride(D("12/15/2078"));
   LoanEntry entry = PlainLoan();
-  entry.txtPymt1 = "12/20/2078";
-  entry.txtStartDt = "12/15/2078";
+  entry.firstDue = "12/20/2078";
+  entry.funded = "12/15/2078";
   const LoanEntryOutcome outcome = Confirm(entry);
   EXPECT_EQ(events, (Events{"beep", Box("ERROR", "[OK]",
                                         "A due date falls after 12/31/2078, past the end of "
                                         "the calendar")}));
   EXPECT_FALSE(outcome.complete);
-  EXPECT_EQ(outcome.focus, EntryControl::txtPymt1);
+  EXPECT_EQ(outcome.focus, EntryField::FirstDue);
 }
 
 }  // namespace

@@ -88,15 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   SetTodayOverride(MakeDate(1996, 2, 6));
   LoanEntry entry;
-  entry.optFreq = data[0] & 7;
-  if (entry.optFreq == 7) entry.optFreq = 0;
-  entry.exactDays = data[0] & 8;
-  entry.chkFix = (data[0] >> 4) & 1;
-  entry.chkBalDue = (data[0] >> 5) & 1;
+  entry.frequency = data[0] & 7;
+  if (entry.frequency == 7) entry.frequency = 0;
+  entry.method = (data[0] & 8) ? 1 : 0;
+  entry.fixedPrincipal = (data[0] >> 4) & 1;
+  entry.fullPayout = (data[0] >> 5) & 1;
   const bool onScreen = data[0] & 64;
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
-  for (std::string* field : {&entry.txtName, &entry.txtAmount, &entry.txtRate, &entry.txtTerm, &entry.txtPymt1,
-                             &entry.txtPymt, &entry.txtOdd, &entry.txtStartDt}) {
+  for (std::string* field : {&entry.name, &entry.amount, &entry.rate, &entry.term, &entry.firstDue, &entry.payment,
+                             &entry.oddDays, &entry.funded}) {
     const std::size_t semicolon = rest.find(';');
     *field = std::string(rest.substr(0, semicolon));
     rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
@@ -107,20 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SemiMonthlyDueDays dueDays;
   Answering messages(data[1]);
   const LoanEntryOutcome outcome = ConfirmLoanEntry(entry, terms, walk, dueDays, messages);
-  if (outcome.txtTerm) {
-    fuzz::Require(IsWholeNumber(*outcome.txtTerm), "a derived term in its picture",
-                  [&] { return fuzz::Shown(*outcome.txtTerm); });
-    entry.txtTerm = *outcome.txtTerm;
+  if (outcome.term) {
+    fuzz::Require(IsWholeNumber(*outcome.term), "a derived term in its picture",
+                  [&] { return fuzz::Shown(*outcome.term); });
+    entry.term = *outcome.term;
   }
-  if (outcome.txtPymt) {
-    fuzz::Require(IsCents(*outcome.txtPymt), "a derived payment in its picture",
-                  [&] { return fuzz::Shown(*outcome.txtPymt); });
-    entry.txtPymt = *outcome.txtPymt;
+  if (outcome.payment) {
+    fuzz::Require(IsCents(*outcome.payment), "a derived payment in its picture",
+                  [&] { return fuzz::Shown(*outcome.payment); });
+    entry.payment = *outcome.payment;
   }
-  if (outcome.txtPymt1) {
-    fuzz::Require(ParseDate(*outcome.txtPymt1).has_value(), "a first due date written back is a date",
-                  [&] { return fuzz::Shown(*outcome.txtPymt1); });
-    entry.txtPymt1 = *outcome.txtPymt1;
+  if (outcome.firstDue) {
+    fuzz::Require(ParseDate(*outcome.firstDue).has_value(), "a first due date written back is a date",
+                  [&] { return fuzz::Shown(*outcome.firstDue); });
+    entry.firstDue = *outcome.firstDue;
   }
   if (!outcome.complete) {
     fuzz::Require(messages.boxes > 0, "an entry that stops says why");
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t printDestination = onScreen ? 0 : 1;
   PresentationHooks hooks;
   hooks.messageBox = [](std::string_view, std::string_view, MessageButtons) { return MessageAnswer::Cancel; };
-  PresentSchedule(terms, {entry.txtAmount, entry.txtStartDt, entry.txtPymt1}, walk, dueDays.lastHalf, printDestination,
+  PresentSchedule(terms, {entry.amount, entry.funded, entry.firstDue}, walk, dueDays.lastHalf, printDestination,
                   {&screen, &paper}, hooks);
   fuzz::Require(printDestination == 0, "the next schedule goes to the screen");
   return 0;

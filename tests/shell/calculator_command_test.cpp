@@ -11,8 +11,6 @@
 
 namespace {
 
-using quarlo::State;
-
 class CalculatorCommandTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -29,8 +27,8 @@ class CalculatorCommandTest : public ShellTest {
     return c ? c->name() : "";
   }
 
-  quarlo::LoanCalculatorWindow& calc = quarlo::Lncalc();
-  quarlo::AmortWindow& amort = quarlo::Amort();
+  quarlo::LoanCalculatorWindow& calc = program.Lncalc;
+  quarlo::AmortWindow& amort = program.Amort;
 };
 
 // The title "Loan Calculator" on the menu bar, from column 22.

@@ -56,7 +56,7 @@ TEST_F(ShellTest, PleaseWaitShowsItsMessageOnTheSixthLineCentred) {
   // Twice, events apart, as two file operations of one run would.
   for (const std::string msg : {"Loading data from file ...", "Saving current data ..."}) {
     SCOPED_TRACE(msg);
-    quarlo::ShowPleaseWait(msg);
+    program.context.ShowPleaseWait(msg);
     s.key("x").run();
     // Window row 4 is screen row 5; the label starts at its row 2, line 6 is row 5 of it.
     const int row = 5 + 2 + 5;
@@ -66,8 +66,8 @@ TEST_F(ShellTest, PleaseWaitShowsItsMessageOnTheSixthLineCentred) {
     EXPECT_EQ(s.cell(row, col).bg, tk::kRed);
     EXPECT_EQ(s.text(5, 6 + 28, 11), "PLEASE WAIT");
     EXPECT_EQ(s.cell(5, 6).bg, tk::kLightGrey);
-    quarlo::PLSWAIT().unload();
-    quarlo::PLSWAIT().unload();  // unloading a notice that is gone is harmless
+    PLSWAIT().unload();
+    PLSWAIT().unload();  // unloading a notice that is gone is harmless
     s.key("x").run();
   }
   EXPECT_TRUE(main.isVisible());
@@ -84,9 +84,9 @@ TEST_F(ShellTest, BusyNoticesReachTheTerminalBeforeTheWorkTheyAnnounce) {
     std::string shown;
     std::function<void()> unload;
   } cases[] = {
-      {"please wait", [] { quarlo::ShowPleaseWait("Saving current data ..."); }, "Saving current data ...",
-       [] { quarlo::PLSWAIT().unload(); }},
-      {"printing", [] { quarlo::ShowPrintingNotice(); }, "Please Wait...", [] { quarlo::Frmprntg().unload(); }},
+      {"please wait", [this] { program.context.ShowPleaseWait("Saving current data ..."); }, "Saving current data ...",
+       [this] { PLSWAIT().unload(); }},
+      {"printing", [this] { program.context.ShowPrintingNotice(); }, "Please Wait...", [this] { Frmprntg().unload(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +102,7 @@ TEST_F(ShellTest, BusyNoticesReachTheTerminalBeforeTheWorkTheyAnnounce) {
 
 TEST_F(ShellTest, PrintingNoticeSaysPleaseWait) {
   Start();
-  auto& w = quarlo::Frmprntg();
+  auto& w = Frmprntg();
   w.show();
   s.run();
   EXPECT_NE(s.row(6).find(" P R I N T I N G "), std::string::npos);

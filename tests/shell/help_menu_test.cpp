@@ -10,16 +10,7 @@
 
 namespace {
 
-using quarlo::frmHelpMain;
-
-class HelpMenuTest : public ShellTest {
- protected:
-  void TearDown() override {
-    // The viewer lives for the whole run of the tests: each starts without it.
-    if (frmHelpMain().isLoaded()) frmHelpMain().unload();
-    ShellTest::TearDown();
-  }
-};
+using HelpMenuTest = ShellTest;
 
 TEST_F(HelpMenuTest, EachItemOpensItsTopic) {
   Start();
@@ -51,7 +42,7 @@ TEST_F(HelpMenuTest, AViewerAlreadyOpenComesForwardOnItsTopic) {
   const std::string shown = frmHelpMain().caption;
   ASSERT_NE(shown, "Help: Contents");
   s.key("Alt+Z").run();
-  ASSERT_EQ(s.app.activeWindow(), &quarlo::Amort());
+  ASSERT_EQ(s.app.activeWindow(), &Amort());
   s.keys({"Alt+H", "l"}).run();
   EXPECT_EQ(s.app.activeWindow(), &frmHelpMain());
   EXPECT_EQ(frmHelpMain().caption, shown);

@@ -13,13 +13,11 @@
 
 namespace {
 
-using quarlo::State;
-
 const std::string kRule = "────────────────────────────────────────────────";
 
 TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
   Put("QRLPREFS.INI", "Acme Lending\r\n9.50\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
-  quarlo::State().commandLine = "";
+  State().commandLine = "";
   bool logoDrawn = false, prefsRead = true;
   const std::string top = cp437::FromUtf8("╔════════════════════╗");
   s.backend.onPresent = [&](const tk::ScreenBuffer& screen) {
@@ -77,7 +75,7 @@ TEST_F(ShellTest, MenuEnablingFollowsTheWindowFlags) {
     SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " calc " << c.calc);
     State().entryWindowOpen = c.entry;
     State().calculatorOpen = c.calc;
-    quarlo::UpdateWindowMenus();
+    quarlo::UpdateWindowMenus(State());
     EXPECT_EQ(Item("mnuAmort").enabled, !c.entry);
     EXPECT_EQ(Item("mnuFileSave").enabled, c.entry);
     EXPECT_EQ(Item("mnuFileSaveAs").enabled, c.entry);
@@ -264,7 +262,7 @@ TEST_F(ShellTest, PrintWithoutTheEntryWindowExplainsWithABeep) {
 // force; a save changes them for what opens next.
 TEST_F(ShellTest, FilePreferencesShowsThePreferencesModally) {
   Start();
-  quarlo::PreferencesWindow& prefs = quarlo::Prefs();
+  quarlo::PreferencesWindow& prefs = Prefs();
   prefs.unload();
   State().defaults = {"Acme", "8.00", 2, 0, 1, 0};
   bool modal = false, menuOpened = true;
@@ -307,24 +305,24 @@ TEST_F(ShellTest, PrintRunsTheOkayStepWithThePrinterChosen) {
   OnAFixedDay();
   Start();
   s.key("Alt+Z").run();
-  quarlo::AmortWindow& amort = quarlo::Amort();
+  quarlo::AmortWindow& amort = Amort();
   ASSERT_TRUE(amort.isVisible());
   EXPECT_FALSE(Item("mnuAmort").enabled);
   EXPECT_TRUE(Item("mnuFilePrint").enabled);
   amort.txtAmount->setText("10000");
   amort.txtRate->setText("12");
   amort.txtTerm->setText("12");
-  quarlo::Prtwhere().optScreen->setValue(true);  // the screen, the time before
+  Prtwhere().optScreen->setValue(true);  // the screen, the time before
   bool printerChosen = false;
-  s.keys({"Alt+F", "p"}).then([&] { printerChosen = quarlo::Prtwhere().optPrinter->value(); }).key("Esc").run();
+  s.keys({"Alt+F", "p"}).then([&] { printerChosen = Prtwhere().optPrinter->value(); }).key("Esc").run();
   EXPECT_TRUE(printerChosen);
-  EXPECT_EQ(amort.tag, "");
+  EXPECT_FALSE(amort.PrintRequested());
   EXPECT_EQ(amort.txtPymt->text(), "888.49");  // the Okay step ran
   EXPECT_EQ(s.app.activeControl(), amort.txtName);
   // Asked again while Okay has the focus: it still runs.
   amort.comOK->setFocus();
   printerChosen = false;
-  s.keys({"Alt+F", "p"}).then([&] { printerChosen = quarlo::Prtwhere().isVisible(); }).key("Esc").run();
+  s.keys({"Alt+F", "p"}).then([&] { printerChosen = Prtwhere().isVisible(); }).key("Esc").run();
   EXPECT_TRUE(printerChosen);
 }
 
@@ -332,12 +330,12 @@ TEST_F(ShellTest, ExitClosesTheEntryWindowAndTheMenuFollowsItsClosing) {
   Start();
   s.key("Alt+Z").run();
   s.key("Alt+Q").run();  // Quit
-  EXPECT_FALSE(quarlo::Amort().isLoaded());
+  EXPECT_FALSE(Amort().isLoaded());
   EXPECT_TRUE(Item("mnuAmort").enabled);
   EXPECT_FALSE(Item("mnuFileSave").enabled);
   s.key("Alt+Z").run();
   s.keys({"Alt+F", "x", "y"}).run();
-  EXPECT_FALSE(quarlo::Amort().isLoaded());
+  EXPECT_FALSE(Amort().isLoaded());
   EXPECT_FALSE(main.isLoaded());
 }
 
@@ -351,7 +349,7 @@ TEST_F(ShellTest, EndedFromOutsideTheUnsavedEntryIsKeptInARecoveryFile) {
   OnAFixedDay();
   Start();
   s.key("Alt+Z").run();
-  quarlo::Amort().txtAmount->setText("7777.00");
+  Amort().txtAmount->setText("7777.00");
   s.backend.push(tk::InputEvent::Ended(15));
   try {
     s.run();

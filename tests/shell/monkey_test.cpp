@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "loan/calendar.h"
-#include "shell/main_window.h"
+#include "shell/program.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/keys.h"
 #include "toolkit/testing/headless_backend.h"
@@ -24,8 +25,6 @@
 #include "windows/shared/program_state.h"
 
 namespace {
-
-using quarlo::State;
 
 // Ends the run; deliberately no std::exception, so that nothing the
 // program catches for itself can swallow it.
@@ -117,24 +116,26 @@ std::string Report(std::uint32_t seed, const MonkeyBackend& b, const std::string
 }
 
 void RunMonkey(std::uint32_t seed, long events) {
-  quarlo::ResetProgramState();
   quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
   for (int port = 1; port <= 3; ++port) tk::SetPortTarget(port, "LPT" + std::to_string(port) + ".OUT");
   MonkeyBackend backend(seed, events);
   tk::App app(backend);
-  quarlo::Quarlo main;
+  // A program as a user starts it; File, Exit ends it and the next event
+  // starts a new one.
+  auto program = std::make_unique<quarlo::Program>();
   std::string broken;
   backend.check = [&] {
     if (app.inTextScreen()) return true;
-    const quarlo::ProgramState& s = State();
+    quarlo::Quarlo& main = program->main;
+    const quarlo::ProgramState& s = program->state();
     // While a modal window waits, a command may be half way (Quit has
     // cleared the flag and is closing the window; the welcome box stands
     // before the menu is set), and the menu cannot be used: the flags and
     // the menu must agree whenever the user can reach them.
     const bool settled = !app.windows().anyModal();
-    if (settled && s.entryWindowOpen != quarlo::Amort().isLoaded())
+    if (settled && s.entryWindowOpen != program->Amort.isLoaded())
       broken = "entryWindowOpen does not follow the entry window";
-    if (settled && s.calculatorOpen != quarlo::Lncalc().isLoaded())
+    if (settled && s.calculatorOpen != program->Lncalc.isLoaded())
       broken = "calculatorOpen does not follow the calculator";
     tk::MenuItem* menu = main.menuBar ? main.menuBar.get() : nullptr;
     if (menu && main.isLoaded() && settled) {
@@ -157,13 +158,13 @@ void RunMonkey(std::uint32_t seed, long events) {
   };
   try {
     for (;;) {
-      if (!main.isLoaded()) {
+      if (!program->main.isLoaded()) {
         // File, Exit ended the program: start it again, as a user would.
         app.endTextScreen();
-        quarlo::ResetProgramState();
-        main.load();
+        program = std::make_unique<quarlo::Program>();
+        program->main.load();
       }
-      app.run(main);
+      app.run(program->main);
     }
   } catch (const EnoughEvents&) {
   } catch (const RuleBroken&) {

@@ -6,7 +6,7 @@
 namespace {
 
 struct PrtwhereTest : ShellTest {
-  quarlo::PrintDestination& w = quarlo::Prtwhere();
+  quarlo::PrintDestination& w = Prtwhere();
   void SetUp() override {
     ShellTest::SetUp();
     s.app.printerDestination = "LPT1";
@@ -18,7 +18,7 @@ struct PrtwhereTest : ShellTest {
 TEST_F(PrtwhereTest, ScreenAnswersZeroWithoutThePrintDialog) {
   s.keys({"Down", "Enter"});
   w.showModal();
-  EXPECT_EQ(w.tag, "0");
+  EXPECT_EQ(w.answer, quarlo::PrintChoice::Screen);
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(w.isLoaded());
   EXPECT_TRUE(s.boxes().empty());
@@ -39,7 +39,7 @@ TEST_F(PrtwhereTest, ACancelledPrintDialogKeepsItOpenWithTheFocusOnCancel) {
   w.showModal();
   EXPECT_EQ(focusAfterPrintCancel, "cmdCancel");
   EXPECT_TRUE(stillShown);
-  EXPECT_EQ(w.tag, "-1");
+  EXPECT_EQ(w.answer, quarlo::PrintChoice::None);
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -49,10 +49,10 @@ TEST_F(PrtwhereTest, ThePrintDialogStartsFromTheFirstPortEachTime) {
     w.optPrinter->setValue(true);
     w.cmdOK->setFocus();
     s.key("Enter")
-        .then([&, i] { firstPortSelected[i] = quarlo::frmCmnDlg().optPrintTarget[0]->value(); })
+        .then([&, i] { firstPortSelected[i] = frmCmnDlg().optPrintTarget[0]->value(); })
         .keys({"Down", "Down", "Enter"});
     w.showModal();
-    EXPECT_EQ(w.tag, "1");
+    EXPECT_EQ(w.answer, quarlo::PrintChoice::Printer);
     EXPECT_EQ(s.app.printerDestination, "LPT3");
   }
   EXPECT_TRUE(firstPortSelected[0]);
@@ -60,7 +60,7 @@ TEST_F(PrtwhereTest, ThePrintDialogStartsFromTheFirstPortEachTime) {
 }
 
 TEST_F(PrtwhereTest, LcdColours) {
-  quarlo::State().commandLine = "lcd";
+  State().commandLine = "lcd";
   w.unload();
   w.load();
   EXPECT_EQ(w.bg, tk::kBlue);

@@ -1,6 +1,7 @@
 // "quarlo schedule" against the entry window itself: the same loan opened
 // from its file (or typed into a new window) and printed to a file from the
 // window gives the bytes the command writes with --crlf.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,10 @@
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/entry/loan_file_io.h"
-#include "windows/shared/print_destination.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace {
 
-using quarlo::State;
 using Args = std::vector<std::string>;
 
 class ScheduleCommandWindowTest : public ProgramDay {
@@ -29,9 +27,9 @@ class ScheduleCommandWindowTest : public ProgramDay {
   // Okay, Printer, the print dialog's File with its name, Replace, OK; every
   // question on the way answered Yes. Returns what the file received.
   std::string PrintFromTheWindow(bool questions) {
-    quarlo::Prtwhere().optPrinter->setValue(true);
+    Prtwhere().optPrinter->setValue(true);
     const std::string path = PathOf("PRINTED.TXT");
-    w.comOK->setFocus();
+    Amort().comOK->setFocus();
     if (questions) s.answer(tk::kYes);
     s.key("Space").key("Enter").keys({"Down", "Down", "Down", "Tab"}).type(path).keys({"Alt+R", "Enter"}).run();
     return Get("PRINTED.TXT");
@@ -40,20 +38,29 @@ class ScheduleCommandWindowTest : public ProgramDay {
   // The window closed again and the run forgotten, for the next loan.
   void CloseTheWindow() {
     State().unsavedInput = false;
-    w.unload();
+    Amort().unload();
     s.run();
-    quarlo::ResetProgramState();
+    run_ = std::make_unique<Run>();
   }
 
+  // A fresh program state and entry window, for each loan.
+  struct Run {
+    quarlo::ProgramContext program;
+    quarlo::AmortWindow amort{program};
+  };
+  quarlo::ProgramState& State() { return run_->program.state; }
+  quarlo::AmortWindow& Amort() { return run_->amort; }
+  quarlo::PrintDestination& Prtwhere() { return run_->program.Prtwhere(); }
+
   tk::Session s;
-  quarlo::AmortWindow& w = quarlo::Amort();
+  std::unique_ptr<Run> run_ = std::make_unique<Run>();
 };
 
 TEST_F(ScheduleCommandWindowTest, ALoanFilePrintedFromTheWindowIsTheCommandsOutput) {
   for (const quarlo::testing::CliLoan& loan : quarlo::testing::CliLoans()) {
     SCOPED_TRACE(loan.what);
     ASSERT_EQ(files::WriteLoanFields(PathOf("LOAN.qrl"), loan.fields), 0);
-    quarlo::ReadLoanFile(PathOf("LOAN.qrl"));
+    Amort().ReadLoanFile(PathOf("LOAN.qrl"));
     s.run();
     const std::size_t boxesBefore = s.boxes().size();
     const std::string printed = PrintFromTheWindow(loan.asks);
@@ -84,19 +91,19 @@ TEST_F(ScheduleCommandWindowTest, ALoanTypedIntoANewWindowIsTheCommandsLoanOfOpt
     SCOPED_TRACE(c.what);
     State().defaults = ReadPreferences(std::string(kPreferencesFileName));
     State().entryWindowOpen = true;
-    w.show();
+    Amort().show();
     s.run();
     Args args = {"--crlf"};
     for (const auto& [option, text] : c.typed) {
-      tk::TextBox* field = std::string(option) == "amount" ? w.txtAmount
-                           : std::string(option) == "rate" ? w.txtRate
-                           : std::string(option) == "term" ? w.txtTerm
-                                                           : w.txtPymt;
+      tk::TextBox* field = std::string(option) == "amount" ? Amort().txtAmount
+                           : std::string(option) == "rate" ? Amort().txtRate
+                           : std::string(option) == "term" ? Amort().txtTerm
+                                                           : Amort().txtPymt;
       field->setFocus();
       s.type(text).run();
       args.insert(args.end(), {std::string("--") + option, text});
     }
-    w.txtName->setFocus();
+    Amort().txtName->setFocus();
     s.run();
     const std::string printed = PrintFromTheWindow(false);
     ASSERT_NE(printed.find("  TOTALS"), std::string::npos);

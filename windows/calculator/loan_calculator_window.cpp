@@ -8,23 +8,17 @@
 #include "schedule/number_picture.h"
 #include "toolkit/toolkit.h"
 #include "windows/shared/form_helpers.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 
-LoanCalculatorWindow& Lncalc() {
-  static LoanCalculatorWindow w;
-  return w;
-}
+LoanCalculatorWindow::LoanCalculatorWindow(ProgramContext& program, AmortWindow& entryWindow)
+    : tk::Window("Lncalc"), program_(program), amort_(entryWindow) {}
 
-std::string CalculatorHandOverTag(float periodsPerYear) {
-  const PaymentInterval interval = IntervalForPeriods(periodsPerYear);
-  std::string code(interval.intervalCode);
-  code.resize(2, ' ');
-  return "LNCALC" + code + FormatNumber(interval.intervalCount, "00");
-}
+ProgramState& LoanCalculatorWindow::State() { return program_.state; }
 
 void LoanCalculatorWindow::build() {
+  quitting_ = false;
   // clang-format off
   declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack});
   // clang-format on
@@ -94,7 +88,7 @@ void LoanCalculatorWindow::setTextBoxHandlers() {
   for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtLnAmt, txtRate, txtMonths, txtPymt}) {
     t->onGotFocus = [this, t] {
       // Quit puts the focus here only on the way out.
-      if (t == txtLnAmt && tag == "QUIT") return;
+      if (t == txtLnAmt && quitting_) return;
       savedText_ = t->text();
       SelectActiveText();
     };
@@ -134,7 +128,7 @@ void LoanCalculatorWindow::recolourForLcd() {
 }
 
 void LoanCalculatorWindow::onLoad() {
-  if (LcdScheme()) recolourForLcd();
+  if (State().LcdScheme()) recolourForLcd();
   ApplyStartValues();
 }
 
@@ -177,20 +171,20 @@ void LoanCalculatorWindow::cmdClear_Click() {
 }
 
 void LoanCalculatorWindow::cmdQuit_Click() {
-  if (tk::MenuItem* menu = tk::MainMenu())
-    if (tk::MenuItem* calc = menu->find("mnuCalc")) calc->enabled = true;
-  State().calculatorOpen = false;
-  UpdateWindowMenus();
-  tag = "QUIT";
+  ProgramState& s = State();
+  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
+  s.calculatorOpen = false;
+  UpdateWindowMenus(s);
+  quitting_ = true;
   txtLnAmt->setFocus();
   unload();
 }
 
 void LoanCalculatorWindow::onUnload(bool& /*cancel*/) {
-  State().calculatorOpen = false;
-  if (tk::MenuItem* menu = tk::MainMenu())
-    if (tk::MenuItem* calc = menu->find("mnuCalc")) calc->enabled = true;
-  UpdateWindowMenus();
+  ProgramState& s = State();
+  s.calculatorOpen = false;
+  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
+  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

@@ -13,9 +13,14 @@
 
 namespace quarlo {
 
+class AmortWindow;
+class ProgramContext;
+struct ProgramState;
+
 class LoanCalculatorWindow : public tk::Window {
  public:
-  LoanCalculatorWindow() : tk::Window("Lncalc") {}
+  // Copy fills `entryWindow`.
+  LoanCalculatorWindow(ProgramContext& program, AmortWindow& entryWindow);
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::Label> lblLnAmt;
@@ -56,22 +61,18 @@ class LoanCalculatorWindow : public tk::Window {
   void onUnload(bool& cancel) override;
 
  private:
+  ProgramState& State();
   void buildFields();
   void buildFrequencies();
   void setKeys();
   void setTextBoxHandlers();
   void recolourForLcd();
 
+  ProgramContext& program_;
+  AmortWindow& amort_;
   std::string savedText_;  // the text a text box had when it gained the focus
+  bool quitting_ = false;  // Quit puts the focus on the amount only on the way out
 };
-
-// The one calculator window of the run (loaded when shown).
-LoanCalculatorWindow& Lncalc();
-
-// The entry window's hand-over tag for a number of payments a year:
-// "LNCALC", the interval code padded with blanks to two characters and the
-// count in two digits ("LNCALCm 01", "LNCALCm 12", "LNCALCww14", "LNCALCd 15").
-std::string CalculatorHandOverTag(float periodsPerYear);
 
 // The Copy question when the entry window holds unsaved input.
 inline constexpr const char* kCopyUnsavedQuestion =

@@ -1,4 +1,5 @@
 #include "windows/entry/amort_window.h"
+
 #include "loan/field_text.h"
 
 #include "loan/calendar.h"
@@ -9,8 +10,7 @@
 #include "toolkit/toolkit.h"
 #include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
-#include "windows/shared/print_destination.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 namespace {
@@ -20,13 +20,57 @@ constexpr const char* kUnsavedOneLine = "You have not saved your current input. 
 
 }  // namespace
 
-AmortWindow& Amort() {
-  static AmortWindow w;
-  return w;
+AmortWindow::AmortWindow(ProgramContext& program) : tk::Window("Amort"), program_(program) {}
+
+ProgramState& AmortWindow::State() { return program_.state; }
+const ProgramState& AmortWindow::State() const { return program_.state; }
+
+tk::Control& AmortWindow::ControlOf(EntryField field, int index) const {
+  const EntryFieldSpec& spec = SpecOf(field);
+  tk::Control* control = find(std::string(spec.control), index);
+  if (!control) throw tk::ControlUnloaded("the entry window shows no " + std::string(spec.control));
+  return *control;
+}
+
+tk::TextBox& AmortWindow::TextBoxOf(const EntryFieldSpec& spec) const {
+  return static_cast<tk::TextBox&>(ControlOf(spec.field));
+}
+
+LoanEntry AmortWindow::Entry() const {
+  LoanEntry entry;
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    switch (spec.kind) {
+      case EntryFieldKind::Text:
+      case EntryFieldKind::Number:
+      case EntryFieldKind::Date:
+        entry.*spec.text = TextBoxOf(spec).text();
+        break;
+      case EntryFieldKind::Check:
+        entry.*spec.number = static_cast<std::int16_t>(static_cast<tk::CheckBox&>(ControlOf(spec.field)).value());
+        break;
+      case EntryFieldKind::Choice: {
+        // The selected button of the group; 0 when none is.
+        std::int16_t chosen = 0;
+        for (int i = spec.lowest; i <= spec.highest; ++i)
+          if (static_cast<tk::OptionButton&>(ControlOf(spec.field, i)).value()) chosen = static_cast<std::int16_t>(i);
+        entry.*spec.number = chosen;
+        break;
+      }
+      case EntryFieldKind::DayPair:
+        break;  // the program's, not the window's
+    }
+  }
+  return entry;
+}
+
+files::LoanFileFields AmortWindow::LoanFileFields() const {
+  return LoanFileOfEntry(Entry(), State().dueDays.pairIndex);
 }
 
 void AmortWindow::build() {
   using tk::Align;
+  printRequested_ = quitting_ = readingFile_ = false;
+  handOver_.reset();
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
            .fg = tk::kBlack});
@@ -67,9 +111,9 @@ void AmortWindow::build() {
   setOptionHandlers();
   comOK->onClick = [this] { ConfirmLoanEntry(); };
   comOK->onGotFocus = [this] {
-    // The main window's Print command hands over through the tag.
-    if (tag != "FILEPRINT") return;
-    tag.clear();
+    // The main window's Print command waits for the Okay button.
+    if (!printRequested_) return;
+    printRequested_ = false;
     ConfirmLoanEntry();
   };
   comClr->onClick = [this] { comClr_Click(); };
@@ -103,9 +147,8 @@ void AmortWindow::setKeys() {
     };
   };
   // Escape in a text box puts back the text it had when it gained the focus.
-  for (tk::TextBox* t :
-       std::initializer_list<tk::TextBox*>{txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt, txtOdd, txtStartDt})
-    RestoreOnEscape(*t, savedText_);
+  for (const EntryFieldSpec& spec : kEntryFields)
+    if (spec.text) RestoreOnEscape(TextBoxOf(spec), savedText_);
   enterTo(txtName, selectedOf(optCalc));
   for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
   enterTo(txtAmount, fixed(txtRate));
@@ -121,12 +164,13 @@ void AmortWindow::setKeys() {
 }
 
 void AmortWindow::setTextBoxHandlers() {
-  for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{txtName, txtAmount, txtRate, txtTerm, txtPymt1, txtPymt,
-                                                            txtOdd, txtStartDt}) {
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    if (!spec.text) continue;
+    tk::TextBox* t = &TextBoxOf(spec);
     t->onGotFocus = [this, t] {
       // After Quit the window only closes: nothing to keep or select.
-      if (t == txtName && tag == "QUIT") {
-        tag.clear();
+      if (t == txtName && quitting_) {
+        quitting_ = false;
         return;
       }
       savedText_ = t->text();
@@ -135,22 +179,17 @@ void AmortWindow::setTextBoxHandlers() {
     t->onChange = [this] {
       if (!silent) State().unsavedInput = true;
     };
+    // Leaving a field rewrites it in its picture, or checks its date.
+    if (spec.kind == EntryFieldKind::Number)
+      t->onLostFocus = [this, t, picture = spec.picture] { RewriteNumberField(*t, picture); };
+    if (spec.kind == EntryFieldKind::Date) t->onLostFocus = [this, t, &spec] { CheckDateField(*t, spec); };
   }
   txtPymt1->onChange = [this] {
     if (!silent) State().unsavedInput = true;
     // A loan file being read sets the first due date the window works with.
-    if (tag == "OPEN")
+    if (readingFile_)
       if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
   };
-  auto picture = [this](tk::TextBox* t, const char* pic) {
-    t->onLostFocus = [this, t, pic] { RewriteNumberField(*t, pic); };
-  };
-  picture(txtAmount, "########0.00");
-  picture(txtRate, "#0.00");
-  picture(txtPymt, "#######0.00");
-  picture(txtOdd, "##0");
-  txtPymt1->onLostFocus = [this] { CheckDateField(*txtPymt1); };
-  txtStartDt->onLostFocus = [this] { CheckDateField(*txtStartDt); };
 }
 
 // A field's check is passed over when the focus goes to a command button
@@ -160,7 +199,7 @@ bool AmortWindow::LeavingForClearOrQuit() {
   return next && next->kind() == tk::ControlKind::CommandButton && next->caption() != "&Okay";
 }
 
-void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
+void AmortWindow::RewriteNumberField(tk::TextBox& field, std::string_view picture) {
   if (auto shown = FieldTextInPicture(field.text(), picture)) {
     field.setText(*shown);
     return;
@@ -173,19 +212,15 @@ void AmortWindow::RewriteNumberField(tk::TextBox& field, const char* picture) {
   field.setFocus();
 }
 
-void AmortWindow::CheckDateField(tk::TextBox& field) {
+void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec) {
   if (LeavingForClearOrQuit()) return;  // the entry is about to be thrown away
   if (auto day = ReadEntryDate(field.text())) {
     field.setText(FormatDate(*day));
-    if (&field == txtPymt1) State().walk.serial = *day;
+    if (spec.field == EntryField::FirstDue) State().walk.serial = *day;
     return;
   }
-  if (&field == txtPymt1) {
-    tk::MsgBox("Please use `mm/dd/yy[yy]' format!", tk::kOkOnly, "WARNING");
-  } else {
-    tk::Beep();
-    tk::MsgBox("Please use format 'MM/DD/YY[YY]'", tk::kOkOnly, "ERROR");
-  }
+  if (spec.beepOnRefusal) tk::Beep();
+  tk::MsgBox(std::string(spec.refusal), tk::kOkOnly, std::string(spec.refusalTitle));
   field.setFocus();
 }
 
@@ -241,9 +276,9 @@ void AmortWindow::ProposeFirstDueDate(DayNumber base) {
 
 void AmortWindow::onLoad() {
   ProgramState& s = State();
-  Prtwhere();  // loaded hidden; it keeps its last choice from now on
+  program_.Prtwhere();  // loaded hidden; it keeps its last choice from now on
   silent = true;
-  if (LcdScheme()) recolourForLcd();
+  if (s.LcdScheme()) recolourForLcd();
   ApplyDefaults();
   if (ReadLeadingNumber(txtPymt1->text()) == 0) ProposeFirstDueDate(FundedDate());
   picCalcInt->tag = ExactDaysSelected() ? "1" : "0";
@@ -259,12 +294,13 @@ void AmortWindow::onLoad() {
 
 void AmortWindow::ApplyDefaults() {
   ProgramState& s = State();
-  const ProgramDefaults& d = s.defaults;
-  txtName->setText(TrimBlanks(d.companyName));
-  txtRate->setText(TrimBlanks(d.defaultRate));
-  if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
-  const auto frequency = FrequencyFromIndex(d.defaultFrequency).value_or(PaymentFrequency::Monthly);
-  optFreq[static_cast<int>(frequency)]->setValue(true);
+  // The fields the preferences fill, as a new entry has them.
+  const LoanEntry start = NewEntry(s.defaults);
+  txtName->setText(start.name);
+  txtRate->setText(start.rate);
+  if (txtStartDt->text().empty()) txtStartDt->setText(start.funded);
+  const auto frequency = *FrequencyFromIndex(start.frequency);
+  optFreq[start.frequency]->setValue(true);
   if (frequency == PaymentFrequency::SemiMonthly) {
     if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
     SelectDueDays();
@@ -275,10 +311,10 @@ void AmortWindow::ApplyDefaults() {
     ProposeFirstDueDate(FundedDate());
     txtPymt1->setText(FormatDate(s.walk.serial));
   }
-  chkFix->setValue(d.defaultFixedPrincipal != 0 ? 1 : 0);
-  chkBalDue->setValue(d.defaultFullPayout != 0 ? 1 : 0);
-  const bool exact = d.defaultMethod == static_cast<int>(InterestMethod::ExactDays);
-  optCalc[exact ? 1 : 0]->setValue(true);
+  chkFix->setValue(start.fixedPrincipal);
+  chkBalDue->setValue(start.fullPayout);
+  const bool exact = start.ExactDays();
+  optCalc[start.method]->setValue(true);
   lblOdd->setCaption(exact ? "Loan funde&d:" : "Odd &Days to 1st pymt:");
   txtOdd->setText("0");
   txtOdd->visible = !exact;
@@ -286,16 +322,47 @@ void AmortWindow::ApplyDefaults() {
 }
 
 void AmortWindow::onPaint() {
-  if (tag.rfind("LNCALC", 0) == 0) TakeCalculatorHandOver();
-  tag.clear();
+  if (handOver_) TakeCalculatorHandOver();
+  // What waited for this drawing is over, taken up or not.
+  handOver_.reset();
+  printRequested_ = quitting_ = false;
+}
+
+void AmortWindow::RequestPrint() {
+  printRequested_ = true;
+  program_.Prtwhere().optPrinter->setValue(true);
+  // The Okay button takes the request up when it gains the focus.
+  comOK->setFocus();
+  if (printRequested_) {
+    // It had the focus already, or a field's check kept the focus: the
+    // request is taken up now, or not at all, and never later by surprise.
+    printRequested_ = false;
+    if (comOK->hasFocus()) ConfirmLoanEntry();
+  }
+}
+
+void AmortWindow::TakeCalculatorFigures(const CalculatorHandOver& handOver) {
+  // The texts as they stand: the window rewrites them in its own pictures
+  // when the user leaves its fields.
+  txtAmount->setText(handOver.amount);
+  txtRate->setText(handOver.rate);
+  txtTerm->setText(handOver.term);
+  txtPymt->setText(handOver.payment);
+  lblSMDt->visible = handOver.frequency == PaymentFrequency::SemiMonthly;
+  const float periodsPerYear = LookupFrequency(handOver.frequency).periodsPerYear;
+  optFreq[static_cast<int>(handOver.frequency)]->setValue(true);
+  // Bi-weekly and semi-monthly payments are only worked out on exact days.
+  if (periodsPerYear > 12) optCalc[1]->setValue(true);
+  // Funded today; the first due date follows from it when the window is drawn.
+  txtPymt1->setText("");
+  txtStartDt->setText(FormatDate(Today()));
+  handOver_ = IntervalForPeriods(periodsPerYear);
 }
 
 void AmortWindow::TakeCalculatorHandOver() {
   ProgramState& s = State();
-  // "LNCALC", the interval code padded to two, the count in two digits.
   if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
-  const std::string count = tag.size() >= 10 ? tag.substr(tag.size() - 2) : "01";
-  const int intervalCount = static_cast<int>(ReadLeadingNumber(count));
+  const int intervalCount = handOver_->intervalCount;
   const DayNumber base = FundedDate();
   DueDateWalk& walk = s.walk;
   walk.baseMonth = MonthOf(base);
@@ -375,13 +442,16 @@ void AmortWindow::comQuit_Click() {
   if (!MayDiscardInput(kUnsavedQuestion)) return;
   ProgramState& s = State();
   s.unsavedInput = false;
-  if (tk::MenuItem* menu = tk::MainMenu())
-    if (tk::MenuItem* amort = menu->find("mnuAmort")) amort->enabled = true;
+  EnableAmortizationMenu();
   s.entryWindowOpen = false;
-  UpdateWindowMenus();
-  tag = "QUIT";
+  UpdateWindowMenus(s);
+  quitting_ = true;
   txtName->setFocus();
   unload();
+}
+
+void AmortWindow::EnableAmortizationMenu() {
+  if (tk::MenuItem* amort = State().menu.mnuAmort) amort->enabled = true;
 }
 
 void AmortWindow::onUnload(bool& cancel) {
@@ -393,7 +463,7 @@ void AmortWindow::onUnload(bool& cancel) {
       // The window stays open, even when Quit had already said it would
       // close (leaving a field on the way can change its text again).
       s.entryWindowOpen = true;
-      UpdateWindowMenus();
+      UpdateWindowMenus(s);
       if (answer == tk::kYes)
         SaveLoanFile();
       else
@@ -404,9 +474,8 @@ void AmortWindow::onUnload(bool& cancel) {
   s.unsavedInput = false;
   s.currentFileSpec.clear();
   s.entryWindowOpen = false;
-  if (tk::MenuItem* menu = tk::MainMenu())
-    if (tk::MenuItem* amort = menu->find("mnuAmort")) amort->enabled = true;
-  UpdateWindowMenus();
+  EnableAmortizationMenu();
+  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

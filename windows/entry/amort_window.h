@@ -3,20 +3,33 @@
 // program's defaults, keeps track of whether its content has changed since
 // it was last saved, rewrites each field in its picture when the user leaves
 // it, moves through the fields with Enter, restores a field with Escape and
-// hands the entry to the Okay step.
+// hands the entry to the Okay step. Its fields are the entry's
+// (entry/loan_entry.h): the controls below are bound to them by name.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "entry/loan_entry.h"
 #include "loan/loan_terms.h"
 #include "toolkit/window.h"
 
 namespace quarlo {
 
+class ProgramContext;
+struct ProgramState;
+
+// What the calculator's Copy hands the entry window: its four texts as they
+// stand and the frequency it shows.
+struct CalculatorHandOver {
+  std::string amount, rate, term, payment;
+  PaymentFrequency frequency = PaymentFrequency::Monthly;
+};
+
 class AmortWindow : public tk::Window {
  public:
-  AmortWindow() : tk::Window("Amort") {}
+  explicit AmortWindow(ProgramContext& program);
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::TextBox> txtName;
@@ -62,6 +75,47 @@ class AmortWindow : public tk::Window {
   // Offers the semi-monthly day pairs (unless silent) and applies the pair.
   void SelectDueDays();
 
+  // The main menu's Print: the Okay step, with the printer selected in the
+  // print destination dialog, when the Okay button takes the focus; not at
+  // all when a field's check keeps the focus.
+  void RequestPrint();
+  bool PrintRequested() const { return printRequested_; }
+  // The calculator's Copy: its figures and frequency go into the fields
+  // (exact days for bi-weekly and semi-monthly payments), funded today; the
+  // first due date is proposed one interval on when the window is next
+  // drawn, once.
+  void TakeCalculatorFigures(const CalculatorHandOver& handOver);
+  // The interval of a Copy not yet taken up by a drawing of the window.
+  const std::optional<PaymentInterval>& PendingHandOver() const { return handOver_; }
+
+  // The entry as the fields show it, and its loan data file. The day pair
+  // is the program's.
+  LoanEntry Entry() const;
+  files::LoanFileFields LoanFileFields() const;
+
+  // The loan data file (loan_file_io.cpp). SaveLoanFile: the save dialog
+  // titled "Save As" on the current file's name and folder (the name
+  // "*.QRL" and the current directory when there is none), the "FILE
+  // EXISTS" question, and the write under the please-wait window.
+  void SaveLoanFile();
+  // Writes the fields to the file at `path` (its full path). Input counts
+  // as saved only after a write that succeeded: a failed save is reported
+  // and leaves the input marked unsaved, and the earlier file whole.
+  // Returns whether the file was written.
+  bool WriteLoanFile(const std::string& path);
+  // Reads the file at `path` and fills the window with it, opening the
+  // window when it is closed. The file is read whole first: a file that
+  // cannot be read is reported and the window is neither opened nor
+  // changed, its input no more saved than before.
+  void ReadLoanFile(const std::string& path);
+  // When the program is ended from outside (the terminal closed, a
+  // shutdown) with input not saved: the fields go to a new loan data file
+  // "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, a name no
+  // file has yet, so nothing is overwritten. Shows nothing. Returns the
+  // file's name, or nothing when there was nothing to keep or it could not
+  // be written.
+  std::optional<std::string> SaveRecoveryFile();
+
   // The frequency the option buttons select (the last selected of 1 .. 6),
   // Monthly when none is.
   PaymentFrequency SelectedFrequency() const;
@@ -74,6 +128,11 @@ class AmortWindow : public tk::Window {
   void onUnload(bool& cancel) override;
 
  private:
+  ProgramState& State();
+  const ProgramState& State() const;
+  // The control bound to an entry field (Choice: the option `index`).
+  tk::Control& ControlOf(EntryField field, int index = -1) const;
+  tk::TextBox& TextBoxOf(const EntryFieldSpec& spec) const;
   void buildFields();
   void buildOptions();
   void setKeys();
@@ -88,19 +147,22 @@ class AmortWindow : public tk::Window {
   void SwitchDateFields(int method, bool leavingTheOptions);
   void optFreq_LostFocus();
   // The date checks of the first due date and the funded date fields.
-  void CheckDateField(tk::TextBox& field);
+  void CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec);
   // Leaving a number field writes it anew in its picture.
-  void RewriteNumberField(tk::TextBox& field, const char* picture);
+  void RewriteNumberField(tk::TextBox& field, std::string_view picture);
   static bool LeavingForClearOrQuit();
   // Asks whether to save unsaved input first: true when the caller may go
   // on (No), false when it must stop (Yes has saved or Cancel).
   bool MayDiscardInput(const std::string& question);
+  void EnableAmortizationMenu();
 
-  std::string savedText_;  // the text a text box had when it gained the focus
+  ProgramContext& program_;
+  std::string savedText_;        // the text a text box had when it gained the focus
+  bool printRequested_ = false;  // the main menu's Print waits for the Okay button
+  bool quitting_ = false;        // Quit puts the focus on the name only on the way out
+  bool readingFile_ = false;     // a loan file is being read into the fields
+  std::optional<PaymentInterval> handOver_;
 };
-
-// The one entry window of the run (loaded when shown).
-AmortWindow& Amort();
 
 // The unsaved-input question of Clear, Quit and the exit.
 inline constexpr const char* kUnsavedQuestion = "You have not saved your current input.\r\nDo you want to do so now?";

@@ -11,9 +11,8 @@
 #include "toolkit/file_lists.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/busy_notices.h"
 #include "windows/shared/form_helpers.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 namespace {
@@ -56,13 +55,14 @@ std::string FullPathOf(const std::string& fileSpec) {
   return dir + "/" + name;
 }
 
-void SaveLoanFile() {
+void AmortWindow::SaveLoanFile() {
   ProgramState& s = State();
   auto [dir, name] = SplitSpec(s.currentFileSpec);
   if (name.empty()) name = "*.QRL";
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;
-  const std::string spec = FileSave(name, dir, "*.qrl", "Save As", tk::kBlack, tk::kLightGrey, cancelled);
+  const std::string spec =
+      FileSave(program_.frmCmnDlg(), name, dir, "*.qrl", "Save As", tk::kBlack, tk::kLightGrey, cancelled);
   if (cancelled) return;
   s.currentFileSpec = spec;
   s.lastFileSpec = FullPathOf(spec);
@@ -70,58 +70,31 @@ void SaveLoanFile() {
   if (FileExists(path) && tk::MsgBox(path + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
                                      "FILE EXISTS") != tk::kYes)
     return;
-  ShowPleaseWait("Saving current data ...");
+  program_.ShowPleaseWait("Saving current data ...");
   WriteLoanFile(path);
-  PLSWAIT().unload();
+  program_.PLSWAIT().unload();
 }
 
-namespace {
-
-files::LoanFileFields FieldsOfTheWindow() {
-  const ProgramState& s = State();
-  const AmortWindow& w = Amort();
-  files::LoanFileFields f;
-  f.name = w.txtName->text();
-  f.amount = w.txtAmount->text();
-  f.rate = w.txtRate->text();
-  f.term = w.txtTerm->text();
-  f.frequency = 0;
-  for (int i = 6; i >= 1; --i)
-    if (w.optFreq[i]->value()) f.frequency = static_cast<std::int16_t>(i);  // the first selected
-  f.pairIndex = s.dueDays.pairIndex;
-  f.firstDueDate = w.txtPymt1->text();
-  f.payment = w.txtPymt->text();
-  f.fixedPrincipal = static_cast<std::int16_t>(w.chkFix->value());
-  f.fullPayout = static_cast<std::int16_t>(w.chkBalDue->value());
-  f.oddDays = w.txtOdd->text();
-  f.fundedDate = w.txtStartDt->text();
-  f.interestMethod = w.optCalc[0]->value() ? 0 : (w.optCalc[1]->value() ? 1 : 0);
-  return f;
-}
-
-}  // namespace
-
-bool WriteLoanFile(const std::string& path) {
+bool AmortWindow::WriteLoanFile(const std::string& path) {
   ProgramState& s = State();
-  AmortWindow& w = Amort();
-  const int error = files::WriteLoanFields(path, FieldsOfTheWindow());
+  const int error = files::WriteLoanFields(path, LoanFileFields());
   if (error != 0) {
     tk::Beep();
-    PLSWAIT().unload();
+    program_.PLSWAIT().unload();
     const files::LoanFileMessage m = files::SaveFailureMessage(error, path);
     if (m.forgetsFile) s.currentFileSpec.clear();
     tk::MsgBox(m.text, tk::kOkOnly, TitleOf(error));
   } else {
     s.unsavedInput = false;
   }
-  PLSWAIT().unload();
-  w.setFocus();
+  program_.PLSWAIT().unload();
+  setFocus();
   return error == 0;
 }
 
-std::optional<std::string> SaveRecoveryFile() {
+std::optional<std::string> AmortWindow::SaveRecoveryFile() {
   const ProgramState& s = State();
-  if (!s.unsavedInput || !s.entryWindowOpen || !Amort().isLoaded()) return std::nullopt;
+  if (!s.unsavedInput || !s.entryWindowOpen || !isLoaded()) return std::nullopt;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -132,17 +105,17 @@ std::optional<std::string> SaveRecoveryFile() {
     // Never over a file that is there (FileExists would miss a directory).
     struct stat st {};
     if (::lstat(name.c_str(), &st) == 0) continue;
-    if (files::WriteLoanFields(name, FieldsOfTheWindow()) == 0) return name;
+    if (files::WriteLoanFields(name, LoanFileFields()) == 0) return name;
     return std::nullopt;
   }
   return std::nullopt;
 }
 
-void ReadLoanFile(const std::string& path) {
+void AmortWindow::ReadLoanFile(const std::string& path) {
   ProgramState& s = State();
   const files::LoanFileReadResult read = files::ReadLoanFields(path);
   if (!read.fields) {
-    PLSWAIT().unload();
+    program_.PLSWAIT().unload();
     tk::Beep();
     const files::LoanFileMessage m = files::ReadFailureMessage(read.failure, path);
     if (m.forgetsFile) s.currentFileSpec.clear();
@@ -152,40 +125,46 @@ void ReadLoanFile(const std::string& path) {
   }
   const files::LoanFileFields& f = *read.fields;
   s.unsavedInput = false;
-  AmortWindow& w = Amort();
-  if (!s.entryWindowOpen || !w.isLoaded()) {
+  if (!s.entryWindowOpen || !isLoaded()) {
     s.entryWindowOpen = true;
-    UpdateWindowMenus();
-    w.load();
+    UpdateWindowMenus(s);
+    load();
   }
-  // Filled under the "OPEN" tag: the first due date becomes the one the
-  // window works with. What a field cannot take is passed over.
-  w.tag = "OPEN";
-  w.txtName->setText(f.name);
-  w.txtAmount->setText(f.amount);
-  w.txtRate->setText(f.rate);
-  w.txtTerm->setText(f.term);
-  if (f.frequency >= 1 && f.frequency <= 6) w.optFreq[f.frequency]->setValue(true);
-  w.lblSMDt->visible = f.frequency == static_cast<int>(PaymentFrequency::SemiMonthly);
-  s.dueDays.pairIndex = f.pairIndex;
-  // The days go with the pair, so the label and the walk name the pair the
-  // file keeps, not the one chosen before it was opened.
-  w.lblSMDt->setCaption(std::string(ApplyDayPair(s.dueDays, f.pairIndex)));
-  w.txtPymt1->setText(f.firstDueDate);
-  w.txtPymt->setText(f.payment);
-  if (f.fixedPrincipal == 0 || f.fixedPrincipal == 1) w.chkFix->setValue(f.fixedPrincipal);
-  if (f.fullPayout == 0 || f.fullPayout == 1) w.chkBalDue->setValue(f.fullPayout);
-  if (f.interestMethod == 0 || f.interestMethod == 1) w.optCalc[f.interestMethod]->setValue(true);
-  // After the method: switching it rewrites the first due date and starts
+  // While the file is read in, the first due date it gives becomes the one
+  // the window works with. What a field cannot take is passed over.
+  readingFile_ = true;
+  // The method first: switching it rewrites the first due date and starts
   // the odd days from 0, and the file's own texts must stand.
-  w.txtPymt1->setText(f.firstDueDate);
-  w.txtOdd->setText(f.oddDays);
-  w.txtStartDt->setText(f.fundedDate);
-  w.tag.clear();
-  if (tk::MenuItem* menu = tk::MainMenu())
-    if (tk::MenuItem* amort = menu->find("mnuAmort")) amort->enabled = false;
-  PLSWAIT().unload();
-  w.show();
+  const EntryFieldSpec& method = SpecOf(EntryField::Method);
+  if (ShowsValue(method, f.*method.fileNumber)) optCalc[f.*method.fileNumber]->setValue(true);
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    switch (spec.kind) {
+      case EntryFieldKind::Text:
+      case EntryFieldKind::Number:
+      case EntryFieldKind::Date:
+        TextBoxOf(spec).setText(f.*spec.fileText);
+        break;
+      case EntryFieldKind::Check:
+        if (ShowsValue(spec, f.*spec.fileNumber))
+          static_cast<tk::CheckBox&>(ControlOf(spec.field)).setValue(f.*spec.fileNumber);
+        break;
+      case EntryFieldKind::Choice:
+        if (spec.field != EntryField::Method && ShowsValue(spec, f.*spec.fileNumber))
+          static_cast<tk::OptionButton&>(ControlOf(spec.field, f.*spec.fileNumber)).setValue(true);
+        break;
+      case EntryFieldKind::DayPair:
+        // The days go with the pair, so the label and the walk name the
+        // pair the file keeps, not the one chosen before it was opened.
+        s.dueDays.pairIndex = f.pairIndex;
+        lblSMDt->setCaption(std::string(ApplyDayPair(s.dueDays, f.pairIndex)));
+        break;
+    }
+  }
+  lblSMDt->visible = f.frequency == static_cast<int>(PaymentFrequency::SemiMonthly);
+  readingFile_ = false;
+  if (tk::MenuItem* amort = s.menu.mnuAmort) amort->enabled = false;
+  program_.PLSWAIT().unload();
+  show();
   s.unsavedInput = false;
 }
 

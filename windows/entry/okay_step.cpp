@@ -7,10 +7,8 @@
 #include "schedule/present_schedule.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/busy_notices.h"
-#include "windows/shared/print_destination.h"
 #include "windows/shared/print_job_stream.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 namespace {
@@ -55,71 +53,27 @@ class ReportScreen final : public TextScreen {
 
 void AmortWindow::ConfirmLoanEntry() {
   ProgramState& s = State();
-  LoanEntry entry;
-  entry.txtName = txtName->text();
-  entry.txtAmount = txtAmount->text();
-  entry.txtRate = txtRate->text();
-  entry.txtTerm = txtTerm->text();
-  entry.txtPymt1 = txtPymt1->text();
-  entry.txtPymt = txtPymt->text();
-  entry.txtOdd = txtOdd->text();
-  entry.txtStartDt = txtStartDt->text();
-  entry.optFreq = 0;
-  for (int i = 1; i <= 6; ++i)
-    if (optFreq[i]->value()) entry.optFreq = i;
-  entry.exactDays = ExactDaysSelected();
-  entry.chkFix = chkFix->value();
-  entry.chkBalDue = chkBalDue->value();
-
   BoxMessages messages;
-  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(entry, s.terms, s.walk, s.dueDays, messages);
-  if (outcome.txtTerm) txtTerm->setText(*outcome.txtTerm);
-  if (outcome.txtPymt1) txtPymt1->setText(*outcome.txtPymt1);
-  if (outcome.txtPymt) txtPymt->setText(*outcome.txtPymt);
-  if (outcome.lblSMDt) {
-    lblSMDt->setCaption(*outcome.lblSMDt);
+  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), s.terms, s.walk, s.dueDays, messages);
+  if (outcome.term) txtTerm->setText(*outcome.term);
+  if (outcome.firstDue) txtPymt1->setText(*outcome.firstDue);
+  if (outcome.payment) txtPymt->setText(*outcome.payment);
+  if (outcome.dayPairCaption) {
+    lblSMDt->setCaption(*outcome.dayPairCaption);
     lblSMDt->visible = true;
   }
   if (!outcome.complete) {
-    tk::Control* focus = nullptr;
-    switch (outcome.focus) {
-      case EntryControl::txtName:
-        focus = txtName;
-        break;
-      case EntryControl::txtAmount:
-        focus = txtAmount;
-        break;
-      case EntryControl::txtRate:
-        focus = txtRate;
-        break;
-      case EntryControl::txtTerm:
-        focus = txtTerm;
-        break;
-      case EntryControl::txtPymt1:
-        focus = txtPymt1;
-        break;
-      case EntryControl::txtPymt:
-        focus = txtPymt;
-        break;
-      case EntryControl::txtStartDt:
-        focus = txtStartDt;
-        break;
-      case EntryControl::optCalcExactDays:
-        focus = optCalc[1];
-        break;
-    }
-    focus->setFocus();
+    // The "Exact days" option, when it is the method to mend.
+    ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
     return;
   }
 
-  // Where the schedule goes: the dialog answers in its tag.
-  s.printDestination = -1;
-  PrintDestination& where = Prtwhere();
-  where.showModal();
-  s.printDestination = static_cast<std::int16_t>(std::stoi(where.tag));
+  // Where the schedule goes.
+  s.printDestination = static_cast<std::int16_t>(PrintChoice::None);
+  s.printDestination = static_cast<std::int16_t>(program_.Prtwhere().Ask());
   if (s.printDestination >= 0) {
     tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
-    const bool printing = s.printDestination == 1;
+    const bool printing = s.printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
     ReportScreen screen(tk::TextScreenDevice());
     PrintJobStream printer(tk::PrinterDestination());
     bool noticeWanted = false;
@@ -132,20 +86,22 @@ void AmortWindow::ConfirmLoanEntry() {
     hooks.showPrintingNotice = [&noticeWanted] { noticeWanted = true; };
     // The notice must stand over the desktop put aside, or hiding all
     // windows would hide it too.
-    hooks.putDesktopAside = [&noticeWanted, printing] {
+    hooks.putDesktopAside = [this, &noticeWanted, printing] {
       tk::HideAll();
       if (!printing) {
         tk::BeginTextScreen();
       } else if (noticeWanted) {
-        ShowPrintingNotice();  // drawn before the printing keeps the program busy
+        program_.ShowPrintingNotice();  // drawn before the printing keeps the program busy
       }
     };
-    hooks.closePrintingNotice = [] { Frmprntg().unload(); };
+    hooks.closePrintingNotice = [this] { program_.Frmprntg().unload(); };
     hooks.restoreDesktop = [printing] {
       if (!printing) tk::EndTextScreen();
       tk::ShowAll();
     };
-    const ScheduleFieldTexts fields{txtAmount->text(), txtStartDt->text(), txtPymt1->text()};
+    // The heading shows the fields as they stand now.
+    const LoanEntry shown = Entry();
+    const ScheduleFieldTexts fields{shown.amount, shown.funded, shown.firstDue};
     PresentSchedule(s.terms, fields, s.walk, s.dueDays.lastHalf, s.printDestination, ScheduleDevices{&screen, &printer},
                     hooks);
     tk::SetAppearance(tk::kDesktopBack, tk::kDarkGrey);

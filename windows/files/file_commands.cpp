@@ -5,23 +5,19 @@
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/entry/loan_file_io.h"
-#include "windows/shared/busy_notices.h"
 #include "windows/shared/form_helpers.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
-namespace {
 
-bool EntryWindowOpen() {
-  if (State().entryWindowOpen) return true;
+bool FileCommands::EntryWindowOpen() {
+  if (program_.state.entryWindowOpen) return true;
   tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly, "UNABLE TO PROCEED");
   return false;
 }
 
-}  // namespace
-
-void FileOpenCommand() {
-  ProgramState& s = State();
+void FileCommands::FileOpenCommand() {
+  ProgramState& s = program_.state;
   if (s.unsavedInput) {
     if (tk::MsgBox(kUnsavedQuestion, tk::kYesNo, "CAUTION") == tk::kYes) {
       // Saved first; the user gives Open again.
@@ -37,18 +33,19 @@ void FileOpenCommand() {
   std::string name = bar == std::string::npos ? "" : s.currentFileSpec.substr(bar + 1);
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;
-  const std::string spec = FileOpen(name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
+  const std::string spec =
+      FileOpen(program_.frmCmnDlg(), name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
   if (cancelled) return;
   s.lastFileSpec = spec;
-  ShowPleaseWait("Loading data from file ...");
+  program_.ShowPleaseWait("Loading data from file ...");
   s.currentFileSpec = s.lastFileSpec;
   s.lastFileSpec = FullPathOf(spec);
-  ReadLoanFile(s.lastFileSpec);
-  PLSWAIT().unload();
+  amort_.ReadLoanFile(s.lastFileSpec);
+  program_.PLSWAIT().unload();
 }
 
-void FileSaveCommand() {
-  ProgramState& s = State();
+void FileCommands::FileSaveCommand() {
+  ProgramState& s = program_.state;
   if (!EntryWindowOpen()) return;
   if (s.currentFileSpec.empty()) {
     FileSaveAsCommand();
@@ -59,12 +56,12 @@ void FileSaveCommand() {
     FileSaveAsCommand();
     return;
   }
-  WriteLoanFile(s.lastFileSpec);
+  amort_.WriteLoanFile(s.lastFileSpec);
 }
 
-void FileSaveAsCommand() {
+void FileCommands::FileSaveAsCommand() {
   if (!EntryWindowOpen()) return;
-  SaveLoanFile();
+  amort_.SaveLoanFile();
 }
 
 }  // namespace quarlo

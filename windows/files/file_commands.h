@@ -1,11 +1,24 @@
 // The main window's File commands for loan data files: Open, Save and
-// Save As.
+// Save As, on the entry window.
 #pragma once
 
 namespace quarlo {
 
-void FileOpenCommand();
-void FileSaveCommand();
-void FileSaveAsCommand();
+class AmortWindow;
+class ProgramContext;
+
+class FileCommands {
+ public:
+  FileCommands(ProgramContext& program, AmortWindow& entryWindow) : program_(program), amort_(entryWindow) {}
+
+  void FileOpenCommand();
+  void FileSaveCommand();
+  void FileSaveAsCommand();
+
+ private:
+  bool EntryWindowOpen();
+  ProgramContext& program_;
+  AmortWindow& amort_;
+};
 
 }  // namespace quarlo

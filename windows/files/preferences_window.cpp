@@ -33,11 +33,6 @@ std::string SaveFailureText(int osError) {
 
 }  // namespace
 
-PreferencesWindow& Prefs() {
-  static PreferencesWindow w;
-  return w;
-}
-
 void PreferencesWindow::build() {
   // clang-format off
   declare({.caption = "Program Preferences (defaults)", .at = {0, 3}, .size = {22, 73}, .bg = tk::kCyan,
@@ -133,7 +128,7 @@ void PreferencesWindow::build() {
   cmdCancel->onClick = [this] { cmdCancel_Click(); };
 }
 
-void PreferencesWindow::onLoad() { ShowFields(FieldsFromDefaults(State().defaults)); }
+void PreferencesWindow::onLoad() { ShowFields(FieldsFromDefaults(state_.defaults)); }
 
 void PreferencesWindow::ShowFields(const PreferenceFields& fields) {
   txtName->setText(fields.nameText);
@@ -212,7 +207,7 @@ void PreferencesWindow::cmdSave_Click() {
     unload();
     return;
   }
-  State().defaults = DefaultsFromFields(fields);
+  state_.defaults = DefaultsFromFields(fields);
   unload();
 }
 

@@ -11,9 +11,12 @@
 
 namespace quarlo {
 
+struct ProgramState;
+
 class PreferencesWindow : public tk::Window {
  public:
-  PreferencesWindow() : tk::Window("Prefs") {}
+  // The defaults it shows and saves are `state`'s.
+  explicit PreferencesWindow(ProgramState& state) : tk::Window("Prefs"), state_(state) {}
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::TextBox> txtName;
@@ -59,9 +62,8 @@ class PreferencesWindow : public tk::Window {
   int SelectedMethod() const;
   void txtRate_LostFocus();
   void optFreq_LostFocus(int index);
-};
 
-// The one preferences window of the run (not loaded until shown).
-PreferencesWindow& Prefs();
+  ProgramState& state_;
+};
 
 }  // namespace quarlo

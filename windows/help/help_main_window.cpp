@@ -16,11 +16,6 @@ constexpr int kEmptyViewerLines = 50;
 
 }  // namespace
 
-HelpMainWindow& frmHelpMain() {
-  static HelpMainWindow w;
-  return w;
-}
-
 HelpMainWindow::HelpMainWindow(std::vector<std::string> dataDirectories)
     : tk::Window("frmHelpMain"), engine_(std::move(dataDirectories)) {}
 

@@ -86,7 +86,4 @@ class HelpMainWindow : public tk::Window, public HelpViewer {
   bool unloadRequested_ = false;  // set by HelpClose for the rest of the run
 };
 
-// The program's one help viewer (loaded when shown).
-HelpMainWindow& frmHelpMain();
-
 }  // namespace quarlo

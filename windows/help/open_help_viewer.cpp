@@ -6,11 +6,10 @@
 
 #include "toolkit/toolkit.h"
 #include "windows/help/help_main_window.h"
-#include "windows/shared/program_state.h"
 
 namespace quarlo {
 
-bool ReportingOpenFailure(const std::function<void()>& open) {
+bool ReportingOpenFailure(const std::string& lastFileSpec, const std::function<void()>& open) {
   std::optional<tk::RuntimeError> failure;
   try {
     open();
@@ -22,13 +21,12 @@ bool ReportingOpenFailure(const std::function<void()>& open) {
                   ? tk::ErrorFromErrno(error.code().value())
                   : tk::RuntimeError::DeviceIOError;
   }
-  tk::MsgBox("  " + State().lastFileSpec + tk::NL + tk::ErrorDescription(*failure), tk::kOkOnly, "ERROR");
+  tk::MsgBox("  " + lastFileSpec + tk::NL + tk::ErrorDescription(*failure), tk::kOkOnly, "ERROR");
   return false;
 }
 
-void OpenHelpViewer(const std::string& topic) {
-  HelpMainWindow& viewer = frmHelpMain();
-  if (ReportingOpenFailure([&] {
+void OpenHelpViewer(HelpMainWindow& viewer, const std::string& lastFileSpec, const std::string& topic) {
+  if (ReportingOpenFailure(lastFileSpec, [&] {
         tk::SetClipboardText(topic);
         viewer.show();
       }))
@@ -38,8 +36,7 @@ void OpenHelpViewer(const std::string& topic) {
   if (viewer.isLoaded() && !viewer.isVisible()) viewer.HelpClose();
 }
 
-void UnloadHelpViewer() {
-  HelpMainWindow& viewer = frmHelpMain();
+void UnloadHelpViewer(HelpMainWindow& viewer) {
   // Through HelpClose, so the viewer unloads whatever its options say.
   if (viewer.isLoaded()) viewer.HelpClose();
 }

@@ -7,19 +7,22 @@
 
 namespace quarlo {
 
+class HelpMainWindow;
+
 // Puts the topic into the clipboard text and shows the viewer, which reads
 // it when it loads. A viewer already loaded comes to the front on the topic
-// it shows. A failure of memory or of the system on the way is reported and
-// ends the command; the program goes on.
-void OpenHelpViewer(const std::string& topic);
+// it shows. A failure of memory or of the system on the way is reported
+// (with `lastFileSpec`, the program's) and ends the command; the program
+// goes on.
+void OpenHelpViewer(HelpMainWindow& viewer, const std::string& lastFileSpec, const std::string& topic);
 
 // Runs `open`; when it fails for lack of memory or through the operating
 // system, shows "  " + lastFileSpec + NL + the standard description of the
 // failure, titled "ERROR", OK only, and returns false. Other exceptions
 // (faults of the program itself) pass through.
-bool ReportingOpenFailure(const std::function<void()>& open);
+bool ReportingOpenFailure(const std::string& lastFileSpec, const std::function<void()>& open);
 
 // The exit: unloads the viewer if it is loaded, closing its help file.
-void UnloadHelpViewer();
+void UnloadHelpViewer(HelpMainWindow& viewer);
 
 }  // namespace quarlo

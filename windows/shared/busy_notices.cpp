@@ -27,29 +27,4 @@ void PrintingNotice::build() {
   // clang-format on
 }
 
-PlsWaitWindow& PLSWAIT() {
-  static PlsWaitWindow w;
-  if (!w.isLoaded()) w.load();
-  return w;
-}
-
-PrintingNotice& Frmprntg() {
-  static PrintingNotice w;
-  if (!w.isLoaded()) w.load();
-  return w;
-}
-
-// The notices go to the terminal at once: the work they announce keeps the
-// program from waiting for the user, which is when the screen is sent.
-void ShowPleaseWait(const std::string& message) {
-  PLSWAIT().lblMsgline->setCaption(kPlsWaitLead + message);
-  PLSWAIT().show();
-  tk::RefreshScreen();
-}
-
-void ShowPrintingNotice() {
-  Frmprntg().show();
-  tk::RefreshScreen();
-}
-
 }  // namespace quarlo

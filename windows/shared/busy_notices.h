@@ -1,5 +1,6 @@
 // The please-wait window shown while a loan file is read or written, and the
-// printing notice shown while a schedule prints.
+// printing notice shown while a schedule prints (the program context owns
+// both and shows them: windows/shared/program_context.h).
 #pragma once
 
 #include <string>
@@ -27,19 +28,6 @@ class PrintingNotice : public tk::Window {
  protected:
   void build() override;
 };
-
-// The notices, loaded when first asked for (as a window is when one of its
-// controls is used). Ask each time: unloading frees the controls.
-PlsWaitWindow& PLSWAIT();
-PrintingNotice& Frmprntg();
-
-// Shows the please-wait window with a one-line message and sends it to the
-// terminal at once, before the work that keeps the program busy.
-void ShowPleaseWait(const std::string& message);
-
-// Shows the printing notice and sends it to the terminal at once, before the
-// schedule prints.
-void ShowPrintingNotice();
 
 // Five carriage returns put a one-line message on the sixth line of the
 // please-wait label.

@@ -10,18 +10,16 @@
 
 namespace quarlo {
 
-void UpdateWindowMenus() {
-  tk::MenuItem* menu = tk::MainMenu();
-  if (!menu) return;
-  const ProgramState& s = State();
-  auto set = [menu](const char* name, bool on) {
-    if (tk::MenuItem* m = menu->find(name)) m->enabled = on;
+void UpdateWindowMenus(ProgramState& state) {
+  const MainMenuItems& m = state.menu;
+  auto set = [](tk::MenuItem* item, bool on) {
+    if (item) item->enabled = on;
   };
-  set("mnuAmort", !s.entryWindowOpen);
-  set("mnuFileSave", s.entryWindowOpen);
-  set("mnuFileSaveAs", s.entryWindowOpen);
-  set("mnuFilePrint", s.entryWindowOpen);
-  set("mnuCalc", !s.calculatorOpen);
+  set(m.mnuAmort, !state.entryWindowOpen);
+  set(m.mnuFileSave, state.entryWindowOpen);
+  set(m.mnuFileSaveAs, state.entryWindowOpen);
+  set(m.mnuFilePrint, state.entryWindowOpen);
+  set(m.mnuCalc, !state.calculatorOpen);
 }
 
 bool FileExists(const std::string& path) {

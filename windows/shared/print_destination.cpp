@@ -2,21 +2,21 @@
 
 #include "dialogs/common_dialog.h"
 #include "toolkit/toolkit.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 namespace quarlo {
 
-PrintDestination& Prtwhere() {
-  static PrintDestination w;
-  if (!w.isLoaded()) w.load();
-  return w;
+PrintChoice PrintDestination::Ask() {
+  showModal();
+  return answer;
 }
 
 void PrintDestination::build() {
   // Cancel and Esc answer "no output", so the frame has no close box.
+  answer = PrintChoice::None;
   // clang-format off
   declare({.caption = "PRINT", .at = {4, 23}, .size = {14, 31}, .bg = tk::kLightGrey, .fg = tk::kBlack,
-           .tag = "-1", .controlBox = false});
+           .controlBox = false});
   // The frame only surrounds the options: they stand in the window, as their places say.
   fraPrtTo = &put<tk::Frame>({.name = "fraPrtTo", .at = {1, 4}, .size = {7, 21}, .tab = 0, .caption = "Print to:"});
   optPrinter = &put<tk::OptionButton>({.name = "optPrinter", .at = {3, 8}, .size = {1, 13}, .tab = 1,
@@ -33,7 +33,7 @@ void PrintDestination::build() {
 }
 
 void PrintDestination::onLoad() {
-  if (!LcdScheme()) return;
+  if (!program_.state.LcdScheme()) return;
   bg = tk::kBlue;
   fg = tk::kBrown;
   fraPrtTo->bg = tk::kBlue;
@@ -48,7 +48,7 @@ void PrintDestination::onLoad() {
 void PrintDestination::cmdOK_Click() {
   if (optScreen->value()) {
     optScreen->setFocus();
-    tag = "0";
+    answer = PrintChoice::Screen;
     hide();
     return;
   }
@@ -57,9 +57,9 @@ void PrintDestination::cmdOK_Click() {
   tk::SetPrinterDestination("LPT1");
   std::int16_t copies = 0;
   bool cancelled = false;
-  FilePrint(copies, 0, 7, cancelled);
+  FilePrint(program_.frmCmnDlg(), copies, 0, 7, cancelled);
   if (cancelled) {
-    tag = "-1";
+    answer = PrintChoice::None;
     cmdCancel->setFocus();
     return;  // the dialog stays for another choice
   }
@@ -69,7 +69,7 @@ void PrintDestination::cmdOK_Click() {
     tk::MsgBox("Invalid print target selected", tk::kOkOnly, "ERROR");
     return;
   }
-  tag = "1";
+  answer = PrintChoice::Printer;
   hide();
 }
 
@@ -78,7 +78,7 @@ void PrintDestination::cmdCancel_Click() {
     optPrinter->setFocus();
   else if (optScreen->value())
     optScreen->setFocus();
-  tag = "-1";
+  answer = PrintChoice::None;
   hide();
 }
 

@@ -1,21 +1,32 @@
 // The print destination dialog: screen or printer for the next schedule.
 // Loaded once with the entry window and afterwards only hidden, so the last
-// choice stays selected. Its answer is its tag: "-1" none, "0" screen,
-// "1" printer.
+// choice stays selected.
 #pragma once
+
+#include <cstdint>
 
 #include "toolkit/window.h"
 
 namespace quarlo {
 
+class ProgramContext;
+
+// The dialog's answer, as printDestination keeps it.
+enum class PrintChoice : std::int16_t { None = -1, Screen = 0, Printer = 1 };
+
 class PrintDestination : public tk::Window {
  public:
-  PrintDestination() : tk::Window("Prtwhere") {}
+  explicit PrintDestination(ProgramContext& program) : tk::Window("Prtwhere"), program_(program) {}
   tk::Ref<tk::Frame> fraPrtTo;
   tk::Ref<tk::OptionButton> optPrinter;
   tk::Ref<tk::OptionButton> optScreen;
   tk::Ref<tk::CommandButton> cmdOK;
   tk::Ref<tk::CommandButton> cmdCancel;
+
+  // Shows the dialog modally; the answer once it is hidden.
+  PrintChoice Ask();
+  // None until Okay or Cancel answers (and after a cancelled print dialog).
+  PrintChoice answer = PrintChoice::None;
 
   void cmdOK_Click();
   void cmdCancel_Click();
@@ -23,9 +34,9 @@ class PrintDestination : public tk::Window {
  protected:
   void build() override;
   void onLoad() override;
-};
 
-// Loaded when first asked for; it stays loaded, only hidden, afterwards.
-PrintDestination& Prtwhere();
+ private:
+  ProgramContext& program_;
+};
 
 }  // namespace quarlo

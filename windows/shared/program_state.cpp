@@ -2,13 +2,6 @@
 
 namespace quarlo {
 
-ProgramState& State() {
-  static ProgramState state;
-  return state;
-}
-
-void ResetProgramState() { State() = ProgramState{}; }
-
 bool IsLcdCommandLine(const std::string& commandLine) {
   std::string s = commandLine.substr(std::min(commandLine.find_first_not_of(' '), commandLine.size()));
   // Only a to z are upper-cased; trailing blanks stay and spoil the match.
@@ -16,5 +9,7 @@ bool IsLcdCommandLine(const std::string& commandLine) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s == "LCD";
 }
+
+bool ProgramState::LcdScheme() const { return IsLcdCommandLine(commandLine); }
 
 }  // namespace quarlo

@@ -7,19 +7,25 @@
 
 #include "loan/calendar.h"
 #include "tests/support/program_day.h"
+#include "tests/windows/entry/entry_fixture.h"  // HandOverText
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 #include "windows/calculator/loan_calculator_window.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
 
 class CalculatorTest : public ProgramDay {
  protected:
   CalculatorTest() : ProgramDay("quarlo-calc-") {}
 
+  // The program's state and windows, made afresh for each test.
+  quarlo::ProgramState& State() { return program.state; }
+  quarlo::AmortWindow& Amort() { return amort; }
+  quarlo::LoanCalculatorWindow& Lncalc() { return w; }
+
   // Opens the window as the Loan Calculator command does.
   void Open() {
-    quarlo::State().calculatorOpen = true;
+    State().calculatorOpen = true;
     w.show();
     s.run();
   }
@@ -55,6 +61,7 @@ class CalculatorTest : public ProgramDay {
   static int ScreenCol(int c) { return 29 + 1 + c; }
 
   tk::Session s;
-  quarlo::LoanCalculatorWindow& w = quarlo::Lncalc();
-  quarlo::AmortWindow& amort = quarlo::Amort();
+  quarlo::ProgramContext program;
+  quarlo::AmortWindow amort{program};
+  quarlo::LoanCalculatorWindow w{program, amort};
 };

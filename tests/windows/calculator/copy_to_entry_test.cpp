@@ -9,8 +9,6 @@
 
 namespace {
 
-using quarlo::State;
-
 class CopyTest : public CalculatorTest {
  protected:
   // Opens the calculator and solves 10000 at 12% over 12 months for the payment.
@@ -51,7 +49,7 @@ TEST_F(CopyTest, OpensTheClosedEntryWindowWithTheFiguresAndBringsItToTheFront) {
   EXPECT_TRUE(amort.optFreq[1]->value());
   EXPECT_EQ(amort.txtStartDt->text(), "02/06/1996");  // funded today
   EXPECT_EQ(amort.txtPymt1->text(), "03/06/1996");    // a month on, proposed when it was drawn
-  EXPECT_EQ(amort.tag, "");
+  EXPECT_EQ(HandOverText(amort.PendingHandOver()), "");
   EXPECT_TRUE(State().entryWindowOpen);
   EXPECT_TRUE(State().unsavedInput);  // the copied figures are not saved anywhere yet
   EXPECT_TRUE(s.boxes().empty());
@@ -72,8 +70,8 @@ TEST_F(CopyTest, CopiesTheFieldTextsAsTheyStand) {
   EXPECT_EQ(amort.txtPymt->text(), "768.91");
 }
 
-// Each frequency hands over its interval in the tag, which the entry
-// window takes up once: the first due date one interval after today.
+// Each frequency hands over its interval, which the entry window takes up
+// once: the first due date one interval after today.
 TEST_F(CopyTest, EachFrequencyHandsOverItsIntervalOnce) {
   struct Case {
     int frequency;
@@ -87,11 +85,11 @@ TEST_F(CopyTest, EachFrequencyHandsOverItsIntervalOnce) {
   };
   OpenAndSolve();
   OpenEntryWindow();
-  // The tag as it stands when the calculator takes its focus back, just
-  // before the entry window is shown and takes the hand-over up.
+  // The hand-over as it stands when the calculator takes its focus back,
+  // just before the entry window is shown and takes it up.
   std::string tagBeforeShown;
   w.txtLnAmt->onGotFocus = [this, &tagBeforeShown, previous = w.txtLnAmt->onGotFocus] {
-    tagBeforeShown = amort.tag;
+    tagBeforeShown = HandOverText(amort.PendingHandOver());
     previous();
   };
   for (const Case& c : cases) {
@@ -103,7 +101,7 @@ TEST_F(CopyTest, EachFrequencyHandsOverItsIntervalOnce) {
     tagBeforeShown.clear();
     PressCopy();
     EXPECT_EQ(tagBeforeShown, c.tag);
-    EXPECT_EQ(amort.tag, "");
+    EXPECT_EQ(HandOverText(amort.PendingHandOver()), "");
     EXPECT_TRUE(amort.optFreq[c.frequency]->value());
     EXPECT_EQ(amort.optCalc[1]->value(), c.exactDays);
     EXPECT_EQ(amort.txtStartDt->visible, c.exactDays);  // the funded date shows with exact days

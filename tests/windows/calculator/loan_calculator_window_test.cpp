@@ -8,8 +8,6 @@
 
 namespace {
 
-using quarlo::State;
-
 TEST_F(CalculatorTest, DrawsItsControlsWhereTheTableSays) {
   Open();
   EXPECT_NE(s.row(3).find("LOAN CALCULATOR"), std::string::npos);

@@ -8,8 +8,6 @@
 
 namespace {
 
-using quarlo::State;
-
 TEST_F(EntryTest, StartsFromTheDefaultsWithTheNormalFirstDueDate) {
   State().defaults.companyName = "  Acme Lending ";
   State().defaults.defaultRate = " 9.50";
@@ -314,8 +312,8 @@ TEST_F(EntryTest, ClosingAsksOnOneLineAndCancelKeepsTheWindow) {
   EXPECT_FALSE(State().unsavedInput);
 }
 
-// The calculator fills the fields and leaves its interval in the tag; the
-// window takes it up when it is drawn next.
+// The calculator fills the fields and leaves its interval with the window,
+// which takes it up when it is drawn next.
 TEST_F(EntryTest, TheCalculatorsHandOverProposesTheFirstDueDateOnce) {
   Open();
   struct Case {
@@ -335,9 +333,14 @@ TEST_F(EntryTest, TheCalculatorsHandOverProposesTheFirstDueDateOnce) {
     w.txtStartDt->setText("");
     State().dueDays = {};
     State().dueDays.pairIndex = 0;
-    w.tag = c.tag;
+    w.TakeCalculatorFigures({w.txtAmount->text(), w.txtRate->text(), w.txtTerm->text(), w.txtPymt->text(),
+                             *quarlo::FrequencyFromIndex(c.frequency)});
+    // The drawing itself picks exact days and a funded date where they lack.
+    w.optCalc[0]->setValue(true);
+    w.txtStartDt->setText("");
+    ASSERT_EQ(HandOverText(w.PendingHandOver()), c.tag);
     w.refresh();
-    EXPECT_EQ(w.tag, "");
+    EXPECT_EQ(HandOverText(w.PendingHandOver()), "");
     EXPECT_EQ(w.txtStartDt->text(), "02/06/1996");
     EXPECT_EQ(w.txtPymt1->text(), c.firstDue);
     EXPECT_EQ(w.optCalc[1]->value(), c.exact);

@@ -10,15 +10,33 @@
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/program_state.h"
+#include "windows/shared/program_context.h"
+
+// A calculator hand-over waiting for the window to be drawn, written as
+// "LNCALC", the interval code padded to two and the count in two digits
+// ("LNCALCm 01", "LNCALCww14"); empty when none waits.
+inline std::string HandOverText(const std::optional<quarlo::PaymentInterval>& interval) {
+  if (!interval) return "";
+  std::string code(interval->intervalCode);
+  code.resize(2, ' ');
+  const int count = interval->intervalCount;
+  return "LNCALC" + code + (count < 10 ? "0" : "") + std::to_string(count);
+}
 
 class EntryTest : public ProgramDay {
  protected:
   EntryTest() : ProgramDay("quarlo-entry-") {}
 
+  // The program's state and windows, made afresh for each test.
+  quarlo::ProgramState& State() { return program.state; }
+  quarlo::AmortWindow& Amort() { return w; }
+  quarlo::PrintDestination& Prtwhere() { return program.Prtwhere(); }
+  quarlo::PlsWaitWindow& PLSWAIT() { return program.PLSWAIT(); }
+  quarlo::PrintingNotice& Frmprntg() { return program.Frmprntg(); }
+
   // Opens the window as the Amortization command does.
   void Open() {
-    quarlo::State().entryWindowOpen = true;
+    State().entryWindowOpen = true;
     w.show();
     s.run();
   }
@@ -38,5 +56,6 @@ class EntryTest : public ProgramDay {
   }
 
   tk::Session s;
-  quarlo::AmortWindow& w = quarlo::Amort();
+  quarlo::ProgramContext program;
+  quarlo::AmortWindow w{program};
 };

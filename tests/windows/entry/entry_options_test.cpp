@@ -7,7 +7,6 @@
 namespace {
 
 using quarlo::MakeDate;
-using quarlo::State;
 
 const std::string kConflict =
     "Bi-weekly and Semi-monthly payment schedules\r\nREQUIRE that interest be calculated using exact\r\n"

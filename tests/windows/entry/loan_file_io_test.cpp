@@ -11,8 +11,6 @@
 
 namespace {
 
-using quarlo::State;
-
 // The thirteen field texts and choices of the window, to compare a round trip.
 struct Shown {
   std::vector<std::string> texts;
@@ -22,7 +20,7 @@ struct Shown {
 
 class LoanFileTest : public EntryTest {
  protected:
-  Shown Read() const {
+  Shown Read() {
     Shown s;
     for (tk::TextBox* t : std::initializer_list<tk::TextBox*>{w.txtName, w.txtAmount, w.txtRate, w.txtTerm, w.txtPymt1,
                                                               w.txtPymt, w.txtOdd, w.txtStartDt})
@@ -52,7 +50,7 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
   w.chkFix->setValue(1);
   w.chkBalDue->setValue(0);
   const Shown written = Read();
-  ASSERT_TRUE(quarlo::WriteLoanFile(PathOf("LOAN1.QRL")));
+  ASSERT_TRUE(Amort().WriteLoanFile(PathOf("LOAN1.QRL")));
   EXPECT_FALSE(State().unsavedInput);
 
   // Clear, then read the file back into the window.
@@ -61,7 +59,7 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
   s.run();
   State().dueDays.pairIndex = 1;
   ASSERT_NE(Read(), written);
-  quarlo::ReadLoanFile(PathOf("LOAN1.QRL"));
+  Amort().ReadLoanFile(PathOf("LOAN1.QRL"));
   s.run();
   EXPECT_EQ(Read(), written);
   EXPECT_FALSE(State().unsavedInput);  // reading is no change of the user's
@@ -74,7 +72,7 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
 TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
   Put("LOAN.QRL",
       "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
-  quarlo::ReadLoanFile(PathOf("LOAN.QRL"));
+  Amort().ReadLoanFile(PathOf("LOAN.QRL"));
   s.run();
   EXPECT_TRUE(State().entryWindowOpen);
   EXPECT_TRUE(w.isVisible());
@@ -90,7 +88,7 @@ TEST_F(LoanFileTest, AFrequencyOutsideTheTableLeavesTheSelectionAndTheRestApplie
   w.lblSMDt->visible = true;
   Put("ODD.QRL",
       "Name\r\n500.00\r\n9.00\r\n24\r\n 9 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n");
-  quarlo::ReadLoanFile(PathOf("ODD.QRL"));
+  Amort().ReadLoanFile(PathOf("ODD.QRL"));
   s.run();
   EXPECT_TRUE(w.optFreq[2]->value());
   EXPECT_FALSE(w.lblSMDt->visible);
@@ -135,7 +133,7 @@ TEST_F(LoanFileTest, AFileThatCannotBeReadIsReportedAndChangesNothing) {
     const Shown before = Read();
     const int beeps = s.beeps();
     s.answer(tk::kOk);
-    quarlo::ReadLoanFile(path);
+    Amort().ReadLoanFile(path);
     s.run();
     ASSERT_FALSE(s.boxes().empty());
     EXPECT_EQ(s.boxes().back().request.title, c.title);
@@ -159,7 +157,7 @@ TEST_F(LoanFileTest, AFailedSaveKeepsTheInputUnsavedAndTheEarlierFileWhole) {
   {
     FullDisk full;
     ASSERT_TRUE(full.ok());
-    written = quarlo::WriteLoanFile(PathOf("LOAN1.QRL"));
+    written = Amort().WriteLoanFile(PathOf("LOAN1.QRL"));
   }
   s.run();
   EXPECT_FALSE(written);
@@ -178,7 +176,7 @@ TEST_F(LoanFileTest, ASaveToANameThatLeadsNowhereForgetsTheFile) {
   std::filesystem::create_directory(PathOf("ADIR.QRL"));
   State().currentFileSpec = dir.string() + "|ADIR.QRL";
   s.answer(tk::kOk);
-  EXPECT_FALSE(quarlo::WriteLoanFile(PathOf("ADIR.QRL")));
+  EXPECT_FALSE(Amort().WriteLoanFile(PathOf("ADIR.QRL")));
   s.run();
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.title, "Path/File access error");
@@ -192,7 +190,7 @@ TEST_F(LoanFileTest, SaveLoanFileAsksBeforeReplacingAndNoWritesNothing) {
   w.txtAmount->setText("2500");
   State().currentFileSpec = dir.string() + "|LOAN1.QRL";
   s.key("Enter").answer(tk::kNo);  // the dialog's name, then No to "already exists"
-  quarlo::SaveLoanFile();
+  Amort().SaveLoanFile();
   s.run();
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.title, "FILE EXISTS");
@@ -204,7 +202,7 @@ TEST_F(LoanFileTest, SaveLoanFileAsksBeforeReplacingAndNoWritesNothing) {
   EXPECT_EQ(State().lastFileSpec, PathOf("LOAN1.QRL"));
 
   s.key("Enter").answer(tk::kYes);
-  quarlo::SaveLoanFile();
+  Amort().SaveLoanFile();
   s.run();
   EXPECT_EQ(Get("LOAN1.QRL").substr(0, 12), "\r\n2500\r\n0.00");
   EXPECT_FALSE(State().unsavedInput);
@@ -217,19 +215,19 @@ namespace {
 // Ended from outside with input not saved: the fields go to a file of their
 // own, never over another, and read back as a loan.
 TEST_F(LoanFileTest, UnsavedInputIsKeptInARecoveryFileOfItsOwn) {
-  EXPECT_EQ(quarlo::SaveRecoveryFile(), std::nullopt);  // no entry window
+  EXPECT_EQ(Amort().SaveRecoveryFile(), std::nullopt);  // no entry window
   Open();
-  EXPECT_EQ(quarlo::SaveRecoveryFile(), std::nullopt);  // nothing unsaved
+  EXPECT_EQ(Amort().SaveRecoveryFile(), std::nullopt);  // nothing unsaved
   w.txtAmount->setText("4321.00");
-  const auto first = quarlo::SaveRecoveryFile();
-  const auto second = quarlo::SaveRecoveryFile();
+  const auto first = Amort().SaveRecoveryFile();
+  const auto second = Amort().SaveRecoveryFile();
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->rfind("recovered-", 0), 0u);
   EXPECT_EQ(first->substr(first->size() - 4), ".qrl");
   EXPECT_NE(*first, *second);
   EXPECT_TRUE(State().unsavedInput);  // kept, not saved where the user meant
   w.txtAmount->setText("1.00");
-  quarlo::ReadLoanFile(PathOf(*first));
+  Amort().ReadLoanFile(PathOf(*first));
   s.run();
   EXPECT_EQ(w.txtAmount->text(), "4321.00");
 }

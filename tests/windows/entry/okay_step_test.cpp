@@ -11,8 +11,6 @@
 
 namespace {
 
-using quarlo::State;
-
 struct Fields {
   const char* amount = "10000";
   const char* rate = "12";
@@ -79,7 +77,7 @@ TEST_F(OkayTest, AStoppedCheckFocusesTheFieldToCorrect) {
     ASSERT_EQ(s.boxes().size(), boxes + 1);
     EXPECT_EQ(s.boxes().back().request.title, c.title);
     EXPECT_EQ(Focused(), c.focused);
-    EXPECT_FALSE(quarlo::Prtwhere().isVisible());
+    EXPECT_FALSE(Prtwhere().isVisible());
     State().unsavedInput = false;
     w.unload();
   }
@@ -186,7 +184,7 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
       .run();
   EXPECT_EQ(Slurp(PathOf("SCHED.TXT")), Slurp(QUARLO_GOLDEN_DIR "/printed_schedule.txt"));
   EXPECT_TRUE(noticeShown);
-  EXPECT_FALSE(quarlo::Frmprntg().isVisible());
+  EXPECT_FALSE(Frmprntg().isVisible());
   EXPECT_EQ(State().printDestination, 0);
   EXPECT_EQ(Focused(), "txtName");
   EXPECT_TRUE(s.boxes().empty());

@@ -7,17 +7,19 @@
 
 namespace {
 
-using quarlo::State;
-
 const char* kLoan =
     "Name\r\n500.00\r\n9.00\r\n24\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n";
 
-using FileCommandTest = EntryTest;
+class FileCommandTest : public EntryTest {
+ protected:
+  quarlo::FileCommands& Commands() { return commands; }
+  quarlo::FileCommands commands{program, w};
+};
 
 TEST_F(FileCommandTest, SaveAndSaveAsNeedTheEntryWindow) {
-  for (auto command : {quarlo::FileSaveCommand, quarlo::FileSaveAsCommand}) {
+  for (auto command : {&quarlo::FileCommands::FileSaveCommand, &quarlo::FileCommands::FileSaveAsCommand}) {
     s.answer(tk::kOk);
-    command();
+    (commands.*command)();
     s.run();
   }
   ASSERT_EQ(s.boxes().size(), 2u);
@@ -31,7 +33,7 @@ TEST_F(FileCommandTest, OpenFillsTheWindowAndKeepsTheFileForSave) {
   Put("LOAN1.QRL", kLoan);
   std::string caption;
   s.then([&] { caption = s.screenText(); }).type("LOAN1.QRL").key("Enter");
-  quarlo::FileOpenCommand();
+  Commands().FileOpenCommand();
   s.run();
   EXPECT_NE(caption.find("Open File"), std::string::npos);
   EXPECT_TRUE(w.isVisible());
@@ -44,7 +46,7 @@ TEST_F(FileCommandTest, OpenFillsTheWindowAndKeepsTheFileForSave) {
   w.txtAmount->setText("600");
   std::string saveCaption;
   s.answer(tk::kNo).then([&] { saveCaption = s.screenText(); }).key("Esc");
-  quarlo::FileSaveCommand();
+  Commands().FileSaveCommand();
   s.run();
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.title, "FILE EXISTS");
@@ -53,7 +55,7 @@ TEST_F(FileCommandTest, OpenFillsTheWindowAndKeepsTheFileForSave) {
 
   // Yes replaces it, without the please-wait window.
   s.answer(tk::kYes);
-  quarlo::FileSaveCommand();
+  Commands().FileSaveCommand();
   s.run();
   EXPECT_EQ(Get("LOAN1.QRL").substr(0, 16), "Name\r\n600\r\n9.00\r");
   EXPECT_FALSE(State().unsavedInput);
@@ -66,7 +68,7 @@ TEST_F(FileCommandTest, OpenWithUnsavedInputOffersToSaveFirst) {
   // Yes: the save dialog, and nothing is opened afterwards.
   std::string screen;
   s.answer(tk::kYes).then([&] { screen = s.screenText(); }).key("Esc");
-  quarlo::FileOpenCommand();
+  Commands().FileOpenCommand();
   s.run();
   ASSERT_EQ(s.boxes().size(), 1u);
   EXPECT_EQ(s.boxes()[0].request.title, "CAUTION");
@@ -75,7 +77,7 @@ TEST_F(FileCommandTest, OpenWithUnsavedInputOffersToSaveFirst) {
   EXPECT_EQ(w.txtAmount->text(), "999");
   // No: the input is given up and the file opens.
   s.answer(tk::kNo).type("LOAN1.QRL").key("Enter");
-  quarlo::FileOpenCommand();
+  Commands().FileOpenCommand();
   s.run();
   EXPECT_EQ(w.txtAmount->text(), "500.00");
 }
@@ -106,7 +108,7 @@ TEST_F(FileCommandTest, InputGivenUpForAnOpenStaysUnsavedUntilALoanIsRead) {
       s.type(c.typed).key("Enter").answer(tk::kOk);
     else
       s.key("Esc");
-    quarlo::FileOpenCommand();
+    Commands().FileOpenCommand();
     s.run();
     EXPECT_EQ(w.txtAmount->text(), c.amount);
     EXPECT_EQ(State().unsavedInput, c.unsaved);

@@ -13,15 +13,9 @@
 class PrefsTest : public ScratchDir {
  protected:
   PrefsTest() : ScratchDir("quarlo-prefs-", Current::Enter) {}
-  void SetUp() override {
-    quarlo::ResetProgramState();
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-    w.unload();  // a window left open by an earlier test belongs to its screen
-  }
-  void TearDown() override {
-    w.unload();
-    ScratchDir::TearDown();
-  }
+  // The program's state, made afresh for each test.
+  quarlo::ProgramState& State() { return state; }
+  quarlo::PreferencesWindow& Prefs() { return w; }
 
   // Shows the window modally; the script queued so far drives it and must
   // close it.
@@ -41,5 +35,6 @@ class PrefsTest : public ScratchDir {
 
   const std::string prefsFile = "QRLPREFS.INI";
   tk::Session s;
-  quarlo::PreferencesWindow& w = quarlo::Prefs();
+  quarlo::ProgramState state;
+  quarlo::PreferencesWindow w{state};
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-using quarlo::State;
-
 const std::string kLeavingQuestion =
     "Bi-weekly and Semi-monthly payment schedules REQUIRE\r\n"
     "that interest be calculated using exact number of days.\r\n"

@@ -11,7 +11,6 @@
 
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
-#include "windows/shared/program_state.h"
 
 namespace {
 
@@ -30,11 +29,9 @@ TEST(ReportingOpenFailure, ReportsFailuresOfMemoryAndOfTheSystem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    quarlo::ResetProgramState();
-    quarlo::State().lastFileSpec = "/loans/acme.qrl";
     tk::Session s;
     s.answer(tk::kOk);
-    EXPECT_FALSE(quarlo::ReportingOpenFailure(c.open));
+    EXPECT_FALSE(quarlo::ReportingOpenFailure("/loans/acme.qrl", c.open));
     ASSERT_EQ(s.boxes().size(), 1u);
     EXPECT_EQ(s.boxes()[0].request.title, "ERROR");
     EXPECT_EQ(s.boxes()[0].request.text, std::string("  /loans/acme.qrl\r\n") + c.description);
@@ -45,9 +42,9 @@ TEST(ReportingOpenFailure, ReportsFailuresOfMemoryAndOfTheSystem) {
 TEST(ReportingOpenFailure, RunsThroughSilentlyAndLetsFaultsOfTheProgramPass) {
   tk::Session s;
   bool ran = false;
-  EXPECT_TRUE(quarlo::ReportingOpenFailure([&] { ran = true; }));
+  EXPECT_TRUE(quarlo::ReportingOpenFailure("", [&] { ran = true; }));
   EXPECT_TRUE(ran);
-  EXPECT_THROW(quarlo::ReportingOpenFailure([] { throw std::logic_error("a fault"); }), std::logic_error);
+  EXPECT_THROW(quarlo::ReportingOpenFailure("", [] { throw std::logic_error("a fault"); }), std::logic_error);
   EXPECT_TRUE(s.boxes().empty());
 }
 

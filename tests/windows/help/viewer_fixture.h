@@ -12,7 +12,6 @@
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 #include "windows/help/help_main_window.h"
-#include "windows/shared/program_state.h"
 
 struct HelpTopicText {
   std::string name;
@@ -51,10 +50,7 @@ class ViewerTest : public ScratchDir {
   static constexpr int kPageWidth = 64;
 
   ViewerTest() : ScratchDir("quarlo-viewer-", Current::Enter) {}
-  void SetUp() override {
-    quarlo::ResetProgramState();
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp()); }
 
   void PutHelp(const std::vector<HelpTopicText>& topics) const { Put("QUARLO.HLP", HelpFileText(topics)); }
 

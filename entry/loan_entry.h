@@ -1,0 +1,123 @@
+// The amortization entry as plain data, and the one declaration of its
+// fields. Each field is declared once, in kEntryFields: the control that
+// shows it on the entry window, how it is typed and rewritten (its picture,
+// a date's check), its line in the loan data file, its command-line option
+// and whether the preferences fill it. The window binds its controls to it,
+// the loan data file reads and writes it, the preferences fill it, the Okay
+// step reads it and the command line starts from it.
+//
+// A new field is one row of kEntryFields and a member of LoanEntry (and,
+// where the loan data file keeps it, of files::LoanFileFields), plus the
+// rules only it has.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/loan_file.h"
+#include "files/preferences.h"
+#include "loan/loan_terms.h"
+
+namespace quarlo {
+
+// The entry as the window's fields show it: each text exactly as typed or
+// rewritten, the options and boxes as they are set.
+struct LoanEntry {
+  std::string name;
+  std::string amount;
+  std::string rate;
+  std::string term;
+  std::string firstDue;  // mm/dd/yyyy once checked
+  std::string payment;
+  std::string oddDays;  // read with 30-day months
+  std::string funded;   // read with exact days
+  // The selected frequency option 1..6 (the PaymentFrequency values); 0
+  // none, when the loan keeps the frequency it had.
+  std::int16_t frequency = 1;
+  std::int16_t fixedPrincipal = 0;  // box values: 0 clear, 1 ticked
+  std::int16_t fullPayout = 1;
+  std::int16_t method = 0;  // the selected method option: InterestMethod
+
+  bool ExactDays() const { return method == static_cast<int>(InterestMethod::ExactDays); }
+  bool operator==(const LoanEntry&) const = default;
+};
+
+enum class EntryField {
+  Name,
+  Amount,
+  Rate,
+  Term,
+  Frequency,
+  DayPair,  // the program's one semi-monthly pair, kept with the entry's file
+  FirstDue,
+  Payment,
+  FixedPrincipal,
+  FullPayout,
+  OddDays,
+  Funded,
+  Method,
+};
+
+enum class EntryFieldKind {
+  Text,     // kept as typed (the name, the term)
+  Number,   // rewritten in its picture when left
+  Date,     // checked when left, rewritten as mm/dd/yyyy
+  Choice,   // an option group: the value is the selected button's index
+  Check,    // a check box: 0 or 1
+  DayPair,  // no control: the program-wide pair (1..4)
+};
+
+struct EntryFieldSpec {
+  EntryField field{};
+  EntryFieldKind kind{};
+  std::string_view control{};  // the entry window's control ("" none)
+  std::string_view picture{};  // Number: the picture the field is rewritten in
+  int fileLine = 0;            // its line in the loan data file, 1..13
+  std::string_view option{};   // --option on the command line ("" none)
+  // Choice and Check: the option that sets the opposite ("" none), and the
+  // values a control can show (a file's other values are passed over).
+  std::string_view offOption{};
+  std::int16_t lowest = 0, highest = 0;
+  // Date: the check's message and title when the text is no date.
+  std::string_view refusal{}, refusalTitle{};
+  bool beepOnRefusal = false;
+  // A new entry takes it from the preferences.
+  bool fromPreferences = false;
+  // Where the value lives in the entry (texts or numbers) and in the file.
+  std::string LoanEntry::*text = nullptr;
+  std::int16_t LoanEntry::*number = nullptr;
+  std::string files::LoanFileFields::*fileText = nullptr;
+  std::int16_t files::LoanFileFields::*fileNumber = nullptr;
+};
+
+// In the order of the loan data file's lines (loan_entry.cpp).
+extern const std::array<EntryFieldSpec, 13> kEntryFields;
+
+const EntryFieldSpec& SpecOf(EntryField field);
+
+// A choice or box value the window has a button or a box value for.
+inline bool ShowsValue(const EntryFieldSpec& spec, int value) { return value >= spec.lowest && value <= spec.highest; }
+
+// A new entry window: the company name and the default rate without their
+// outer blanks, the default frequency (Monthly when the default is none),
+// each box ticked when its default is not 0, exact days when the default
+// method is, an amount and a payment of 0.00, no term, no odd days and today as the funded date. The
+// first due date is left blank: the Okay step proposes the normal one for
+// the loan's frequency, one period after today (semi-monthly: the first of
+// the pair's days more than six days after funding), as the window proposes
+// it when it opens.
+LoanEntry NewEntry(const ProgramDefaults& defaults);
+
+// `base` with the loan data file read into it: every text as the file keeps
+// it; the frequency, the two boxes and the interest method only when the
+// file's number is one the window has a button or a box value for
+// (otherwise `base`'s stays).
+LoanEntry EntryOfLoanFile(const files::LoanFileFields& file, LoanEntry base);
+
+// What the loan data file keeps of `entry`, with the program's day pair.
+files::LoanFileFields LoanFileOfEntry(const LoanEntry& entry, std::int16_t pairIndex);
+
+}  // namespace quarlo

@@ -1,0 +1,36 @@
+// The program object: the program-wide state and every window, built at
+// start-up and gone at the end. Each window is handed what it works with,
+// so no window finds another through a global. A test builds a fresh one.
+#pragma once
+
+#include <string>
+
+#include "shell/main_window.h"
+#include "windows/calculator/loan_calculator_window.h"
+#include "windows/entry/amort_window.h"
+#include "windows/files/file_commands.h"
+#include "windows/files/preferences_window.h"
+#include "windows/help/help_main_window.h"
+#include "windows/shared/program_context.h"
+
+namespace quarlo {
+
+class Program {
+ public:
+  // `commandLine`: the words after the program's name ("LCD" ...).
+  explicit Program(std::string commandLine = "") { context.state.commandLine = std::move(commandLine); }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  ProgramState& state() { return context.state; }
+
+  ProgramContext context;
+  AmortWindow Amort{context};
+  LoanCalculatorWindow Lncalc{context, Amort};
+  PreferencesWindow Prefs{context.state};
+  HelpMainWindow frmHelpMain;
+  FileCommands fileCommands{context, Amort};
+  Quarlo main{*this};
+};
+
+}  // namespace quarlo
