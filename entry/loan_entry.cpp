@@ -15,19 +15,19 @@ using K = EntryFieldKind;
 
 // clang-format off
 const std::array<EntryFieldSpec, 13> kEntryFields{{
-    {.field = EntryField::Name, .kind = K::Text, .control = "txtName", .fileLine = 1, .option = "name", .fromPreferences = true, .text = &LoanEntry::name, .fileText = &F::name},
+    {.field = EntryField::Name, .kind = K::Text, .control = "txtName", .fileLine = 1, .option = "name", .text = &LoanEntry::name, .fileText = &F::name},
     {.field = EntryField::Amount, .kind = K::Number, .control = "txtAmount", .picture = "########0.00", .fileLine = 2, .option = "amount", .text = &LoanEntry::amount, .fileText = &F::amount},
-    {.field = EntryField::Rate, .kind = K::Number, .control = "txtRate", .picture = "#0.00", .fileLine = 3, .option = "rate", .fromPreferences = true, .text = &LoanEntry::rate, .fileText = &F::rate},
+    {.field = EntryField::Rate, .kind = K::Number, .control = "txtRate", .picture = "#0.00", .fileLine = 3, .option = "rate", .text = &LoanEntry::rate, .fileText = &F::rate},
     {.field = EntryField::Term, .kind = K::Text, .control = "txtTerm", .fileLine = 4, .option = "term", .text = &LoanEntry::term, .fileText = &F::term},
-    {.field = EntryField::Frequency, .kind = K::Choice, .control = "optFreq", .fileLine = 5, .option = "frequency", .lowest = 1, .highest = 6, .fromPreferences = true, .number = &LoanEntry::frequency, .fileNumber = &F::frequency},
+    {.field = EntryField::Frequency, .kind = K::Choice, .control = "optFreq", .fileLine = 5, .option = "frequency", .lowest = 1, .highest = 6, .number = &LoanEntry::frequency, .fileNumber = &F::frequency},
     {.field = EntryField::DayPair, .kind = K::DayPair, .fileLine = 6, .option = "pair", .lowest = 1, .highest = 4, .fileNumber = &F::pairIndex},
     {.field = EntryField::FirstDue, .kind = K::Date, .control = "txtPymt1", .fileLine = 7, .option = "first-due", .refusal = "Please use `mm/dd/yy[yy]' format!", .refusalTitle = "WARNING", .text = &LoanEntry::firstDue, .fileText = &F::firstDueDate},
     {.field = EntryField::Payment, .kind = K::Number, .control = "txtPymt", .picture = "#######0.00", .fileLine = 8, .option = "payment", .text = &LoanEntry::payment, .fileText = &F::payment},
-    {.field = EntryField::FixedPrincipal, .kind = K::Check, .control = "chkFix", .fileLine = 9, .option = "fixed-principal", .offOption = "no-fixed-principal", .lowest = 0, .highest = 1, .fromPreferences = true, .number = &LoanEntry::fixedPrincipal, .fileNumber = &F::fixedPrincipal},
-    {.field = EntryField::FullPayout, .kind = K::Check, .control = "chkBalDue", .fileLine = 10, .option = "full-payout", .offOption = "no-full-payout", .lowest = 0, .highest = 1, .fromPreferences = true, .number = &LoanEntry::fullPayout, .fileNumber = &F::fullPayout},
+    {.field = EntryField::FixedPrincipal, .kind = K::Check, .control = "chkFix", .fileLine = 9, .option = "fixed-principal", .offOption = "no-fixed-principal", .lowest = 0, .highest = 1, .number = &LoanEntry::fixedPrincipal, .fileNumber = &F::fixedPrincipal},
+    {.field = EntryField::FullPayout, .kind = K::Check, .control = "chkBalDue", .fileLine = 10, .option = "full-payout", .offOption = "no-full-payout", .lowest = 0, .highest = 1, .number = &LoanEntry::fullPayout, .fileNumber = &F::fullPayout},
     {.field = EntryField::OddDays, .kind = K::Number, .control = "txtOdd", .picture = "##0", .fileLine = 11, .option = "odd-days", .text = &LoanEntry::oddDays, .fileText = &F::oddDays},
     {.field = EntryField::Funded, .kind = K::Date, .control = "txtStartDt", .fileLine = 12, .option = "funded", .refusal = "Please use format 'MM/DD/YY[YY]'", .refusalTitle = "ERROR", .beepOnRefusal = true, .text = &LoanEntry::funded, .fileText = &F::fundedDate},
-    {.field = EntryField::Method, .kind = K::Choice, .control = "optCalc", .fileLine = 13, .option = "exact-days", .offOption = "thirty-day-months", .lowest = 0, .highest = 1, .fromPreferences = true, .number = &LoanEntry::method, .fileNumber = &F::interestMethod},
+    {.field = EntryField::Method, .kind = K::Choice, .control = "optCalc", .fileLine = 13, .option = "exact-days", .offOption = "thirty-day-months", .lowest = 0, .highest = 1, .number = &LoanEntry::method, .fileNumber = &F::interestMethod},
 }};
 // clang-format on
 

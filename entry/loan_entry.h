@@ -1,10 +1,10 @@
 // The amortization entry as plain data, and the one declaration of its
 // fields. Each field is declared once, in kEntryFields: the control that
 // shows it on the entry window, how it is typed and rewritten (its picture,
-// a date's check), its line in the loan data file, its command-line option
-// and whether the preferences fill it. The window binds its controls to it,
-// the loan data file reads and writes it, the preferences fill it, the Okay
-// step reads it and the command line starts from it.
+// a date's check), its line in the loan data file and its command-line
+// option; NewEntry says which the preferences fill. The window binds its
+// controls to it, the loan data file reads and writes it, the preferences
+// fill it, the Okay step reads it and the command line starts from it.
 //
 // A new field is one row of kEntryFields and a member of LoanEntry (and,
 // where the loan data file keeps it, of files::LoanFileFields), plus the
@@ -84,8 +84,6 @@ struct EntryFieldSpec {
   // Date: the check's message and title when the text is no date.
   std::string_view refusal{}, refusalTitle{};
   bool beepOnRefusal = false;
-  // A new entry takes it from the preferences.
-  bool fromPreferences = false;
   // Where the value lives in the entry (texts or numbers) and in the file.
   std::string LoanEntry::*text = nullptr;
   std::int16_t LoanEntry::*number = nullptr;

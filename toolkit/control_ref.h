@@ -1,5 +1,5 @@
-// A window's hold on one of its controls: `txtName = &put<TextBox>(...)`
-// in build(), `txtName->text()` afterwards. The controls live only while
+// A window's hold on one of its controls: `txtCity = &put<TextBox>(...)`
+// in build(), `txtCity->text()` afterwards. The controls live only while
 // their window is loaded; when it unloads (or loads afresh) every Ref the
 // window handed out is emptied with them, so no pointer outlives its
 // control. Using an empty Ref throws ControlUnloaded instead of touching

@@ -136,7 +136,8 @@ void AmortWindow::ReadLoanFile(const std::string& path) {
   // The method first: switching it rewrites the first due date and starts
   // the odd days from 0, and the file's own texts must stand.
   const EntryFieldSpec& method = SpecOf(EntryField::Method);
-  if (ShowsValue(method, f.*method.fileNumber)) optCalc[f.*method.fileNumber]->setValue(true);
+  if (ShowsValue(method, f.*method.fileNumber))
+    static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, f.*method.fileNumber)).setValue(true);
   for (const EntryFieldSpec& spec : kEntryFields) {
     switch (spec.kind) {
       case EntryFieldKind::Text:

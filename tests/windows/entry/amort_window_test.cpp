@@ -28,6 +28,41 @@ TEST_F(EntryTest, StartsFromTheDefaultsWithTheNormalFirstDueDate) {
   EXPECT_EQ(Focused(), "txtName");
 }
 
+// Every field the entry declares is a control of the window, of the kind
+// the declaration says; the window reads back what it is given.
+TEST_F(EntryTest, EachDeclaredFieldIsAControlOfTheWindow) {
+  Open();
+  for (const quarlo::EntryFieldSpec& spec : quarlo::kEntryFields) {
+    SCOPED_TRACE(std::string(spec.control));
+    if (spec.kind == quarlo::EntryFieldKind::DayPair) {
+      EXPECT_TRUE(spec.control.empty());
+      continue;
+    }
+    const int index = spec.kind == quarlo::EntryFieldKind::Choice ? spec.lowest : -1;
+    const tk::Control* c = w.find(std::string(spec.control), index);
+    ASSERT_NE(c, nullptr);
+    const tk::ControlKind kind = spec.kind == quarlo::EntryFieldKind::Choice  ? tk::ControlKind::OptionButton
+                                 : spec.kind == quarlo::EntryFieldKind::Check ? tk::ControlKind::CheckBox
+                                                                              : tk::ControlKind::TextBox;
+    EXPECT_EQ(c->kind(), kind);
+    if (spec.kind == quarlo::EntryFieldKind::Choice) {
+      EXPECT_NE(w.find(std::string(spec.control), spec.highest), nullptr);
+    }
+  }
+  w.txtAmount->setText("123.00");
+  w.optFreq[5]->setValue(true);
+  w.optCalc[1]->setValue(true);
+  w.txtStartDt->setText("01/02/1996");
+  w.chkFix->setValue(1);
+  const quarlo::LoanEntry e = w.Entry();
+  EXPECT_EQ(e.amount, "123.00");
+  EXPECT_EQ(e.frequency, 5);
+  EXPECT_TRUE(e.ExactDays());
+  EXPECT_EQ(e.funded, "01/02/1996");
+  EXPECT_EQ(e.fixedPrincipal, 1);
+  EXPECT_EQ(e.name, w.txtName->text());
+}
+
 TEST_F(EntryTest, DrawsItsControlsWhereTheTableSays) {
   Open();
   // Window at row 0, column 3 below the menu bar: inside from screen row 2, column 4.

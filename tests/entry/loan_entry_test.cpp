@@ -1,0 +1,102 @@
+// The entry's one declaration of its fields, held against the loan data
+// file and the preferences it is read from and written to.
+#include "entry/loan_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/line_file.h"
+#include "files/loan_file.h"
+#include "loan/calendar.h"
+#include "tests/support/scratch_dir.h"
+
+namespace quarlo {
+namespace {
+
+// An entry whose every field holds a value of its own, so a field that
+// lands on another's line shows.
+LoanEntry Distinct() {
+  LoanEntry e;
+  e.name = "Acme";
+  e.amount = "1000.00";
+  e.rate = "9.50";
+  e.term = "36";
+  e.firstDue = "03/06/1996";
+  e.payment = "31.99";
+  e.oddDays = "4";
+  e.funded = "02/06/1996";
+  e.frequency = 3;
+  e.fixedPrincipal = 1;
+  e.fullPayout = 0;
+  e.method = 1;
+  return e;
+}
+
+using LoanEntryFileTest = ScratchDir;
+
+TEST_F(LoanEntryFileTest, EachFieldIsWrittenOnTheLineItsDeclarationNames) {
+  ASSERT_EQ(files::WriteLoanFields(PathOf("LOAN.qrl"), LoanFileOfEntry(Distinct(), 4)), 0);
+  const std::string bytes = Get("LOAN.qrl");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), kEntryFields.size());
+  const LoanEntry e = Distinct();
+  std::set<int> seen;
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    SCOPED_TRACE(spec.fileLine);
+    EXPECT_TRUE(seen.insert(spec.fileLine).second);  // one field a line
+    const std::string& line = lines.at(spec.fileLine - 1);
+    if (spec.text)
+      EXPECT_EQ(line, e.*spec.text);
+    else if (spec.number)
+      EXPECT_EQ(line, " " + std::to_string(e.*spec.number) + " ");
+    else
+      EXPECT_EQ(line, " 4 ");  // the day pair
+  }
+}
+
+TEST(LoanEntry, AFileReadBackGivesTheEntryAndOnlyValuesTheWindowCanShow) {
+  EXPECT_EQ(EntryOfLoanFile(LoanFileOfEntry(Distinct(), 2), LoanEntry{}), Distinct());
+  files::LoanFileFields odd = LoanFileOfEntry(Distinct(), 2);
+  odd.frequency = 9;
+  odd.fixedPrincipal = 2;
+  odd.interestMethod = -1;
+  const LoanEntry base = NewEntry(ProgramDefaults{});
+  const LoanEntry read = EntryOfLoanFile(odd, base);
+  EXPECT_EQ(read.frequency, base.frequency);
+  EXPECT_EQ(read.fixedPrincipal, base.fixedPrincipal);
+  EXPECT_EQ(read.method, base.method);
+  EXPECT_EQ(read.fullPayout, 0);  // the file's, which a box can show
+  EXPECT_EQ(read.amount, "1000.00");
+}
+
+TEST(LoanEntry, ANewEntryTakesWhatThePreferencesHold) {
+  SetTodayOverride(MakeDate(1996, 2, 6));
+  ProgramDefaults d;
+  d.companyName = "  Acme Lending ";
+  d.defaultRate = " 9.50";
+  d.defaultFrequency = 7;  // none: Monthly
+  d.defaultFixedPrincipal = 3;
+  d.defaultFullPayout = 0;
+  d.defaultMethod = 1;
+  const LoanEntry e = NewEntry(d);
+  SetTodayOverride(std::nullopt);
+  EXPECT_EQ(e.name, "Acme Lending");
+  EXPECT_EQ(e.rate, "9.50");
+  EXPECT_EQ(e.frequency, 1);
+  EXPECT_EQ(e.fixedPrincipal, 1);
+  EXPECT_EQ(e.fullPayout, 0);
+  EXPECT_TRUE(e.ExactDays());
+  EXPECT_EQ(e.funded, "02/06/1996");
+  EXPECT_EQ(e.firstDue, "");  // proposed by the Okay step
+}
+
+}  // namespace
+}  // namespace quarlo
