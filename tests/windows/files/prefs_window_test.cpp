@@ -7,14 +7,12 @@
 // layout refresh it by running
 //   QUARLO_UPDATE_GOLDEN=1 ./files_window_tests --gtest_filter='*SixLines*'
 // in the build folder (tests/windows/files), and read the diff before committing.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "prefs_fixture.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -36,11 +34,6 @@ const std::string kSavingQuestion =
 // Screen cells to click: the middle of each button, an option's bullet.
 constexpr int kButtonRow = 20;
 constexpr int kSaveCol = 10, kResetCol = 38, kCancelCol = 63;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(PrefsTest, DrawsItsControlsWhereTheTableSays) {
   std::vector<std::string> rows;
@@ -386,16 +379,10 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
   const std::string saved = Get(prefsFile);
   EXPECT_EQ(State().defaults, (ProgramDefaults{"Acme Lending", "9.50", 6, 1, 0, 1}));
   EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});
-  if (std::getenv("QUARLO_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << saved;
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with QUARLO_UPDATE_GOLDEN=1";
-  const std::string expected = ReadFile(golden);
+  EXPECT_TRUE(golden::MatchesGolden(golden, saved));
   // The golden copy must be the layout of the file, so a refresh cannot
   // quietly bless a changed one.
-  EXPECT_EQ(expected, "  Acme Lending \r\n9.50\r\n 6 \r\n 1 \r\n 0 \r\n 1 \r\n");
-  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(golden::ReadBytes(golden), "  Acme Lending \r\n9.50\r\n 6 \r\n 1 \r\n 0 \r\n 1 \r\n");
 
   // Opened again, the window shows the new defaults without the blanks.
   quarlo::PreferenceFields shown;
