@@ -31,10 +31,6 @@ const std::string kSavingQuestion =
     "Do you want to reset the calculation method to\r\n"
     "'Exact Days' now?";
 
-// Screen cells to click: the middle of each button, an option's bullet.
-constexpr int kButtonRow = 20;
-constexpr int kSaveCol = 10, kResetCol = 38, kCancelCol = 63;
-
 TEST_F(PrefsTest, DrawsItsControlsWhereTheTableSays) {
   std::vector<std::string> rows;
   s.then([&] {
@@ -373,7 +369,7 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
       .answer(tk::kYes)
       .key("Tab")
       .keys({"Space", "Tab", "Space"})
-      .click(kButtonRow, kSaveCol);
+      .click("cmdSave");
   Show();
   EXPECT_FALSE(w.isLoaded());
   const std::string saved = Get(prefsFile);
@@ -409,13 +405,13 @@ TEST_F(PrefsTest, ResetValuesAsksWithNoAsTheDefaultAndWritesNothing) {
     quarlo::PreferenceFields shown;
     std::string focus;
     s.type("Other")
-        .click(kButtonRow, kResetCol)
+        .click("cmdReset")
         .key(c.answer)
         .then([&] {
           shown = w.Fields();
           focus = Focused();
         })
-        .click(kButtonRow, kCancelCol);
+        .click("cmdCancel");
     Show();
     ASSERT_EQ(s.boxes().size(), boxesBefore + 1);
     const auto& box = s.boxes().back().request;
@@ -444,7 +440,7 @@ TEST_F(PrefsTest, CancelEscapeAndTheCloseBoxSaveNothing) {
        [](tk::Session& s) {
          s.keys({"Alt+F", "Esc"});
        }},
-      {"Cancel clicked", [](tk::Session& s) { s.click(kButtonRow, kCancelCol); }},
+      {"Cancel clicked", [](tk::Session& s) { s.click("cmdCancel"); }},
       {"Cancel from the keyboard",
        [](tk::Session& s) {
          s.keys({"Shift+Tab", "Shift+Tab", "Space"});
