@@ -117,12 +117,11 @@ TEST_F(DialogTest, SaveStartsInADirectoryGivenWithATrailingSlashAndDropsIt) {
 TEST_F(DialogTest, CancelButtonAndDoubleClick) {
   Touch("ONE.QRL");
   Touch("TWO.QRL");
-  // Cancel, clicked: screen row 4 + 1 of the Cancel button at panel (4, 37).
-  s.click(8, 56);
+  s.click("cmdOpenCancel");
   DialogCall c = Open("ONE.QRL", dir.string());
   EXPECT_TRUE(c.cancelled);
   EXPECT_EQ(c.name, "ONE.QRL");
-  s.doubleClick(9, 17);  // the second listed file
+  s.doubleClickItem("filOpenList", "TWO.QRL");
   DialogCall d = Open("", dir.string());
   EXPECT_FALSE(d.cancelled);
   EXPECT_EQ(d.name, "TWO.QRL");

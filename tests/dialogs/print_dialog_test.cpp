@@ -17,9 +17,6 @@ TEST(Copies, TypedCountsAreKeptBetweenOneAndNinetyNine) {
   for (const Case& c : cases) EXPECT_EQ(CopiesFromText(c.typed), c.copies) << c.typed;
 }
 
-// Screen places: the window at column 9, row 4 (screen row 5), inside from (6, 10).
-constexpr int kTargetRow = 6 + 1 + 1, kTargetCol = 10 + 1 + 1;
-
 TEST_F(DialogTest, PortsAndCopiesAreTakenOnOk) {
   std::string copiesBox, caption;
   s.then([&] {
@@ -43,20 +40,20 @@ TEST_F(DialogTest, PortsAndCopiesAreTakenOnOk) {
 TEST_F(DialogTest, FileTargetReplacesOrAppends) {
   Touch("OUT.TXT", "old");
   // File:, its name, Replace (the design choice): the old file goes.
-  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").key("Enter");
+  s.click("optPrintTarget", 3).key("Tab").type("OUT.TXT").key("Enter");
   PrintCall c = Print();
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(s.app.printerDestination, "OUT.TXT");
   EXPECT_FALSE(std::filesystem::exists(dir / "OUT.TXT"));
 
   Touch("OUT.TXT", "old");
-  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("OUT.TXT").key("Alt+P").key("Enter");
+  s.click("optPrintTarget", 3).key("Tab").type("OUT.TXT").key("Alt+P").key("Enter");
   Print();
   EXPECT_TRUE(std::filesystem::exists(dir / "OUT.TXT"));
 }
 
 TEST_F(DialogTest, AnEmptyFileNameBeepsAndStays) {
-  s.click(kTargetRow + 3, kTargetCol + 1).key("Enter").key("Esc");
+  s.click("optPrintTarget", 3).key("Enter").key("Esc");
   PrintCall c = Print();
   EXPECT_TRUE(c.cancelled);
   EXPECT_EQ(s.beeps(), 1);
@@ -65,10 +62,10 @@ TEST_F(DialogTest, AnEmptyFileNameBeepsAndStays) {
 
 TEST_F(DialogTest, APortAfterATypedNameDisablesTheNameBox) {
   bool boxEnabled = true;
-  s.click(kTargetRow + 3, kTargetCol + 1)
+  s.click("optPrintTarget", 3)
       .key("Tab")
       .type("OUT.TXT")
-      .click(kTargetRow + 2, kTargetCol + 1)
+      .click("optPrintTarget", 2)
       .then([&] { boxEnabled = frmCmnDlg().txtPrintFile->enabled; })
       .key("Enter");
   Print();

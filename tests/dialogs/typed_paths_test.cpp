@@ -33,8 +33,7 @@ TEST_F(DialogTest, AfterAFailedDirectoryOpenTheUserCanStillAcceptAListedFile) {
 // "Replace" deletes the file named; a directory of that name is not a file.
 TEST_F(DialogTest, ReplaceNeverRemovesADirectory) {
   std::filesystem::create_directory(dir / "REPORTS");
-  constexpr int kTargetRow = 6 + 1 + 1, kTargetCol = 10 + 1 + 1;
-  s.click(kTargetRow + 3, kTargetCol + 1).key("Tab").type("REPORTS").key("Enter");
+  s.click("optPrintTarget", 3).key("Tab").type("REPORTS").key("Enter");  // File:
   std::int16_t copies = 0;
   bool cancelled = true;
   FilePrint(copies, 0, 7, cancelled);
@@ -122,7 +121,7 @@ TEST_F(DialogTest, ABlankTypedBeforeAClickedNameIsDropped) {
   Touch("LOAN1.QRL");
   for (bool save : {false, true}) {
     SCOPED_TRACE(save ? "FileSave" : "FileOpen");
-    s.click(8, 17).key("Alt+N").key("Home").type(" ").key("Enter");
+    s.clickItem("filOpenList", "LOAN1.QRL").key("Alt+N").key("Home").type(" ").key("Enter");
     DialogCall c = save ? Save("", dir.string()) : Open("", dir.string());
     EXPECT_FALSE(c.cancelled);
     EXPECT_EQ(c.name, "LOAN1.QRL");

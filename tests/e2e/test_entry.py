@@ -12,10 +12,6 @@ TODAY = "1996-02-06"
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN_PRINTOUT = os.path.join(HERE, "..", "schedule", "golden", "printed_schedule.txt")
 
-# The window stands at row 0, column 3 below the menu bar: its inside
-# starts at screen row 2, column 4.
-INSIDE_ROW, INSIDE_COL = 2, 4
-
 
 def entry_window_open(screen):
     return screen.contains("Amortization Schedule") and screen.contains("Clear Values")
@@ -42,9 +38,9 @@ class EntryWindow(h.E2ETestCase):
         s.send_keys("Enter")
         self.type_fields(s, "", "10000", "12", "12", "", "")
         s.send_text("0")
-        # The mouse: Monthly (frame at 8, 2; the option at 0, 4 inside it), then Okay.
-        s.click(INSIDE_ROW + 8 + 1, INSIDE_COL + 2 + 1 + 4 + 1)
-        s.click(INSIDE_ROW + 18 + 1, INSIDE_COL + 2 + 8)
+        # The mouse: the option Monthly, then Okay.
+        s.click_text("Monthly")
+        s.click_text("Okay")
         s.wait_for_text("Print to:")
         s.send_keys("Down", "Enter")  # Screen
         screen = s.wait_for_text("[MORE]")
@@ -106,9 +102,7 @@ class EntryWindow(h.E2ETestCase):
         # Exact days, then Semi-Monthly: the due-days box, the answer 3.
         s.send_keys("Tab", "Right")
         s.wait_for_text("Loan funded:")
-        frame = screen.find("\u25cb Semi-Monthly:") or screen.find("( ) Semi-Monthly:")
-        s.check(frame is not None, "no Semi-Monthly option on the screen", screen)
-        s.click(frame[0], frame[1] + 1)
+        s.click_text("Semi-Monthly:")
         s.send_keys("Tab")
         screen = s.wait_for_text("PAYMENT DUE DATES")
         s.check(screen.contains("3.  10th && 25th"), "the due-days box lists the pairs", screen)

@@ -94,13 +94,7 @@ class HelpViewer(h.E2ETestCase):
 
     def test_a_click_on_a_link_opens_it(self):
         s = self.open_contents()
-        screen = s.capture()
-        where = screen.find("\u25c4Using Help\u25ba")
-        s.check(where is not None, "no link to Using Help on the Contents page", screen)
-        row, col = where
-        # The mouse reports cells from 1; the click lands on the name.
-        for press in (True, False):
-            s.send_bytes(("\x1b[<0;%d;%d%s" % (col + 3, row + 1, "M" if press else "m")).encode())
+        s.click_text("\u25c4Using Help\u25ba")
         s.wait_until(lambda sc: caption(sc) == "Help: Using Help", "the click to open Using Help")
 
     def test_search_lists_the_topics_sorted(self):

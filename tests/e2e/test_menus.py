@@ -164,24 +164,18 @@ class MonoTerminal(h.E2ETestCase):
 
 
 class Mouse(h.E2ETestCase):
-    def click(self, s, row, col):
-        s.click(row, col)
-
     def test_click_on_file_opens_and_closes_the_menu(self):
         m = MenuSession(self)
-        screen = m.s.capture()
-        col = title_col(screen)
-        self.click(m.s, 0, col + 1)
-        screen = m.s.wait_until(h.file_menu_open, "a click on File to open the File menu")
+        m.s.click_text("File", row=0)
+        m.s.wait_until(h.file_menu_open, "a click on File to open the File menu")
         # A click on an item chooses it: Mono Display toggles.
-        row, item_col = screen.find("Mono Display")
-        self.click(m.s, row, item_col + 2)
+        m.s.click_text("Mono Display")
         m.s.wait_until(lambda sc: h.drop_down(sc) is None, "a click on Mono Display to close the menu")
-        self.click(m.s, 0, col)
+        m.s.click_text("File", row=0)
         screen = m.s.wait_until(h.file_menu_open, "a second click on File")
         m.s.check(screen.contains("Color Display"), "the click on Mono Display did not toggle it", screen)
         # A click on the open title closes its menu.
-        self.click(m.s, 0, col)
+        m.s.click_text("File", row=0)
         m.s.wait_until(lambda sc: h.drop_down(sc) is None, "a click on the open title to close it")
 
 

@@ -67,10 +67,7 @@ class TwentyFourRows(h.E2ETestCase):
                              lambda sc: "%s at 24 rows: %s" % (what, why_not_short_form(at25)(sc)))
         # The menu bar answers the mouse at 24 rows too: a click on the open
         # Help title closes its menu.
-        screen = short.capture()
-        col = screen.rows[0].find("Help")
-        for press in (True, False):
-            short.send_bytes(("\x1b[<0;%d;1%s" % (col + 1, "M" if press else "m")).encode())
+        short.click_text("Help", row=0)
         short.wait_until(lambda sc: not sc.contains("Program Overview"), "a click on Help to close its menu")
 
     def test_resize_between_25_and_24_rows_keeps_the_screen_whole(self):

@@ -89,9 +89,8 @@ class WelcomeAndLogo(h.E2ETestCase):
         s.wait_for_text(TITLE, "[ OK ]")
         # Alt+F and a click on File while the message is up, then Enter:
         # the Enter closes the message, so no menu can have opened before.
-        col = s.capture().rows[0].find("File") + 1
         s.send_keys("M-f")
-        s.send_bytes(("\x1b[<0;%d;1M\x1b[<0;%d;1m" % (col, col)).encode())
+        s.click_text("File", row=0)
         s.send_keys("Enter")
         screen = s.wait_until(lambda sc: not sc.contains(TITLE) and sc.contains("Version 2.0"),
                               "the welcome message to close")

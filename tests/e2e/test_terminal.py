@@ -69,10 +69,8 @@ class Resizing(h.E2ETestCase):
                 all(screen.rows[r][:left].strip() == "" and screen.rows[r][left + 80:].strip() == ""
                     for r in range(31)), "text outside the centred screen", screen)
         # Clicks are taken relative to the centred screen: a click on the
-        # open File title closes its menu.
-        col = before.rows[0].find("File")
-        for press in (True, False):
-            s.send_bytes(("\x1b[<0;%d;%d%s" % (left + col + 1, top + 1, "M" if press else "m")).encode())
+        # open File title, where the terminal shows it, closes its menu.
+        s.click_text("File")
         s.wait_until(lambda sc: not sc.contains("Open..."), "a click on File to close its menu")
         s.resize(80, 25)
         screen = s.wait_until(lambda sc: sc.contains("Version 2.0") and sc.rows[1].startswith("\u2554"),

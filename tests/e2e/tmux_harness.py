@@ -209,6 +209,25 @@ class Screen:
                 return r, c
         return None
 
+    def find_word(self, text, row=None):
+        """(row, col) of the first place, top to bottom and left to right
+        (or on the given row only), where the text stands as a whole: not
+        inside a longer word ("Monthly" is not found in "Semi-Monthly"), as
+        a user reading the screen would find it. None if nowhere."""
+        def part_of_a_word(ch):
+            return ch.isalnum() or ch in "-_'"
+        for r in ([row] if row is not None else range(self.nrows)):
+            line = self.rows[r]
+            c = line.find(text)
+            while c >= 0:
+                before = line[c - 1] if c > 0 else " "
+                after = line[c + len(text)] if c + len(text) < len(line) else " "
+                if not (part_of_a_word(text[0]) and part_of_a_word(before)) and \
+                        not (part_of_a_word(text[-1]) and part_of_a_word(after)):
+                    return r, c
+                c = line.find(text, c + 1)
+        return None
+
     def words(self):
         """The screen's text as a list of blank-separated words."""
         return " ".join(r.strip() for r in self.rows).split()
@@ -423,9 +442,24 @@ class Session:
         self.tmux("send-keys", "-t", self.target, "-H", *["%02x" % b for b in data])
 
     def click(self, row, col):
-        """A left click (press and release) on a cell; rows and columns from 0."""
+        """A left click (press and release) on a cell; rows and columns from 0.
+        For a place that matters itself; what the user clicks by what it
+        says is click_text's."""
         self.send_bytes(sgr_mouse(0, col + 1, row + 1, True))
         self.send_bytes(sgr_mouse(0, col + 1, row + 1, False))
+
+    def click_text(self, text, row=None, timeout=None):
+        """A left click in the middle of a text the screen shows (a button's
+        caption, an option, a menu title, a link), as the user clicks what
+        they read: waits until it shows as a whole word (Screen.find_word;
+        on the given row only, if one is given) and clicks there. Returns
+        the screen it was found on."""
+        screen = self.wait_until(lambda sc: sc.find_word(text, row) is not None,
+                                 "%r to show%s, to click it" % (text, "" if row is None else " on row %d" % row),
+                                 timeout)
+        r, c = screen.find_word(text, row)
+        self.click(r, c + (len(text) - 1) // 2)
+        return screen
 
     def type_line(self, line):
         self.send_text(line)

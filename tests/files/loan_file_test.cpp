@@ -22,6 +22,7 @@
 
 #include "files/line_file.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/golden.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -100,18 +101,11 @@ using LoanFileTest = ScratchDir;
 
 TEST_F(LoanFileTest, GoldenBytesOfOneLoan) {
   const std::filesystem::path golden = std::filesystem::path(QUARLO_GOLDEN_DIR) / "loan.qrl";
-  if (std::getenv("QUARLO_UPDATE_GOLDEN")) {
-    ASSERT_EQ(files::WriteLoanFields(golden.string(), SampleLoan()), 0);
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with QUARLO_UPDATE_GOLDEN=1";
-  const std::string expected = ReadBytes(golden);
+  ASSERT_EQ(files::WriteLoanFields(PathOf("LOAN1.QRL"), SampleLoan()), 0);
+  EXPECT_TRUE(golden::MatchesGolden(golden, Get("LOAN1.QRL")));
   // The golden copy itself must be the hand-written layout, so that a
   // refresh cannot quietly bless a changed format.
-  EXPECT_EQ(expected, FileOf(SampleLines()));
-
-  ASSERT_EQ(files::WriteLoanFields(PathOf("LOAN1.QRL"), SampleLoan()), 0);
-  EXPECT_EQ(Get("LOAN1.QRL"), expected);
+  EXPECT_EQ(ReadBytes(golden), FileOf(SampleLines()));
 }
 
 TEST_F(LoanFileTest, WrittenFieldsReadBackUnchanged) {

@@ -6,7 +6,8 @@
 // a key. After a deliberate change of layout refresh them by running
 //   QUARLO_UPDATE_GOLDEN=1 ./schedule_tests --gtest_filter='*Golden*'
 // in the build folder, and read the diff before committing. A failed
-// comparison leaves the actual text as <name>.actual in the working folder.
+// comparison leaves the actual text as <name>.actual in the build folder
+// (tests/schedule).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "schedule/present_schedule.h"
 #include "schedule/schedule_report.h"
 #include "test_loans.h"
+#include "tests/support/golden.h"
 
 namespace quarlo {
 namespace {
@@ -37,21 +39,7 @@ constexpr int kSpace = ' ';
 constexpr int kFunctionKey = 0;
 
 void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::filesystem::path path = std::filesystem::path(QUARLO_GOLDEN_DIR) / name;
-  if (std::getenv("QUARLO_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path << " is missing; run with QUARLO_UPDATE_GOLDEN=1 to write it";
-  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (expected != actual) {
-    std::ofstream(name + ".actual", std::ios::binary) << actual;
-    std::size_t at = 0;
-    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-    const std::size_t line = std::count(actual.begin(), actual.begin() + at, '\n') + 1;
-    ADD_FAILURE() << name << " differs from line " << line << "; see " << name << ".actual";
-  }
+  EXPECT_TRUE(golden::MatchesGolden(std::filesystem::path(QUARLO_GOLDEN_DIR) / name, actual));
 }
 
 Lines SplitLines(const std::string& bytes) {

@@ -99,11 +99,11 @@ TEST_F(CalculatorCommandTest, CopyOpensTheEntryWindowAndBothStayWithinReach) {
   s.key("F6").run();
   EXPECT_EQ(s.app.activeWindow(), &amort);
 
-  // The calculator's amount shows to the right of the entry window.
-  s.click(6, 66).run();
+  // The calculator's amount, where it shows to the right of the entry window.
+  s.click("txtLnAmt").run();
   EXPECT_EQ(s.app.activeWindow(), &calc);
   EXPECT_EQ(Focused(), "txtLnAmt");
-  s.click(6, 22).run();  // the entry window's amount
+  s.click("txtAmount").run();  // the entry window's amount
   EXPECT_EQ(s.app.activeWindow(), &amort);
   EXPECT_EQ(Focused(), "txtAmount");
   s.key("Alt+F").run();
@@ -113,7 +113,7 @@ TEST_F(CalculatorCommandTest, CopyOpensTheEntryWindowAndBothStayWithinReach) {
   ASSERT_FALSE(s.app.menuOpen());
 
   // Quit in the calculator leaves the entry window as it is.
-  s.click(6, 66).run();
+  s.click("txtLnAmt").run();
   EXPECT_EQ(s.app.activeWindow(), &calc);
   s.key("Alt+Q").run();
   EXPECT_FALSE(calc.isLoaded());

@@ -56,8 +56,7 @@ TEST(FocusWithBoxes, AMessageInLostFocusDoesNotHandTheFocusToTheIncomingField) {
   w.checkB = false;  // b has no check: it should see nothing at all
   w.a->setFocus();
   w.log.clear();
-  tk::Rect rb = w.b->screenRect();
-  s.click(rb.row, rb.col).key("Enter");  // Enter answers the real message box
+  s.click("b").key("Enter");  // Enter answers the real message box
   s.run();
   EXPECT_EQ(s.app.activeControl(), w.a);
   EXPECT_EQ(w.log, (std::vector<std::string>{"lost a"}))
@@ -70,8 +69,7 @@ TEST(FocusWithBoxes, TwoRefusingFieldsDoNotPingPongMessageBoxes) {
   TwoChecked w;
   w.show();
   w.a->setFocus();
-  tk::Rect rb = w.b->screenRect();
-  s.click(rb.row, rb.col);
+  s.click("b");
   for (int i = 0; i < 8; ++i) s.key("Enter");  // answer the boxes as a user does
   try {
     s.run();

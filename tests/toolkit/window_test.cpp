@@ -112,8 +112,7 @@ TEST_F(WindowTest, LostFocusHandlerCanKeepTheFocusAndTheClickIsDropped) {
   form.txtName->onLostFocus = [this] { form.txtName->setFocus(); };
   int gotAmount = 0;
   form.txtAmount->onGotFocus = [&] { ++gotAmount; };
-  tk::Rect ok = form.cmdOK->screenRect();
-  s.click(ok.row + 1, ok.col + 3).key("Tab").run();
+  s.click("cmdOK").key("Tab").run();
   EXPECT_EQ(focused(), "txtName");
   EXPECT_EQ(gotAmount, 0);
   EXPECT_TRUE(std::find(form.log.begin(), form.log.end(), "ok") == form.log.end());
@@ -181,12 +180,10 @@ TEST_F(WindowTest, AccessKeysReachTheControlAfterALabelAndPressButtons) {
 }
 
 TEST_F(WindowTest, MouseClickFocusesSelectsAndToggles) {
-  tk::Rect r = form.opt[2]->screenRect();
-  s.click(r.row, r.col + 5).run();
+  s.click("optFreq", 3).run();
   EXPECT_TRUE(form.opt[2]->value());
   EXPECT_EQ(focused(), "optFreq3");
-  r = form.chkFix->screenRect();
-  s.click(r.row, r.col).click(r.row, r.col + 1).run();
+  s.click("chkFix").click("chkFix").run();
   EXPECT_EQ(form.chkFix->value(), 0);  // the second click on the box toggles it back
 }
 

@@ -30,6 +30,11 @@ void HeadlessBackend::pushSoon(InputEvent e) {
 
 void HeadlessBackend::pushCallback(std::function<void()> f) { script_.emplace_back(std::move(f)); }
 
+void HeadlessBackend::pushDeferred(std::function<std::vector<InputEvent>()> make) {
+  clockMs_ += 1000;
+  script_.emplace_back(Deferred{std::move(make), clockMs_});
+}
+
 bool HeadlessBackend::frontIsCallback() const {
   return !script_.empty() && std::holds_alternative<std::function<void()>>(script_.front());
 }
@@ -46,6 +51,16 @@ InputEvent HeadlessBackend::nextEvent() {
       throw ScriptExhausted("the script ran out while the program waited for input; screen:\n" + screen_.dumpUtf8());
     if (frontIsCallback()) {
       runFrontCallback();
+      continue;
+    }
+    if (auto* deferred = std::get_if<Deferred>(&script_.front())) {
+      Deferred step = std::move(*deferred);
+      script_.pop_front();
+      std::vector<InputEvent> events = step.make();
+      for (auto e = events.rbegin(); e != events.rend(); ++e) {
+        e->timeMs += step.timeMs;
+        script_.emplace_front(*e);
+      }
       continue;
     }
     InputEvent e = std::get<InputEvent>(script_.front());

@@ -2,6 +2,7 @@
 // script, answers message and input boxes from a list and records them.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -55,6 +56,11 @@ class HeadlessBackend : public Backend {
   void push(InputEvent e);
   void pushSoon(InputEvent e);  // 50 ms after the step before (double clicks)
   void pushCallback(std::function<void()> f);
+  // Events made only when the script reaches them (a click on a control
+  // found by its name where it stands then). Their times count from the
+  // step's own, which is timed as push's; when make throws, none of them
+  // stays in the script.
+  void pushDeferred(std::function<std::vector<InputEvent>()> make);
   void queueAnswer(int code) { answers_.emplace_back(code); }
   void queueInput(const std::string& text) { answers_.emplace_back(text); }
   bool pending() const { return !script_.empty(); }
@@ -75,7 +81,11 @@ class HeadlessBackend : public Backend {
   std::vector<RecordedBox> boxes;
 
  private:
-  using Step = std::variant<InputEvent, std::function<void()>>;
+  struct Deferred {
+    std::function<std::vector<InputEvent>()> make;
+    std::uint64_t timeMs;
+  };
+  using Step = std::variant<InputEvent, std::function<void()>, Deferred>;
   std::deque<Step> script_;
   std::deque<std::variant<int, std::string>> answers_;
   ScreenBuffer screen_;

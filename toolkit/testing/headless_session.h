@@ -4,10 +4,17 @@
 //   Session s;
 //   s.keys({"Alt+F", "Down", "Enter"}).type("10000").answer(tk::kYes).run();
 //   EXPECT_EQ(s.row(3), "...");
+//
+// Clicks name what the user clicks: s.click("cmdSave"), s.click("optFreq", 5)
+// for a control array, s.doubleClickItem("filOpenList", "TWO.QRL") for a
+// list's item. A click at a cell, s.click(row, col), is for a place that
+// matters itself: a frame's close box, a border, an empty cell.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,6 +29,15 @@ namespace tk {
 // single character ("a", "7").
 InputEvent KeyNamed(std::string_view name);
 
+// A click by name found nothing to click when the script reached it: no
+// control of that name (and index) shows in the windows shown, windows or
+// controls in front cover it, or a list does not show the item. The message
+// names what was looked for and carries the screen.
+class ControlNotShown : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
 class Session {
  public:
   Session();
@@ -32,6 +48,19 @@ class Session {
   Session& type(std::string_view text);
   Session& click(int row, int col, int button = 1);
   Session& doubleClick(int row, int col);
+  // A click on a control by its name (and index, in a control array), found
+  // when the script reaches it, as the user finds it on the screen then: in
+  // the active window first, then in the other windows shown, front to back.
+  // It lands in the middle of the part of the control that shows (not under
+  // a window in front or a control drawn over it): the row nearest the
+  // middle, the middle of its longest uncovered stretch. Throws
+  // ControlNotShown when there is nothing to click.
+  Session& click(std::string_view name, int index = -1);
+  Session& doubleClick(std::string_view name, int index = -1);
+  // A click on the row of a list (ListBox, FileList, DirList) that shows the
+  // item (UTF-8 text, matched whole), in the middle of its text area.
+  Session& clickItem(std::string_view list, std::string_view item);
+  Session& doubleClickItem(std::string_view list, std::string_view item);
   Session& answer(int code);
   Session& answerInput(const std::string& text);
   Session& then(std::function<void()> f);
@@ -53,6 +82,10 @@ class Session {
 
   HeadlessBackend backend;
   App app{backend};
+
+ private:
+  // item: a list's item in the PC character set, or none for the control.
+  Session& clickNamed(std::string name, int index, std::optional<std::string> item, bool twice);
 };
 
 }  // namespace tk

@@ -1,11 +1,10 @@
 // The entry window's Okay: its checks as the window shows them, the values
 // it derives into the fields, and the schedule on the screen and the printer.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "entry_fixture.h"
+#include "tests/support/golden.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/print_destination.h"
 
@@ -157,11 +156,6 @@ TEST_F(OkayTest, EscAtThePauseEndsTheScheduleAtOnce) {
   EXPECT_EQ(Focused(), "txtName");
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The loan the report's golden printout holds, typed into the window and
 // printed to a file that already has a line in it.
 TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
@@ -182,7 +176,8 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
       .type(PathOf("SCHED.TXT"))
       .keys({"Alt+P", "Enter"})  // Append
       .run();
-  EXPECT_EQ(Slurp(PathOf("SCHED.TXT")), Slurp(QUARLO_GOLDEN_DIR "/printed_schedule.txt"));
+  EXPECT_TRUE(
+      golden::MatchesGolden(QUARLO_GOLDEN_DIR "/printed_schedule.txt", Get("SCHED.TXT"), golden::Refresh::Never));
   EXPECT_TRUE(noticeShown);
   EXPECT_FALSE(Frmprntg().isVisible());
   EXPECT_EQ(State().printDestination, 0);

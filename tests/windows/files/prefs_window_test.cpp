@@ -7,14 +7,12 @@
 // layout refresh it by running
 //   QUARLO_UPDATE_GOLDEN=1 ./files_window_tests --gtest_filter='*SixLines*'
 // in the build folder (tests/windows/files), and read the diff before committing.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "prefs_fixture.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -30,15 +28,6 @@ const std::string kSavingQuestion =
     "number of days.\r\n\r\n"
     "Do you want to reset the calculation method to\r\n"
     "'Exact Days' now?";
-
-// Screen cells to click: the middle of each button, an option's bullet.
-constexpr int kButtonRow = 20;
-constexpr int kSaveCol = 10, kResetCol = 38, kCancelCol = 63;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(PrefsTest, DrawsItsControlsWhereTheTableSays) {
   std::vector<std::string> rows;
@@ -378,22 +367,16 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
       .answer(tk::kYes)
       .key("Tab")
       .keys({"Space", "Tab", "Space"})
-      .click(kButtonRow, kSaveCol);
+      .click("cmdSave");
   Show();
   EXPECT_FALSE(w.isLoaded());
   const std::string saved = Get(prefsFile);
   EXPECT_EQ(State().defaults, (ProgramDefaults{"Acme Lending", "9.50", 6, 1, 0, 1}));
   EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});
-  if (std::getenv("QUARLO_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << saved;
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with QUARLO_UPDATE_GOLDEN=1";
-  const std::string expected = ReadFile(golden);
+  EXPECT_TRUE(golden::MatchesGolden(golden, saved));
   // The golden copy must be the layout of the file, so a refresh cannot
   // quietly bless a changed one.
-  EXPECT_EQ(expected, "  Acme Lending \r\n9.50\r\n 6 \r\n 1 \r\n 0 \r\n 1 \r\n");
-  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(golden::ReadBytes(golden), "  Acme Lending \r\n9.50\r\n 6 \r\n 1 \r\n 0 \r\n 1 \r\n");
 
   // Opened again, the window shows the new defaults without the blanks.
   quarlo::PreferenceFields shown;
@@ -420,13 +403,13 @@ TEST_F(PrefsTest, ResetValuesAsksWithNoAsTheDefaultAndWritesNothing) {
     quarlo::PreferenceFields shown;
     std::string focus;
     s.type("Other")
-        .click(kButtonRow, kResetCol)
+        .click("cmdReset")
         .key(c.answer)
         .then([&] {
           shown = w.Fields();
           focus = Focused();
         })
-        .click(kButtonRow, kCancelCol);
+        .click("cmdCancel");
     Show();
     ASSERT_EQ(s.boxes().size(), boxesBefore + 1);
     const auto& box = s.boxes().back().request;
@@ -455,7 +438,7 @@ TEST_F(PrefsTest, CancelEscapeAndTheCloseBoxSaveNothing) {
        [](tk::Session& s) {
          s.keys({"Alt+F", "Esc"});
        }},
-      {"Cancel clicked", [](tk::Session& s) { s.click(kButtonRow, kCancelCol); }},
+      {"Cancel clicked", [](tk::Session& s) { s.click("cmdCancel"); }},
       {"Cancel from the keyboard",
        [](tk::Session& s) {
          s.keys({"Shift+Tab", "Shift+Tab", "Space"});

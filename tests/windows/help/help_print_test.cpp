@@ -33,7 +33,7 @@ TEST_F(HelpPrintTest, PrintAddsTheTopicToTheEndOfAFileDestination) {
       "Empty\x10\r\n";
   EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic);
   // By the button: the bar's fifth one.
-  s.click(6, kInsideCol + 56).run();
+  s.click("cmdButtonBar", 4).run();
   EXPECT_EQ(Get("printed.txt"), "kept\r\n" + topic + topic);
   EXPECT_TRUE(s.boxes().empty());
   EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);

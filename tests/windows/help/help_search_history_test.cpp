@@ -85,9 +85,7 @@ TEST_F(SearchHistoryTest, SearchChoosesByArrowsAndEnterOrByDoubleClick) {
   // The second "Beta" of the list opens the first in the file.
   EXPECT_EQ(viewer.caption, "Help: Beta");
   EXPECT_EQ(PageRow(0), "first Beta");
-  // The dialog's inside starts on screen row 5, column 13; its list two
-  // rows lower and one column in: "Zeta", the fourth name, on row 10.
-  s.key("s").doubleClick(7 + 3, 16).run();
+  s.key("s").doubleClickItem("lstSearch", "Zeta").run();
   EXPECT_EQ(viewer.caption, "Help: Zeta");
   EXPECT_EQ(History(), (Rows{"Zeta", "Beta", "Zeta"}));
 }
@@ -157,7 +155,7 @@ TEST_F(SearchHistoryTest, BackReturnsAndFollowsTheHistory) {
   // By the button, with the mouse: the bar's third button.
   Follow();
   Follow();
-  s.click(6, kInsideCol + 30).run();
+  s.click("cmdButtonBar", 2).run();
   EXPECT_EQ(viewer.caption, "Help: B");
   EXPECT_EQ(History(), (Rows{"B", "A"}));
   EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);
