@@ -199,7 +199,9 @@ TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
   s.key("Space").key("Enter").key("Enter").answer(tk::kCancel).run();  // Printer, LPT1
   tk::SetPortTarget(1, "");
   ASSERT_EQ(s.boxes().size(), 1u);
-  EXPECT_EQ(s.boxes()[0].request.text, "The Printer is not ready!");
+  // Below the message, where the port points and why it failed.
+  EXPECT_EQ(s.boxes()[0].request.text,
+            "The Printer is not ready!\r\n" + PathOf("no-such-dir/lp") + ": No such file or directory");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(State().printDestination, 0);
