@@ -7,7 +7,7 @@
 # without the packages they merely recommend: cups-daemon (the scheduler the
 # tests start privately), cups-client (lp, lpadmin), cups-filters (the text
 # to PDF filter and the generic PDF printer), poppler-utils (pdfinfo,
-# pdffonts).
+# pdffonts, pdftotext).
 # With the word "fuzz" (scripts/deps.sh fuzz), also what the fuzz targets
 # need: clang and its libFuzzer runtime (libclang-rt-<version>-dev, or
 # libclang-common-<version>-dev where the runtime still lives in it).
@@ -40,7 +40,7 @@ install() {
 if [ ${#missing[@]} -ne 0 ]; then install "${missing[@]}"; fi
 
 printing=()
-for t in /usr/sbin/cupsd:cups-daemon lp:cups-client lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils; do
+for t in /usr/sbin/cupsd:cups-daemon lp:cups-client lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils pdftotext:poppler-utils; do
   command -v "${t%%:*}" >/dev/null 2>&1 || printing+=("${t##*:}")
 done
 [ -x /usr/lib/cups/filter/texttopdf ] || printing+=(cups-filters)

@@ -192,6 +192,27 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
   EXPECT_TRUE(s.boxes().empty());
 }
 
+// Replace, as the dialog starts: the file holds the new printout alone,
+// and the old one stayed whole until the new one was complete.
+TEST_F(OkayTest, PrintingToAFileWithReplaceLeavesTheNewPrintoutAlone) {
+  State().defaults.companyName = "QUARLO LENDING COMPANY";
+  Fill({.amount = "25000", .rate = "9.75", .term = "60", .payment = "528", .firstDue = "03/15/1996"});
+  w.txtOdd->setText("12");
+  w.chkBalDue->setValue(0);
+  Put("SCHED.TXT", "EARLIER OUTPUT\r\n");
+  std::string duringPrinting;
+  s.backend.onPresent = [&](const tk::ScreenBuffer&) {
+    if (quarlo::Frmprntg().isVisible()) duringPrinting = Slurp(PathOf("SCHED.TXT"));
+  };
+  w.comOK->setFocus();
+  s.key("Space").key("Enter").keys({"Down", "Down", "Down", "Tab"}).type(PathOf("SCHED.TXT")).key("Enter").run();
+  const std::string golden = Slurp(QUARLO_GOLDEN_DIR "/printed_schedule.txt");
+  EXPECT_EQ(Slurp(PathOf("SCHED.TXT")), golden.substr(std::string("EARLIER OUTPUT\r\n").size()));
+  EXPECT_EQ(duringPrinting, "EARLIER OUTPUT\r\n");
+  EXPECT_EQ(tk::FileToReplace(), "");
+  EXPECT_TRUE(s.boxes().empty());
+}
+
 TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
   tk::SetPortTarget(1, PathOf("no-such-dir/lp"));
   Fill({});
