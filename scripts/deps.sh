@@ -40,10 +40,10 @@ install() {
 if [ ${#missing[@]} -ne 0 ]; then install "${missing[@]}"; fi
 
 printing=()
-for t in /usr/sbin/cupsd:cups-daemon lp:cups-client lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils pdftotext:poppler-utils; do
+for t in /usr/sbin/cupsd:cups-daemon lp:cups-client /usr/sbin/lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils pdftotext:poppler-utils; do
   command -v "${t%%:*}" >/dev/null 2>&1 || printing+=("${t##*:}")
 done
-[ -x /usr/lib/cups/filter/texttopdf ] || printing+=(cups-filters)
+[ -x /usr/lib/cups/filter/texttopdf ] && [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || printing+=(cups-filters)
 if [ ${#printing[@]} -ne 0 ]; then
   # Sorted once: lp and lpadmin both ask for cups-client.
   mapfile -t printing < <(printf '%s\n' "${printing[@]}" | sort -u)

@@ -13,6 +13,7 @@ the folder is opened to others for reading and passing through; run as any
 other user, everything runs as that user.
 """
 
+import ctypes
 import glob
 import os
 import shutil
@@ -74,6 +75,15 @@ class CupsFailure(AssertionError):
     pass
 
 
+def _end_with_the_test():
+    """In the scheduler before it starts: it ends when the test's process
+    does, even one killed by a time-out that runs no clean-up."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
 def missing_tools():
     """The Debian packages of the tools that are not installed."""
     missing = set()
@@ -88,7 +98,7 @@ def missing_tools():
 class PrivateCups:
     """One scheduler with one PDF printer, the default queue."""
 
-    def __init__(self, printer="PDF", timeout=20.0):
+    def __init__(self, printer="PDF", timeout=20.0 * float(os.environ.get("QUARLO_E2E_TIMEOUT_SCALE", "1"))):
         missing = missing_tools()
         if missing:
             raise CupsFailure("the printing tests need %s (scripts/deps.sh installs them)" % ", ".join(missing))
@@ -144,7 +154,7 @@ class PrivateCups:
         self.process = subprocess.Popen(
             [shutil.which("cupsd", path=SBIN), "-f", "-c", self.cupsd_conf, "-s", self.files_conf],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-            universal_newlines=True, start_new_session=True)
+            universal_newlines=True, start_new_session=True, preexec_fn=_end_with_the_test)
         deadline = time.monotonic() + self.timeout
         while True:
             if self.process.poll() is not None:

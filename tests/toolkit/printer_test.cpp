@@ -120,13 +120,11 @@ TEST_F(PrinterTest, APortPointedAtAFileOrCommandGetsTheBytesAsTheyAre) {
 TEST_F(PrinterTest, ACommandThatFailsHasNotPrintedAndSaysWhy) {
   struct Case {
     const char* command;
-    tk::RuntimeError error;
     std::string complaint;
   } cases[] = {
-      {"cat >/dev/null; echo 'no paper' >&2; echo more >&2; exit 2", tk::RuntimeError::DeviceFault, "no paper"},
-      {"cat >/dev/null; exit 3", tk::RuntimeError::DeviceFault, "cat >/dev/null; exit 3: exit status 3"},
-      {"exit 0", tk::RuntimeError::DeviceFault, ""},  // no failure: it may end without reading
-      {"kill -9 $$", tk::RuntimeError::DeviceFault, "kill -9 $$: killed by signal 9"},
+      {"cat >/dev/null; echo 'no paper' >&2; echo more >&2; exit 2", "no paper"},
+      {"cat >/dev/null; exit 3", "cat >/dev/null; exit 3: exit status 3"},
+      {"kill -9 $$", "kill -9 $$: killed by signal 9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -134,15 +132,16 @@ TEST_F(PrinterTest, ACommandThatFailsHasNotPrintedAndSaysWhy) {
     tk::PrintJob job("LPT2");
     ASSERT_FALSE(job.write(std::string(200000, 'x')));  // more than a pipe holds
     const auto e = job.endDoc();
-    if (c.complaint.empty()) {
-      EXPECT_FALSE(e);
-      continue;
-    }
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, c.error);
+    EXPECT_EQ(*e, tk::RuntimeError::DeviceFault);
     EXPECT_TRUE(tk::IsDeviceNotReady(*e));
     EXPECT_EQ(job.complaint(), c.complaint);
   }
+  // A command may end without reading all of the job: its status alone tells.
+  tk::SetPortTarget(2, "|exit 0");
+  tk::PrintJob unread("LPT2");
+  ASSERT_FALSE(unread.write(std::string(200000, 'x')));
+  EXPECT_FALSE(unread.endDoc());
 }
 
 TEST_F(PrinterTest, TheSpoolerIsGivenUtf8TextAndItsRefusalIsReported) {
