@@ -5,9 +5,6 @@
 #include <cmath>
 #include <new>
 
-#include <unistd.h>
-
-#include "charset/cp437.h"
 #include "schedule/number_reader.h"
 #include "toolkit/toolkit.h"
 
@@ -141,12 +138,15 @@ void CommonDialog::buildPrintPanel() {
       // The destination changes only with an accepted dialog, so Cancel
       // after a refused empty name leaves it as it was.
       tk::SetPrinterDestination(name);
-      // Replace deletes a plain file of that name; a directory, a device
-      // or a link is passed over, as a file that is not there is.
-      if (optPrintAppend[1]->value() && tk::IsRegularFilePath(name)) (void)::unlink(cp437::OsName(name).c_str());
+      // Replace empties a plain file of that name, but only once the new
+      // printout is complete, so a full disk keeps the old one whole; a
+      // directory, a device or a link is passed over, as a file that is
+      // not there is.
+      tk::SetFileToReplace(optPrintAppend[1]->value() && tk::IsRegularFilePath(name) ? name : "");
     } else {
       for (int i = 0; i < 3; ++i)
         if (optPrintTarget[i]->value()) tk::SetPrinterDestination("LPT" + std::to_string(i + 1));
+      tk::SetFileToReplace("");
     }
     Accept();
   };

@@ -17,7 +17,7 @@ class MemoryPrinterStream final : public PrinterStream {
     bytes_.append(bytes);
     return std::nullopt;
   }
-  void Close() override {}
+  std::optional<PrinterFailure> Close() override { return std::nullopt; }
 
   const std::string& bytes() const { return bytes_; }
   void clear() { bytes_.clear(); }

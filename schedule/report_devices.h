@@ -20,17 +20,26 @@ enum class PrinterFailureKind {
 struct PrinterFailure {
   PrinterFailureKind kind = PrinterFailureKind::Other;
   std::string description;  // shown to the user, e.g. "Path/File access error"
+  // The printer's or the spooler's own words, when it has some ("lp: The
+  // printer or class does not exist."); shown below the message.
+  std::string detail;
 };
 
-// The printer destination as a plain character stream: a parallel port or a
-// file, which is appended to. The report supplies the CR LF line ends and the
-// form feeds; a failed write is offered again as a whole on Retry.
+// The printer destination as a plain character stream: a parallel port, the
+// system's spooler or a file, which is appended to. The report supplies the
+// CR LF line ends and the form feeds; a failed write is offered again as a
+// whole on Retry.
 class PrinterStream {
  public:
   virtual ~PrinterStream() = default;
   virtual std::optional<PrinterFailure> Open() = 0;
   virtual std::optional<PrinterFailure> Write(std::string_view bytes) = 0;
-  virtual void Close() = 0;
+  // Ends a report that is complete. A spooler takes or refuses a job as a
+  // whole, here; on Retry Close is called again and offers all of it again.
+  virtual std::optional<PrinterFailure> Close() = 0;
+  // Ends a report that stopped short (Cancel, a failure shown): what a port
+  // printed stays printed, a job not yet handed over is dropped.
+  virtual void Abandon() { (void)Close(); }
 };
 
 // The 80 x 25 text screen while the windowed desktop is put aside. Rows and

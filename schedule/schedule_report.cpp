@@ -169,7 +169,17 @@ void ScheduleReport::ReportFailure(std::string_view description) {
 }
 
 void ScheduleReport::Finish() {
-  if (printer_) printer_->Close();
+  if (!printer_) return;
+  if (!ended_) {
+    // A spooler says only now whether it took the report.
+    try {
+      while (const auto failure = printer_->Close()) OfferRetry(*failure);
+      return;
+    } catch (const Ended&) {
+      ended_ = true;
+    }
+  }
+  printer_->Abandon();
 }
 
 void ScheduleReport::Line(std::string_view text) {
@@ -237,10 +247,12 @@ void ScheduleReport::Send(std::string_view bytes) {
 
 void ScheduleReport::OfferRetry(const PrinterFailure& failure) {
   Ring();
+  // The printer's own words, where it has some, tell the user what to mend.
+  const std::string detail = failure.detail.empty() ? "" : std::string(kNL) + failure.detail;
   if (failure.kind == PrinterFailureKind::NotReady) {
-    if (Ask(kNotReady, MessageButtons::RetryCancel) == MessageAnswer::Retry) return;
+    if (Ask(std::string(kNotReady) + detail, MessageButtons::RetryCancel) == MessageAnswer::Retry) return;
   } else {
-    Ask(failure.description + std::string(kNL) + std::string(kReturning), MessageButtons::Ok);
+    Ask(failure.description + detail + std::string(kNL) + std::string(kReturning), MessageButtons::Ok);
   }
   throw Ended{};
 }

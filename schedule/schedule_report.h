@@ -29,7 +29,9 @@ class ScheduleReport final : public ScheduleWriter {
   // then the description and "Returning to program ..." in an "ERROR" box.
   void ReportFailure(std::string_view description);
 
-  // Closes the printer. The report is over.
+  // Closes the printer, which for a spooler hands the report over: a
+  // refusal is offered for Retry like any printer not ready. A report that
+  // ended early is abandoned instead. The report is over.
   void Finish();
 
   // Esc at a pause, Cancel at the printer message, or a failure shown.

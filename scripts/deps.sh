@@ -3,6 +3,11 @@
 # Debian packages: g++ cmake ninja-build pkg-config libncurses-dev
 #                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3 faketime
 #                  clang-format
+# The printing tests' own (never needed to build or run the program), taken
+# without the packages they merely recommend: cups-daemon (the scheduler the
+# tests start privately), cups-client (lp, lpadmin), cups-filters (the text
+# to PDF filter and the generic PDF printer), poppler-utils (pdfinfo,
+# pdffonts, pdftotext).
 # With the word "fuzz" (scripts/deps.sh fuzz), also what the fuzz targets
 # need: clang and its libFuzzer runtime (libclang-rt-<version>-dev, or
 # libclang-common-<version>-dev where the runtime still lives in it).
@@ -33,6 +38,17 @@ install() {
 }
 
 if [ ${#missing[@]} -ne 0 ]; then install "${missing[@]}"; fi
+
+printing=()
+for t in /usr/sbin/cupsd:cups-daemon lp:cups-client /usr/sbin/lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils pdftotext:poppler-utils; do
+  command -v "${t%%:*}" >/dev/null 2>&1 || printing+=("${t##*:}")
+done
+[ -x /usr/lib/cups/filter/texttopdf ] && [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || printing+=(cups-filters)
+if [ ${#printing[@]} -ne 0 ]; then
+  # Sorted once: lp and lpadmin both ask for cups-client.
+  mapfile -t printing < <(printf '%s\n' "${printing[@]}" | sort -u)
+  install --no-install-recommends "${printing[@]}"
+fi
 [ "${1:-}" = fuzz ] || exit 0
 
 # The fuzz targets' needs count as met when clang++ links a fuzz target with

@@ -35,6 +35,11 @@ constexpr const char* kUsage =
     "fields; Enter moves on or presses the default button; Esc cancels.\n"
     "End the program with File, Exit, Yes (Ctrl+C asks the same way).\n"
     "\n"
+    "Printing: the print dialog's ports LPT1, LPT2 and LPT3 print to /dev/lp0 to\n"
+    "/dev/lp2 where the machine has them, else through the system's spooler (lp)\n"
+    "to its default printer. QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them\n"
+    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command.\n"
+    "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
     "its file or the output refused), 2 a bad option. See quarlo(1).\n"
     "Report problems to your support desk, with the version and what you typed.\n";

@@ -39,17 +39,31 @@ TEST_F(DialogTest, PortsAndCopiesAreTakenOnOk) {
 
 TEST_F(DialogTest, FileTargetReplacesOrAppends) {
   Touch("OUT.TXT", "old");
-  // File:, its name, Replace (the design choice): the old file goes.
+  // File:, its name, Replace (the design choice): the old file is marked
+  // to be replaced by the next printout, and stays whole until it is.
   s.click("optPrintTarget", 3).key("Tab").type("OUT.TXT").key("Enter");
   PrintCall c = Print();
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(s.app.printerDestination, "OUT.TXT");
-  EXPECT_FALSE(std::filesystem::exists(dir / "OUT.TXT"));
+  EXPECT_EQ(tk::FileToReplace(), "OUT.TXT");
+  EXPECT_TRUE(std::filesystem::exists(dir / "OUT.TXT"));
 
-  Touch("OUT.TXT", "old");
+  // Append: nothing is to be replaced.
   s.click("optPrintTarget", 3).key("Tab").type("OUT.TXT").key("Alt+P").key("Enter");
   Print();
+  EXPECT_EQ(tk::FileToReplace(), "");
   EXPECT_TRUE(std::filesystem::exists(dir / "OUT.TXT"));
+
+  // Nor after a port is chosen, nor for a name that is not a plain file.
+  s.click("optPrintTarget", 3).key("Tab").type("OUT.TXT").key("Enter");
+  Print();
+  s.key("Enter");
+  Print();
+  EXPECT_EQ(s.app.printerDestination, "LPT1");
+  EXPECT_EQ(tk::FileToReplace(), "");
+  s.click("optPrintTarget", 3).key("Tab").type("NEW.TXT").key("Enter");
+  Print();
+  EXPECT_EQ(tk::FileToReplace(), "");
 }
 
 TEST_F(DialogTest, AnEmptyFileNameBeepsAndStays) {

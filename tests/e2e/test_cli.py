@@ -46,7 +46,8 @@ def status_after(s, screen, marker):
 
 class CommandLine(h.E2ETestCase):
     def check_prints(self, args, first_line, must_mention):
-        s = self.session().start_runner(PRINT_RUNNER, *args)
+        # Room for the whole usage text and the runner's lines without a scroll.
+        s = self.session(rows=40).start_runner(PRINT_RUNNER, *args)
         screen = s.wait_for_text("RUNNER-DONE")
         out, err = read_home(s, "out"), read_home(s, "err")
         text = out.decode()
@@ -66,7 +67,8 @@ class CommandLine(h.E2ETestCase):
         s.expect_shell_modes()
 
     def test_help(self):
-        self.check_prints(["--help"], "Usage: quarlo [LCD]", ["--help", "--version", "LCD", "File, Exit, Yes"])
+        self.check_prints(["--help"], "Usage: quarlo [LCD]", ["--help", "--version", "LCD", "File, Exit, Yes",
+                                                                "QUARLO_LPT1", "lp:QUEUE"])
 
     def test_version(self):
         self.check_prints(["--version"], "quarlo 2.0", [])

@@ -53,7 +53,7 @@ class Paper final : public PrinterStream {
     written += bytes.size();
     return std::nullopt;
   }
-  void Close() override {}
+  std::optional<PrinterFailure> Close() override { return std::nullopt; }
   std::size_t written = 0;
 };
 

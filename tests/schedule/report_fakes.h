@@ -75,7 +75,7 @@ class FakeTextScreen final : public TextScreen {
   std::string log_;
 };
 
-// Keeps the bytes; a write or open attempt can be made to fail.
+// Keeps the bytes; an open, write or close attempt can be made to fail.
 class FakePrinter final : public PrinterStream {
  public:
   std::optional<PrinterFailure> Open() override {
@@ -88,12 +88,17 @@ class FakePrinter final : public PrinterStream {
     bytes.append(text);
     return std::nullopt;
   }
-  void Close() override { ++closes; }
+  std::optional<PrinterFailure> Close() override {
+    ++closes;
+    return Failure(closeFailures, closes);
+  }
+  void Abandon() override { ++abandons; }
 
   std::string bytes;
-  int opens = 0, writes = 0, closes = 0;
+  int opens = 0, writes = 0, closes = 0, abandons = 0;
   std::map<int, PrinterFailure> openFailures;  // by attempt, counted from 1
   std::map<int, PrinterFailure> writeFailures;
+  std::map<int, PrinterFailure> closeFailures;
 
  private:
   static std::optional<PrinterFailure> Failure(const std::map<int, PrinterFailure>& failures, int attempt) {

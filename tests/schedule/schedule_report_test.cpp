@@ -341,8 +341,8 @@ TEST(ScheduleReport, PrinterNotReadyRetryWritesTheFailedOutputAgain) {
   clean.Show(terms, 1);
 
   Presentation run({}, {MessageAnswer::Retry, MessageAnswer::Retry});
-  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout"};
-  run.printer.writeFailures[6] = {PrinterFailureKind::NotReady, "Out of paper"};
+  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout", ""};
+  run.printer.writeFailures[6] = {PrinterFailureKind::NotReady, "Out of paper", ""};
   run.Show(terms, 1);
   EXPECT_EQ(run.printer.bytes, clean.printer.bytes);
   EXPECT_EQ(
@@ -353,15 +353,48 @@ TEST(ScheduleReport, PrinterNotReadyRetryWritesTheFailedOutputAgain) {
 
 TEST(ScheduleReport, PrinterNotReadyCancelKeepsWhatWasPrinted) {
   Presentation run({}, {MessageAnswer::Cancel});
-  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout"};
+  run.printer.writeFailures[5] = {PrinterFailureKind::NotReady, "Device timeout", ""};
   run.walk.serial = 0;
   const LoanTerms terms = MakeLoan({});
   run.Show(terms, 1);
   EXPECT_EQ(SplitLines(run.printer.bytes).size(), 4u);
-  EXPECT_EQ(run.printer.closes, 1);
+  EXPECT_EQ(run.printer.closes, 0);  // abandoned: a spooler is handed nothing
+  EXPECT_EQ(run.printer.abandons, 1);
   EXPECT_EQ(run.printDestination, 0);
   EXPECT_EQ(run.walk.serial, terms.firstDueDate);
   EXPECT_EQ(run.hooks.events.back(), "printing notice closed");
+}
+
+// A spooler takes or refuses the whole report when it is closed: its
+// refusal is the printer not ready, with its own words below; Retry hands
+// the whole report over again, Cancel drops it.
+TEST(ScheduleReport, ASpoolerThatRefusesTheReportIsNotReadyWithItsWords) {
+  const PrinterFailure refused{PrinterFailureKind::NotReady, "Device fault",
+                               "lp: Error - The printer or class does not exist."};
+  const std::string box =
+      "box ERROR [Retry/Cancel] The Printer is not ready!\r\nlp: Error - The printer or class does not exist.";
+  Presentation retried({}, {MessageAnswer::Retry});
+  retried.printer.closeFailures[1] = refused;
+  retried.Show(MakeLoan({}), 1);
+  EXPECT_EQ(retried.printer.closes, 2);
+  EXPECT_EQ(retried.printer.abandons, 0);
+  EXPECT_EQ(retried.hooks.events,
+            (Lines{"printing notice shown", "desktop aside", "bell", box, "desktop back", "printing notice closed"}));
+
+  Presentation cancelled({}, {MessageAnswer::Cancel});
+  cancelled.printer.closeFailures[1] = refused;
+  cancelled.Show(MakeLoan({}), 1);
+  EXPECT_EQ(cancelled.printer.closes, 1);
+  EXPECT_EQ(cancelled.printer.abandons, 1);
+  EXPECT_EQ(cancelled.printDestination, 0);
+
+  // Any other failure at the close shows its description, the words, and ends.
+  Presentation full;
+  full.printer.closeFailures[1] = {PrinterFailureKind::Other, "Disk full", "SCHED.TXT: the disk is full"};
+  full.Show(MakeLoan({}), 1);
+  EXPECT_EQ(full.hooks.events[3],
+            "box ERROR [OK] Disk full\r\nSCHED.TXT: the disk is full\r\nReturning to program ...");
+  EXPECT_EQ(full.printer.abandons, 1);
 }
 
 TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
@@ -385,14 +418,15 @@ TEST(ScheduleReport, OtherFailuresShowTheirDescriptionAndEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     Presentation run;
-    const PrinterFailure diskFull{PrinterFailureKind::Other, "Disk full"};
+    const PrinterFailure diskFull{PrinterFailureKind::Other, "Disk full", ""};
     if (c.failedOpen) run.printer.openFailures[c.failedOpen] = diskFull;
     if (c.failedWrite) run.printer.writeFailures[c.failedWrite] = diskFull;
     run.Show(MakeLoan(c.loan), 1);
     EXPECT_EQ(run.hooks.events, (Lines{"printing notice shown", "desktop aside", "bell", "box ERROR [OK] " + c.message,
                                        "desktop back", "printing notice closed"}));
     EXPECT_EQ(run.printer.bytes.find("TOTALS"), std::string::npos);
-    EXPECT_EQ(run.printer.closes, 1);
+    EXPECT_EQ(run.printer.closes, 0);
+    EXPECT_EQ(run.printer.abandons, 1);
     EXPECT_EQ(run.printDestination, 0);
   }
 }
@@ -414,13 +448,13 @@ TEST(ScheduleReport, AnIncompleteRecordIsAnErrorAndNoScheduleIsShown) {
   EXPECT_EQ(printed.hooks.events,
             (Lines{"printing notice shown", "desktop aside", "bell", box, "desktop back", "printing notice closed"}));
   EXPECT_EQ(printed.printer.bytes.find("AMORTIZATION"), std::string::npos);
-  EXPECT_EQ(printed.printer.closes, 1);
+  EXPECT_EQ(printed.printer.abandons, 1);
   EXPECT_EQ(printed.printDestination, 0);
 }
 
 TEST(ScheduleReport, APrinterThatIsNotReadyToOpenCanBeRetried) {
   Presentation run({}, {MessageAnswer::Retry});
-  run.printer.openFailures[1] = {PrinterFailureKind::NotReady, "Device unavailable"};
+  run.printer.openFailures[1] = {PrinterFailureKind::NotReady, "Device unavailable", ""};
   run.Show(MakeLoan({}), 1);
   EXPECT_EQ(run.printer.opens, 2);
   EXPECT_NE(run.printer.bytes.find("TOTALS"), std::string::npos);

@@ -1,5 +1,9 @@
-// Print jobs to files, to ports pointed at files, and to ports that are not there.
+// Print jobs to files, to ports pointed at files, commands and the spooler,
+// and to ports and files that are not there or do not answer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +21,7 @@ std::string Slurp(const std::filesystem::path& p) {
 
 struct PrinterTest : ::testing::Test {
   std::filesystem::path dir;
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-print-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -24,17 +29,61 @@ struct PrinterTest : ::testing::Test {
   }
   void TearDown() override {
     tk::SetPortTarget(2, "");
+    ::setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(dir);
+  }
+
+  // A spooler client of our own first on the PATH: it keeps its arguments
+  // and the job, says what the real one says on standard output, and
+  // refuses the job when told to.
+  void PutFakeSpooler() {
+    const auto bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    std::ofstream(bin / "lp")
+        << "#!/bin/sh\n"
+           "printf '%s\\n' \"$@\" >'"
+        << (dir / "lp.args").string() << "'\ncat >>'" << (dir / "lp.job").string()
+        << "'\necho 'request id is Fake-1 (1 file(s))'\n"
+           "if [ -e '"
+        << (dir / "refuse").string()
+        << "' ]; then\n"
+           "  printf '\\n  lp: Error - The printer or class does not exist.\\nmore\\n' >&2; exit 1\n"
+           "fi\n";
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
   }
 };
 
-TEST(PrinterPorts, NamesAndDefaultDevices) {
+TEST(PrinterPorts, NamesRoutesAndDefaults) {
   EXPECT_EQ(tk::PortOf("LPT1"), 1);
   EXPECT_EQ(tk::PortOf("lpt3:"), 3);
   EXPECT_EQ(tk::PortOf("LPT4"), std::nullopt);
   EXPECT_EQ(tk::PortOf("out.txt"), std::nullopt);
+  // A port without a setting prints to its device where there is one, else
+  // through the spooler to its default queue.
   tk::SetPortTarget(1, "");
-  EXPECT_EQ(tk::PortTarget(1), "/dev/lp0");
+  EXPECT_EQ(tk::PortTarget(1), std::filesystem::exists("/dev/lp0") ? "/dev/lp0" : "lp:");
+
+  struct Case {
+    std::string target;
+    tk::PortRoute::Kind kind;
+    std::string where;
+  } cases[] = {
+      {"lp:", tk::PortRoute::Spooler, ""},
+      {"lp:Accounts", tk::PortRoute::Spooler, "Accounts"},
+      {"lp: Front Desk ", tk::PortRoute::Spooler, "Front Desk"},
+      {"|lp -d Accounts", tk::PortRoute::Command, "lp -d Accounts"},
+      {"/dev/usb/lp0", tk::PortRoute::Path, "/dev/usb/lp0"},
+      {"LPT1.OUT", tk::PortRoute::Path, "LPT1.OUT"},
+  };
+  for (const Case& c : cases) {
+    const tk::PortRoute route = tk::RouteOf(c.target);
+    EXPECT_EQ(route.kind, c.kind) << c.target;
+    EXPECT_EQ(route.where, c.where) << c.target;
+  }
+  EXPECT_EQ(tk::SpoolerCommand("Accounts"),
+            (std::vector<std::string>{"lp", "-o", "document-format=text/plain", "-o", "cpi=12", "-d", "Accounts"}));
+  EXPECT_EQ(tk::SpoolerCommand("").size(), 5u);  // the default queue
 }
 
 TEST_F(PrinterTest, AFileDestinationIsAppendedTo) {
@@ -49,32 +98,140 @@ TEST_F(PrinterTest, AFileDestinationIsAppendedTo) {
   EXPECT_EQ(Slurp(path), "before\r\nline 1\r\n\f\r\n");
 }
 
-TEST_F(PrinterTest, APortPointedAtAFileOrCommandPrintsThere) {
+TEST_F(PrinterTest, APortPointedAtAFileOrCommandGetsTheBytesAsTheyAre) {
   auto path = dir / "lpt2.out";
   tk::SetPortTarget(2, path.string());
   tk::PrintJob job("LPT2");
-  EXPECT_FALSE(job.line("hello"));
+  EXPECT_FALSE(job.line("hello \x82"));
   EXPECT_FALSE(job.endDoc());
-  EXPECT_EQ(Slurp(path), "hello\r\n");
+  EXPECT_EQ(Slurp(path), "hello \x82\r\n");
 
+  // The command is handed the whole job when it ends, in the PC bytes.
   auto piped = dir / "piped.out";
   tk::SetPortTarget(2, "|cat > '" + piped.string() + "'");
   tk::PrintJob pipeJob("LPT2");
-  EXPECT_FALSE(pipeJob.line("spooled"));
+  EXPECT_FALSE(pipeJob.line("spooled \x11link\x10"));
+  EXPECT_FALSE(pipeJob.newPage());
+  EXPECT_FALSE(std::filesystem::exists(piped));
   EXPECT_FALSE(pipeJob.endDoc());
-  EXPECT_EQ(Slurp(piped), "spooled\r\n");
+  EXPECT_EQ(Slurp(piped), "spooled \x11link\x10\r\n\f\r\n");
 }
 
-TEST_F(PrinterTest, AMissingPortIsNotReadyAndABadFileGivesItsError) {
-  tk::SetPortTarget(2, (dir / "no-such-dir" / "lp").string());
-  tk::PrintJob port("LPT2");
-  auto e = port.line("x");
+TEST_F(PrinterTest, ACommandThatFailsHasNotPrintedAndSaysWhy) {
+  struct Case {
+    const char* command;
+    std::string complaint;
+  } cases[] = {
+      {"cat >/dev/null; echo 'no paper' >&2; echo more >&2; exit 2", "no paper"},
+      {"cat >/dev/null; exit 3", "cat >/dev/null; exit 3: exit status 3"},
+      {"kill -9 $$", "kill -9 $$: killed by signal 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    tk::SetPortTarget(2, std::string("|") + c.command);
+    tk::PrintJob job("LPT2");
+    ASSERT_FALSE(job.write(std::string(200000, 'x')));  // more than a pipe holds
+    const auto e = job.endDoc();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, tk::RuntimeError::DeviceFault);
+    EXPECT_TRUE(tk::IsDeviceNotReady(*e));
+    EXPECT_EQ(job.complaint(), c.complaint);
+  }
+  // A command may end without reading all of the job: its status alone tells.
+  tk::SetPortTarget(2, "|exit 0");
+  tk::PrintJob unread("LPT2");
+  ASSERT_FALSE(unread.write(std::string(200000, 'x')));
+  EXPECT_FALSE(unread.endDoc());
+}
+
+TEST_F(PrinterTest, TheSpoolerIsGivenUtf8TextAndItsRefusalIsReported) {
+  PutFakeSpooler();
+  tk::SetPortTarget(2, "lp:Accounts");
+  tk::PrintJob job("LPT2");
+  EXPECT_FALSE(job.line("Caf\x82 Dupont \xc4\xc4 \x11Link\x10"));
+  EXPECT_FALSE(job.newPage());
+  EXPECT_FALSE(job.endDoc());
+  EXPECT_EQ(Slurp(dir / "lp.args"), "-o\ndocument-format=text/plain\n-o\ncpi=12\n-d\nAccounts\n");
+  EXPECT_EQ(Slurp(dir / "lp.job"), "Caf\u00e9 Dupont \u2500\u2500 Link\n");
+
+  // Refused: the spooler's first words, in the PC character set, and the
+  // whole job kept for another try.
+  std::ofstream(dir / "refuse") << "";
+  std::filesystem::remove(dir / "lp.job");
+  tk::SetPortTarget(2, "lp:");
+  tk::PrintJob refused("LPT2");
+  EXPECT_FALSE(refused.line("first"));
+  EXPECT_FALSE(refused.line("second"));
+  auto e = refused.endDoc();
   ASSERT_TRUE(e);
-  EXPECT_TRUE(tk::IsDeviceNotReady(*e));
-  tk::PrintJob file((dir / "no-such-dir" / "f.txt").string());
-  e = file.line("x");
+  EXPECT_EQ(*e, tk::RuntimeError::DeviceFault);
+  EXPECT_EQ(refused.complaint(), "lp: Error - The printer or class does not exist.");
+  EXPECT_EQ(Slurp(dir / "lp.args"), "-o\ndocument-format=text/plain\n-o\ncpi=12\n");  // the default queue
+  std::filesystem::remove(dir / "refuse");
+  std::filesystem::remove(dir / "lp.job");
+  EXPECT_FALSE(refused.endDoc());
+  EXPECT_EQ(Slurp(dir / "lp.job"), "first\nsecond\n");
+  // Abandoned, a job is never handed over.
+  std::filesystem::remove(dir / "lp.job");
+  {
+    tk::PrintJob dropped("LPT2");
+    EXPECT_FALSE(dropped.line("never"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "lp.job"));
+}
+
+TEST_F(PrinterTest, NoSpoolerIsNotReadyAtOnceAndSaysSo) {
+  ::setenv("PATH", dir.c_str(), 1);
+  tk::SetPortTarget(2, "lp:");
+  tk::PrintJob job("LPT2");
+  const auto e = job.open();
   ASSERT_TRUE(e);
-  EXPECT_EQ(*e, tk::RuntimeError::PathNotFound);
+  EXPECT_EQ(*e, tk::RuntimeError::DeviceUnavailable);
+  EXPECT_EQ(job.complaint(), "lp: command not found (no print spooler is installed)");
+}
+
+TEST_F(PrinterTest, MissingPortsPipesWithoutAReaderAndDirectoriesFailAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::string portTarget;
+    tk::RuntimeError error;
+    std::string complaint;
+  } cases[] = {
+      {"a port whose device is not there", "LPT2", (dir / "no-such-dir" / "lp").string(),
+       tk::RuntimeError::DeviceUnavailable, (dir / "no-such-dir" / "lp").string() + ": No such file or directory"},
+      {"a port at a pipe that no program reads", "LPT2", (dir / "pipe").string(), tk::RuntimeError::DeviceUnavailable,
+       (dir / "pipe").string() + ": no program reads from this pipe"},
+      {"a file that is a pipe no program reads", (dir / "pipe").string(), "", tk::RuntimeError::DeviceUnavailable,
+       (dir / "pipe").string() + ": no program reads from this pipe"},
+      {"a file in a directory that is not there", (dir / "no-such-dir" / "f.txt").string(), "",
+       tk::RuntimeError::PathNotFound, ""},
+      {"a file that is a directory", (dir / "folder").string(), "", tk::RuntimeError::PathFileAccessError, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::SetPortTarget(2, c.portTarget);
+    tk::PrintJob job(c.destination);
+    const auto e = job.line("x");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(*e, c.error);
+    EXPECT_EQ(job.complaint(), c.complaint);
+  }
+}
+
+TEST_F(PrinterTest, APipeThatAProgramReadsTakesTheJob) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const int reader = ::open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  tk::PrintJob job((dir / "pipe").string());
+  EXPECT_FALSE(job.line("through the pipe"));
+  EXPECT_FALSE(job.endDoc());
+  char got[64] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 18);
+  EXPECT_EQ(std::string(got), "through the pipe\r\n");
+  ::close(reader);
 }
 
 }  // namespace

@@ -369,7 +369,7 @@ void HelpMainWindow::HelpBack() {
 
 void HelpMainWindow::HelpPrint() {
   if (const auto failure = PrintHelpTopic(Lines(), tk::PrinterDestination()))
-    tk::MsgBox(tk::ErrorDescription(*failure), tk::kOkOnly, "PRINTER ERROR");
+    tk::MsgBox(*failure, tk::kOkOnly, "PRINTER ERROR");
   pctBackground->setFocus();
 }
 

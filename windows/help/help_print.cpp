@@ -1,18 +1,18 @@
 #include "windows/help/help_print.h"
 
 #include "help/help_topic.h"
-#include "toolkit/printer.h"
+#include "windows/shared/print_job_stream.h"
 
 namespace quarlo {
 
-std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination) {
-  tk::PrintJob job(destination);
-  if (const auto failure = job.write(HelpPrintText(lines))) {
-    (void)job.endDoc();
-    return failure;
-  }
-  // A spooler that refuses the job only says so when it is closed.
-  return job.endDoc();
+std::optional<std::string> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination) {
+  PrintJobStream job(destination);
+  auto failure = job.Write(HelpPrintText(lines));
+  // A spooler takes or refuses the job only when it is closed.
+  if (!failure) failure = job.Close();
+  if (!failure) return std::nullopt;
+  job.Abandon();
+  return PrinterErrorText(*failure);
 }
 
 }  // namespace quarlo

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/runtime_error.h"
-
 namespace quarlo {
 
 // Sends the lines and ends the job; no page is ejected. Nothing on success,
-// else the failure to report (opening, writing or finishing the job).
-std::optional<tk::RuntimeError> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination);
+// else the text of the PRINTER ERROR box: the failure's description
+// (opening, writing or finishing the job; a spooler that refused it) and,
+// on a line of its own, the printer's or spooler's own words.
+std::optional<std::string> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination);
 
 }  // namespace quarlo

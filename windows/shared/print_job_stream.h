@@ -1,5 +1,10 @@
-// The schedule report's printer stream on the toolkit's print job: the
-// program-wide printer destination, a port or a file appended to.
+// The printer stream of the schedule report and of the help viewer's Print,
+// on the toolkit's print job: the program-wide printer destination, a port
+// (a device, the system's spooler or a command) or a file added to. A file
+// the print dialog chose to replace (tk::FileToReplace) takes the new
+// printout through the safe replacement: its old contents stay whole until
+// the new ones are complete, and a failure on the way leaves them as they
+// were.
 #pragma once
 
 #include <string>
@@ -11,21 +16,32 @@ namespace quarlo {
 
 class PrintJobStream final : public PrinterStream {
  public:
-  explicit PrintJobStream(std::string destination) : job_(std::move(destination)) {}
+  explicit PrintJobStream(std::string destination) : destination_(destination), job_(std::move(destination)) {}
   std::optional<PrinterFailure> Open() override;
   std::optional<PrinterFailure> Write(std::string_view bytes) override;
-  void Close() override { (void)job_.endDoc(); }
+  std::optional<PrinterFailure> Close() override;
+  void Abandon() override;
 
  private:
+  std::string destination_;
   tk::PrintJob job_;
+  bool replacing_ = false;
+  bool opened_ = false;
+  std::string replacement_;  // the new contents of a file being replaced
 };
 
 // The ports print where QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them
-// (a device, a file or "|command"); an unset or empty one keeps its device.
+// ("lp:QUEUE", a device, a file or "|command"); an unset or empty one
+// keeps its default (its device, else the spooler's default queue).
 void TakePortTargetsFromEnvironment();
 
 // A device that does not answer is "not ready" (the user may retry);
-// anything else carries its standard description.
-PrinterFailure FailureOf(tk::RuntimeError error);
+// anything else carries its standard description. The detail is the
+// device's or spooler's own words.
+PrinterFailure FailureOf(tk::RuntimeError error, std::string detail = {});
+
+// A failed print of the help viewer as its PRINTER ERROR box says it: the
+// description, and on a line of its own the detail where there is one.
+std::string PrinterErrorText(const PrinterFailure& failure);
 
 }  // namespace quarlo

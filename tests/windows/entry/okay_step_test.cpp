@@ -185,6 +185,27 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
   EXPECT_TRUE(s.boxes().empty());
 }
 
+// Replace, as the dialog starts: the file holds the new printout alone,
+// and the old one stayed whole until the new one was complete.
+TEST_F(OkayTest, PrintingToAFileWithReplaceLeavesTheNewPrintoutAlone) {
+  State().defaults.companyName = "QUARLO LENDING COMPANY";
+  Fill({.amount = "25000", .rate = "9.75", .term = "60", .payment = "528", .firstDue = "03/15/1996"});
+  w.txtOdd->setText("12");
+  w.chkBalDue->setValue(0);
+  Put("SCHED.TXT", "EARLIER OUTPUT\r\n");
+  std::string duringPrinting;
+  s.backend.onPresent = [&](const tk::ScreenBuffer&) {
+    if (Frmprntg().isVisible()) duringPrinting = Get("SCHED.TXT");
+  };
+  w.comOK->setFocus();
+  s.key("Space").key("Enter").keys({"Down", "Down", "Down", "Tab"}).type(PathOf("SCHED.TXT")).key("Enter").run();
+  const std::string printed = golden::ReadBytes(QUARLO_GOLDEN_DIR "/printed_schedule.txt").value_or("");
+  EXPECT_EQ(Get("SCHED.TXT"), printed.substr(std::string("EARLIER OUTPUT\r\n").size()));
+  EXPECT_EQ(duringPrinting, "EARLIER OUTPUT\r\n");
+  EXPECT_EQ(tk::FileToReplace(), "");
+  EXPECT_TRUE(s.boxes().empty());
+}
+
 TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
   tk::SetPortTarget(1, PathOf("no-such-dir/lp"));
   Fill({});
@@ -192,7 +213,9 @@ TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
   s.key("Space").key("Enter").key("Enter").answer(tk::kCancel).run();  // Printer, LPT1
   tk::SetPortTarget(1, "");
   ASSERT_EQ(s.boxes().size(), 1u);
-  EXPECT_EQ(s.boxes()[0].request.text, "The Printer is not ready!");
+  // Below the message, where the port points and why it failed.
+  EXPECT_EQ(s.boxes()[0].request.text,
+            "The Printer is not ready!\r\n" + PathOf("no-such-dir/lp") + ": No such file or directory");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(State().printDestination, 0);

@@ -63,8 +63,12 @@ TEST_F(HelpPrintTest, APrinterThatFailsIsReportedAndTheViewerGoesOn) {
   } cases[] = {
       {"a file destination that is a directory", PathOf("a directory"), "", "Path/File access error"},
       {"a file in a directory that is not there", PathOf("nowhere/printed.txt"), "", "Path not found"},
-      {"a port that cannot be opened", "LPT1", PathOf("nowhere/lpt1"), "Device unavailable"},
-      {"a spooler that takes the job and fails", "LPT1", "|cat >/dev/null; exit 3", "Device fault"},
+      {"a port that cannot be opened", "LPT1", PathOf("nowhere/lpt1"),
+       "Device unavailable\r\n" + PathOf("nowhere/lpt1") + ": No such file or directory"},
+      {"a command that takes the job and fails", "LPT1", "|cat >/dev/null; exit 3",
+       "Device fault\r\ncat >/dev/null; exit 3: exit status 3"},
+      {"a spooler that refuses the job", "LPT1", "|cat >/dev/null; echo 'lp: Error - no such queue' >&2; exit 1",
+       "Device fault\r\nlp: Error - no such queue"},
   };
   Open("Contents");
   for (const Case& c : cases) {
