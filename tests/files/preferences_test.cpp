@@ -84,7 +84,9 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
       {"line feeds only", "A\n2.00\n 5\n 1\n 0\n 1\n", {"A", "2.00", 5, 1, 0, 1}},
       // Damaged past its name: nothing after it is trusted.
       {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n", {}},
-      {"overlong rate", "Acme\r\n" + std::string(5000, '1') + "\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n", {"Acme", "0.00", 1, 0, 1, 0}},
+      {"overlong rate",
+       "Acme\r\n" + std::string(5000, '1') + "\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n",
+       {"Acme", "0.00", 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
