@@ -81,6 +81,7 @@ int LineFileReader::Open(const std::string& path) {
     return error;
   }
   fd_ = fd;
+  opened_ = info;
   return 0;
 }
 

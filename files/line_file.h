@@ -3,6 +3,8 @@
 // a text as typed or a whole number. Bytes pass through unchanged.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,6 +79,9 @@ class LineFileReader {
   // The operating system's error after ReadFailed.
   int Error() const { return error_; }
 
+  // What the open file was when it was opened (its identity, size, time).
+  const struct stat& Opened() const { return opened_; }
+
  private:
   // -1 at the end of the file or on a read error.
   int NextByte();
@@ -85,6 +90,7 @@ class LineFileReader {
   int fd_ = -1;
   int error_ = 0;
   bool damaged_ = false;  // a line was too long: nothing more is read
+  struct stat opened_ {};
   char buffer_[4096];
   size_t position_ = 0;
   size_t filled_ = 0;
