@@ -1,13 +1,12 @@
 #include "windows/entry/loan_file_io.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <ctime>
 
 #include "dialogs/common_dialog.h"
 #include "files/loan_file.h"
 #include "files/loan_file_messages.h"
+#include "files/recovery_file.h"
 #include "toolkit/file_lists.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
@@ -127,15 +126,10 @@ std::optional<std::string> SaveRecoveryFile() {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = std::string("recovered-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".qrl";
-    // Never over a file that is there (FileExists would miss a directory).
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    if (files::WriteLoanFields(name, FieldsOfTheWindow()) == 0) return name;
-    return std::nullopt;
-  }
-  return std::nullopt;
+  // Kept even with a text too long to read back: the user's last copy.
+  const files::RecoveryOutcome kept =
+      files::KeepRecoveryFile(files::LoanFileBytes(FieldsOfTheWindow()), stamp, files::DefaultRecoveryPlaces());
+  return files::RecoveryNotice(kept);
 }
 
 void ReadLoanFile(const std::string& path) {

@@ -26,9 +26,10 @@ void ReadLoanFile(const std::string& path);
 
 // When the program is ended from outside (the terminal closed, a shutdown)
 // with input not saved: the entry window's fields go to a new loan data file
-// "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, a name no file
-// has yet, so nothing is overwritten. Shows nothing. Returns the file's name,
-// or nothing when there was nothing to keep or it could not be written.
+// "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, else in the
+// user's state folder (files/recovery_file.h), never over anything. Shows
+// nothing. Returns the line for standard error (where the input is, or why
+// it could not be kept), or nothing when there was nothing to keep.
 std::optional<std::string> SaveRecoveryFile();
 
 // The full path of a dialog's choice, directory "|" name: the directory, a
