@@ -69,6 +69,7 @@ void SaveLoanFile() {
   if (FileExists(path) && tk::MsgBox(path + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
                                      "FILE EXISTS") != tk::kYes)
     return;
+  if (!ConfirmReplacingAChangedFile(path)) return;
   ShowPleaseWait("Saving current data ...");
   WriteLoanFile(path);
   PLSWAIT().unload();
@@ -103,7 +104,9 @@ files::LoanFileFields FieldsOfTheWindow() {
 bool WriteLoanFile(const std::string& path) {
   ProgramState& s = State();
   AmortWindow& w = Amort();
-  const int error = files::WriteLoanFields(path, FieldsOfTheWindow());
+  files::FileStamp written;
+  const int error = files::WriteLoanFields(path, FieldsOfTheWindow(), &written);
+  if (error == 0) s.currentFileStamp = written;
   if (error != 0) {
     tk::Beep();
     PLSWAIT().unload();
@@ -132,7 +135,13 @@ std::optional<std::string> SaveRecoveryFile() {
   return files::RecoveryNotice(kept);
 }
 
-void ReadLoanFile(const std::string& path) {
+bool ConfirmReplacingAChangedFile(const std::string& path) {
+  if (!files::ChangedOnDisk(State().currentFileStamp, path)) return true;
+  return tk::MsgBox(files::ChangedOnDiskQuestion(path), tk::kYesNo | tk::kDefaultButton2,
+                    std::string(files::kChangedOnDiskTitle)) == tk::kYes;
+}
+
+bool ReadLoanFile(const std::string& path) {
   ProgramState& s = State();
   const files::LoanFileReadResult read = files::ReadLoanFields(path);
   if (!read.fields) {
@@ -142,9 +151,10 @@ void ReadLoanFile(const std::string& path) {
     if (m.forgetsFile) s.currentFileSpec.clear();
     tk::MsgBox(m.text, tk::kOkOnly, TitleOf(read.failure));
     // The window is as it was, and so is whatever it holds unsaved.
-    return;
+    return false;
   }
   const files::LoanFileFields& f = *read.fields;
+  s.currentFileStamp = read.stamp;
   s.unsavedInput = false;
   AmortWindow& w = Amort();
   if (!s.entryWindowOpen || !w.isLoaded()) {
@@ -181,6 +191,7 @@ void ReadLoanFile(const std::string& path) {
   PLSWAIT().unload();
   w.show();
   s.unsavedInput = false;
+  return true;
 }
 
 }  // namespace quarlo

@@ -21,8 +21,13 @@ bool WriteLoanFile(const std::string& path);
 // Reads the file at `path` and fills the entry window with it, opening the
 // window when it is closed. The file is read whole first: a file that
 // cannot be read is reported and the window is neither opened nor changed,
-// its input no more saved than before.
-void ReadLoanFile(const std::string& path);
+// its input no more saved than before. Returns whether the file was read.
+bool ReadLoanFile(const std::string& path);
+
+// Before a save replaces the file at `path`: when it is the loan data file
+// this program last read or wrote and it has changed on disk since (another
+// program saved it), asks whether to replace it. True to go on.
+bool ConfirmReplacingAChangedFile(const std::string& path);
 
 // When the program is ended from outside (the terminal closed, a shutdown)
 // with input not saved: the entry window's fields go to a new loan data file

@@ -39,11 +39,17 @@ void FileOpenCommand() {
   bool cancelled = true;
   const std::string spec = FileOpen(name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
   if (cancelled) return;
+  // A file that cannot be read leaves Save pointed at the file whose
+  // figures are still on the screen.
+  const std::string shownSpec = s.currentFileSpec, shownPath = s.lastFileSpec;
   s.lastFileSpec = spec;
   ShowPleaseWait("Loading data from file ...");
   s.currentFileSpec = s.lastFileSpec;
   s.lastFileSpec = FullPathOf(spec);
-  ReadLoanFile(s.lastFileSpec);
+  if (!ReadLoanFile(s.lastFileSpec)) {
+    s.currentFileSpec = shownSpec;
+    s.lastFileSpec = shownPath;
+  }
   PLSWAIT().unload();
 }
 
@@ -59,6 +65,7 @@ void FileSaveCommand() {
     FileSaveAsCommand();
     return;
   }
+  if (!ConfirmReplacingAChangedFile(s.lastFileSpec)) return;
   WriteLoanFile(s.lastFileSpec);
 }
 
