@@ -56,9 +56,13 @@ std::optional<RuntimeError> PrintJob::open() {
   }
   // A port is written from the start like a device; a file destination
   // keeps what it holds and takes the job at its end.
-  int flags = O_WRONLY | O_CLOEXEC | O_CREAT | (isPort_ ? O_TRUNC : O_APPEND);
+  // Opened without waiting: a pipe (FIFO) that nobody reads would hold the
+  // open, and the program, for ever; with no reader it is a printer that is
+  // not ready. The port's own device is opened as it always was.
+  int flags = O_WRONLY | O_CLOEXEC | O_CREAT | O_NONBLOCK | (isPort_ ? O_TRUNC : O_APPEND);
   if (isPort_ && target.rfind("/dev/", 0) == 0) flags = O_WRONLY | O_CLOEXEC;
   fd_ = ::open(target.c_str(), flags, 0666);
+  if (fd_ >= 0 && (flags & O_NONBLOCK)) (void)::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   if (fd_ < 0) {
     RuntimeError e = ErrorFromErrno(errno);
     // A file in a directory that is not there: the path is what is wrong.
