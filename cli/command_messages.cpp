@@ -28,7 +28,64 @@ std::string Reason(const files::LoanFileFailure& failure) {
   return std::strerror(failure.osError);
 }
 
+// The length of the well-formed UTF-8 character at `at`, or 0.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(at + i) & 0x3F);
+  }
+  const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
+  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+  return length;
+}
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static const char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0x0F];
+}
+
 }  // namespace
+
+std::string Shown(std::string_view typed) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < typed.size()) {
+    const auto byte = static_cast<unsigned char>(typed[at]);
+    const std::size_t length = Utf8Length(typed, at);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      AppendEscaped(out, byte);
+      ++at;
+    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(typed[at + 1]) < 0xA0) {
+      AppendEscaped(out, byte);  // a C1 control, U+0080 to U+009F
+      AppendEscaped(out, static_cast<unsigned char>(typed[at + 1]));
+      at += 2;
+    } else {
+      out.append(typed.substr(at, length));
+      at += length;
+    }
+  }
+  return out;
+}
 
 std::string ErrorLines(std::string_view boxText) {
   std::string lines = "quarlo: ";
@@ -57,8 +114,12 @@ std::string SaveFailureLines(int osError, std::string_view path) {
   return ErrorLines(files::SaveFailureMessage(osError, path).text + " (" + std::strerror(osError) + ")");
 }
 
+std::string OutputIsInputLines(std::string_view path) {
+  return "quarlo: Unable to save file " + Shown(path) + " (it is the loan data file the schedule is made from)\n";
+}
+
 std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine) {
-  std::string lines = "quarlo " + std::string(command) + ": " + std::string(mistake) + "\n";
+  std::string lines = "quarlo " + std::string(command) + ": " + Shown(mistake) + "\n";
   lines += "Usage: " + std::string(usageLine) + "\n";
   lines += "Try 'quarlo " + std::string(command) + " --help' for more information.\n";
   return lines;

@@ -11,6 +11,12 @@
 
 namespace quarlo::cli {
 
+// A text the user typed (a file name, an option's value), as it may be
+// shown on standard error: control characters (C0, DEL, C1) and bytes that
+// are no UTF-8 become \xHH, so that no name can move the cursor, recolour
+// the terminal or make a line of its own.
+std::string Shown(std::string_view typed);
+
 // A message box's text (PC characters, lines broken with CR LF) as lines
 // on standard error: "quarlo: " before the first, "\n" after each.
 std::string ErrorLines(std::string_view boxText);
@@ -28,7 +34,12 @@ std::string ReadFailureLines(const files::LoanFileFailure& failure, std::string_
 // the system's reason.
 std::string SaveFailureLines(int osError, std::string_view path);
 
-// A bad option: the mistake, the command's usage line and where to read
+// The output file that is the loan data file being read: replacing it
+// with the report would lose the loan. `path` as typed.
+std::string OutputIsInputLines(std::string_view path);
+
+// A bad option: the mistake (typed words in it are shown escaped), the
+// command's usage line and where to read
 // more ("Try 'quarlo schedule --help' ...").
 std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine);
 

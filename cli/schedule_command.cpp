@@ -8,6 +8,7 @@
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
 #include "entry/loan_entry.h"
+#include "files/file_stamp.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "files/safe_file.h"
@@ -86,7 +87,15 @@ std::optional<std::string> PcName(const std::string& name) {
 }
 
 std::string UnnamableLines(std::string_view what, const std::string& name) {
-  return "quarlo: " + std::string(what) + " " + name + " (its name has characters the PC character set lacks)\n";
+  return "quarlo: " + std::string(what) + " " + Shown(name) + " (its name has characters the PC character set lacks)\n";
+}
+
+// The output names the very file the loan is read from (the same name, a
+// link to it, another name for it): one file, by its device and inode.
+bool SameFile(const std::string& pcOutput, const std::string& pcInput) {
+  const auto output = files::StampFile(pcOutput);
+  const auto input = files::StampFile(pcInput);
+  return output && input && output->device == input->device && output->inode == input->inode;
 }
 
 }  // namespace
@@ -122,6 +131,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
     if (!path) return Refusal(UnnamableLines("Unable to open file", word));
     const files::LoanFileReadResult read = files::ReadLoanFields(*path);
     if (!read.fields) return Refusal(ReadFailureLines(read.failure, *path));
+    if (outputPath && SameFile(*outputPath, *path)) return Refusal(OutputIsInputLines(*command.Last("output")));
     request.entry = EntryOfLoanFile(*read.fields, NewEntry(defaults));
     // The file's day pair becomes the shared pair, applied.
     ApplyDayPair(request.dueDays, read.fields->pairIndex);

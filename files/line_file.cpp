@@ -81,6 +81,7 @@ int LineFileReader::Open(const std::string& path) {
     return error;
   }
   fd_ = fd;
+  opened_ = info;
   return 0;
 }
 
@@ -88,6 +89,7 @@ void LineFileReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   error_ = 0;
+  damaged_ = false;
   position_ = filled_ = 0;
 }
 
@@ -113,22 +115,21 @@ int LineFileReader::NextByte() {
 }
 
 LineStatus LineFileReader::ReadText(std::string& line) {
+  if (damaged_) return LineStatus::LineTooLong;
   int ch = NextByte();
   if (ch < 0) return error_ != 0 ? LineStatus::ReadFailed : LineStatus::EndOfFile;
   std::string text;
-  bool tooLong = false;
   while (ch >= 0 && ch != '\r' && ch != '\n') {
-    // The rest of an overlong line is passed over, not kept.
-    if (text.size() < kMaxLineLength) {
-      text += static_cast<char>(ch);
-    } else {
-      tooLong = true;
+    // Where the line would end is not looked for: it may be a terabyte on.
+    if (text.size() == kMaxLineLength) {
+      damaged_ = true;
+      return LineStatus::LineTooLong;
     }
+    text += static_cast<char>(ch);
     ch = NextByte();
   }
   if (ch < 0 && error_ != 0) return LineStatus::ReadFailed;
   if (ch == '\r' && PeekByte() == '\n') NextByte();
-  if (tooLong) return LineStatus::LineTooLong;
   line = std::move(text);
   return LineStatus::Ok;
 }

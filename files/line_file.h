@@ -3,6 +3,8 @@
 // a text as typed or a whole number. Bytes pass through unchanged.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,15 +44,19 @@ enum class LineStatus {
   EndOfFile,    // no line left: "Input past end of file"
   NotANumber,   // the line holds no whole number
   OutOfRange,   // a whole number that does not fit 16 bits
-  LineTooLong,  // longer than kMaxLineLength; the read still took the whole line
+  LineTooLong,  // longer than kMaxLineLength: the file is damaged, and every
+                // later read says so too without reading on
   ReadFailed,   // the operating system's error is in Error()
 };
 
 // Reads such a file line by line. A line ends at a carriage return (a line
 // feed after it is dropped) or at a lone line feed; the last line needs no
-// end. Every read takes exactly one line, so a damaged line does not shift
-// the ones after it. Only regular files are read: a pipe, a device or a
-// directory in the file's place could block the program or never end.
+// end. Every read takes exactly one line. A line past kMaxLineLength stops
+// the reader at once, without looking for the line's end: a file of a
+// terabyte with no line end in it (a sparse file, a disk image) is refused
+// after reading kMaxLineLength + 1 bytes, as fast as a good file is read.
+// Only regular files are read: a pipe, a device or a directory in the
+// file's place could block the program or never end.
 class LineFileReader {
  public:
   LineFileReader() = default;
@@ -73,6 +79,9 @@ class LineFileReader {
   // The operating system's error after ReadFailed.
   int Error() const { return error_; }
 
+  // What the open file was when it was opened (its identity, size, time).
+  const struct stat& Opened() const { return opened_; }
+
  private:
   // -1 at the end of the file or on a read error.
   int NextByte();
@@ -80,6 +89,8 @@ class LineFileReader {
 
   int fd_ = -1;
   int error_ = 0;
+  bool damaged_ = false;  // a line was too long: nothing more is read
+  struct stat opened_ {};
   char buffer_[4096];
   size_t position_ = 0;
   size_t filled_ = 0;

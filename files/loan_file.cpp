@@ -60,7 +60,7 @@ class LoanFileScanner {
 
 }  // namespace
 
-int WriteLoanFields(const std::string& path, const LoanFileFields& fields) {
+std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack) {
   LineFileWriter writer;
   writer.AddText(fields.name);
   writer.AddText(fields.amount);
@@ -75,15 +75,22 @@ int WriteLoanFields(const std::string& path, const LoanFileFields& fields) {
   writer.AddText(fields.oddDays);
   writer.AddText(fields.fundedDate);
   writer.AddNumber(fields.interestMethod);
+  if (readsBack != nullptr) *readsBack = writer.ReadsBack();
+  return writer.Bytes();
+}
+
+int WriteLoanFields(const std::string& path, const LoanFileFields& fields, FileStamp* written) {
+  bool readsBack = true;
+  const std::string bytes = LoanFileBytes(fields, &readsBack);
   // A loan saved but impossible to reopen is a loan lost; keep the old file.
-  if (!writer.ReadsBack()) return EOVERFLOW;
-  return ReplaceFileContents(path, writer.Bytes());
+  if (!readsBack) return EOVERFLOW;
+  return ReplaceFileContents(path, bytes, written);
 }
 
 LoanFileReadResult ReadLoanFields(const std::string& path) {
   LineFileReader reader;
   if (const int error = reader.Open(path); error != 0) {
-    return {std::nullopt, {LoanFileFailureKind::SystemError, error, 0}};
+    return {std::nullopt, {LoanFileFailureKind::SystemError, error, 0}, {}};
   }
   LoanFileFields fields;
   LoanFileScanner scan(reader);
@@ -101,8 +108,8 @@ LoanFileReadResult ReadLoanFields(const std::string& path) {
   scan.Text(fields.fundedDate);
   scan.Number(fields.interestMethod);
   reader.Close();
-  if (scan.Failure()) return {std::nullopt, *scan.Failure()};
-  return {std::move(fields), {}};
+  if (scan.Failure()) return {std::nullopt, *scan.Failure(), {}};
+  return {std::move(fields), {}, StampOf(path, reader.Opened())};
 }
 
 }  // namespace files

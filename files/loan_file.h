@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "files/file_stamp.h"
+
 namespace files {
 
 // The thirteen values as the file keeps them, in the order of its lines
@@ -39,7 +41,13 @@ struct LoanFileFields {
 // a blank. Returns 0 or the operating system's error; EOVERFLOW, before
 // anything is written, for a text longer than kMaxLineLength (line_file.h),
 // which the reader would refuse.
-int WriteLoanFields(const std::string& path, const LoanFileFields& fields);
+// On success `written`, when given, gets the new file's stamp.
+int WriteLoanFields(const std::string& path, const LoanFileFields& fields, FileStamp* written = nullptr);
+
+// The thirteen lines as the file holds them. `readsBack` (when given) is
+// false when a text is longer than kMaxLineLength: such a file would not
+// read back, but it keeps the user's input for the eye.
+std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack = nullptr);
 
 enum class LoanFileFailureKind {
   PastEndOfFile,  // fewer than thirteen lines
@@ -64,6 +72,7 @@ struct LoanFileFailure {
 struct LoanFileReadResult {
   std::optional<LoanFileFields> fields;
   LoanFileFailure failure;  // when fields is empty
+  FileStamp stamp;          // with the fields: the file as it was opened
 };
 
 // Reads the file at `path` (PC characters): text lines whole, blanks kept;

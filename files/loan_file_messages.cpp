@@ -46,4 +46,9 @@ LoanFileMessage SaveFailureMessage(int osError, std::string_view path) {
   return {std::string(kAccessError), false};
 }
 
+std::string ChangedOnDiskQuestion(std::string_view path) {
+  return std::string(path) + "\r\nhas been changed since it was opened or saved here." +
+         "\r\nReplace it with the loan on the screen?";
+}
+
 }  // namespace files

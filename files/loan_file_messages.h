@@ -27,6 +27,12 @@ LoanFileMessage ReadFailureMessage(const LoanFileFailure& failure, std::string_v
 // `osError` is what WriteLoanFields returned (not 0); `path` the full path.
 LoanFileMessage SaveFailureMessage(int osError, std::string_view path);
 
+// The question before a save replaces a loan data file that another
+// program (or another user) changed since this program read or wrote it:
+// Yes replaces it, No keeps both the file and the input as they are.
+inline constexpr std::string_view kChangedOnDiskTitle = "FILE CHANGED";
+std::string ChangedOnDiskQuestion(std::string_view path);
+
 // True for the operating system errors described as "Bad file name or
 // number", "File not found", "File already open" or "Path/File access
 // error": the name leads to no file the program may use, so the window

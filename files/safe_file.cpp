@@ -1,6 +1,7 @@
 #include "files/safe_file.h"
 
 #include "charset/cp437.h"
+#include "files/file_stamp.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -138,12 +139,15 @@ const ReplaceCalls& SystemReplaceCalls() {
   return calls;
 }
 
-int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const ReplaceCalls& calls) {
+int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const ReplaceCalls& calls,
+                        FileStamp* written) {
   if (pcPath.empty()) return ENOENT;
   const std::string target = ResolveTarget(cp437::OsName(pcPath));
 
   bool replacing = false;
   mode_t oldMode = 0;
+  uid_t oldOwner = 0;
+  gid_t oldGroup = 0;
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return EISDIR;
@@ -154,6 +158,8 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     replacing = true;
     oldMode = info.st_mode & 0777;
+    oldOwner = info.st_uid;
+    oldGroup = info.st_gid;
   } else if (errno != ENOENT) {
     return errno;
   }
@@ -170,10 +176,22 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   };
   auto writeOut = [&]() -> int {
     if (int error = WriteAll(fd, bytes, calls.write)) return error;
-    // Keeping the old permissions is a courtesy; a file system without them
-    // (a FAT floppy) must not stop the save.
-    if (replacing) (void)::fchmod(fd, oldMode);
-    return calls.fsync(fd) != 0 ? errno : 0;
+    // Keeping the old owner and permissions is a courtesy; a file system
+    // without them (a FAT floppy), or a user who may not give the file away,
+    // must not stop the save. The owner goes first: a change of owner may
+    // clear permission bits.
+    if (replacing) {
+      struct stat fresh {};
+      if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != oldOwner || fresh.st_gid != oldGroup)) {
+        if (::fchown(fd, oldOwner, oldGroup) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), oldGroup);
+      }
+      (void)::fchmod(fd, oldMode);
+    }
+    if (calls.fsync(fd) != 0) return errno;
+    // Renaming keeps the size and the time: the stamp of the file in place.
+    struct stat done {};
+    if (written != nullptr && ::fstat(fd, &done) == 0) *written = StampOf(pcPath, done);
+    return 0;
   };
 
   // First choice: an unnamed file, named only once it is complete.
@@ -212,10 +230,97 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   return 0;
 }
 
+NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,
+                      std::string_view bytes, const ReplaceCalls& calls) {
+  if (directory.empty()) return {ENOENT, ""};
+  const std::string folder = directory.back() == '/' ? directory : directory + "/";
+  auto nameFor = [&](int n) {
+    std::string name = folder + std::string(stem);
+    if (n > 1) name += "-" + std::to_string(n);
+    return name + std::string(extension);
+  };
+  constexpr int kNames = 99;
+
+  // The whole file first, under no name where the file system allows.
+  std::string tempPath;
+  int fd = CreateUnnamed(directory);
+  const bool unnamed = fd >= 0;
+  if (!unnamed) {
+    fd = CreateTemporary(directory, tempPath);
+    if (fd < 0) return {-fd, ""};
+  }
+  auto fail = [&](int error) {
+    if (fd >= 0) ::close(fd);
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    return NewFile{error, ""};
+  };
+  if (int error = WriteAll(fd, bytes, calls.write)) return fail(error);
+  if (calls.fsync(fd) != 0) return fail(errno);
+
+  // Then its name, by a link: a link never replaces what it meets.
+  int error = EEXIST;
+  for (int n = 1; n <= kNames; ++n) {
+    const std::string name = nameFor(n);
+    int linked;
+    if (unnamed) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      linked = calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+      if (linked != 0 && errno != EEXIST) linked = calls.linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    } else {
+      linked = calls.linkat(AT_FDCWD, tempPath.c_str(), AT_FDCWD, name.c_str(), 0);
+    }
+    if (linked == 0) {
+      const int closeError = CloseChecked(fd, calls.close);
+      fd = -1;
+      if (closeError != 0) {
+        ::unlink(name.c_str());
+        return fail(closeError);
+      }
+      if (!tempPath.empty()) ::unlink(tempPath.c_str());
+      SyncDirectory(directory);
+      return {0, name};
+    }
+    error = errno;
+    if (error != EEXIST) break;
+  }
+  if (error == EEXIST) return fail(EEXIST);
+  // No links here (a FAT stick, a file system without /proc to name an
+  // unnamed file): created in place, still only where nothing stands. A
+  // kill half way could leave part of it, never cost another file.
+  fail(0);
+  fd = -1;
+  tempPath.clear();
+  for (int n = 1; n <= kNames; ++n) {
+    const std::string name = nameFor(n);
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return {errno, ""};
+    }
+    int writeError = WriteAll(fd, bytes, calls.write);
+    if (writeError == 0 && calls.fsync(fd) != 0) writeError = errno;
+    const int closeError = CloseChecked(fd, calls.close);
+    fd = -1;
+    if (writeError == 0) writeError = closeError;
+    if (writeError != 0) {
+      ::unlink(name.c_str());
+      return {writeError, ""};
+    }
+    SyncDirectory(directory);
+    return {0, name};
+  }
+  return {EEXIST, ""};
+}
+
 }  // namespace detail
 
-int ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  return detail::ReplaceFileContents(path, bytes, detail::SystemReplaceCalls());
+int ReplaceFileContents(const std::string& path, std::string_view bytes, FileStamp* written) {
+  return detail::ReplaceFileContents(path, bytes, detail::SystemReplaceCalls(), written);
+}
+
+NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,
+                      std::string_view bytes) {
+  return detail::CreateNewFile(directory, stem, extension, bytes, detail::SystemReplaceCalls());
 }
 
 int AppendToFile(const std::string& path, std::string_view bytes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/file_stamp.h"
+
 namespace files {
 
 // Paths are in the PC character set, like all of the program's text.
@@ -15,12 +17,33 @@ namespace files {
 // Replaces the whole contents of the file at `path` with `bytes`: the bytes
 // go to a fresh file beside it, which is flushed to the disk and then renamed
 // over the old one. The file keeps the permission bits of the file it
-// replaces; a new file gets 0666 less the umask. A symbolic link is followed,
+// replaces, and its owner and group where the system lets this user give
+// them (root replacing another user's file; a group of one's own); a new
+// file gets 0666 less the umask. A symbolic link is followed,
 // so the file it names is replaced, not the link. A file the user may not
 // write is left alone (EACCES), as writing it in place would fail.
 // Returns 0 on success, else the operating system's error number; then the
 // old file (or its absence) is as it was and no temporary file is left.
-int ReplaceFileContents(const std::string& path, std::string_view bytes);
+// On success `written`, when given, gets the stamp of the new file under
+// the name `path`.
+int ReplaceFileContents(const std::string& path, std::string_view bytes, FileStamp* written = nullptr);
+
+// Where CreateNewFile put the bytes, or why it could not.
+struct NewFile {
+  int error = 0;     // 0, or the operating system's error number
+  std::string path;  // directory "/" name, when error is 0
+};
+
+// Writes `bytes` to a new file in `directory`, named `stem` + `extension`,
+// or, where that name is taken, `stem`-2 + `extension` and so on up to -99.
+// It never replaces anything, not even a file (or a link) that takes the
+// name while this runs: the file is written whole under no name (or a hidden
+// temporary one) and then linked to its name, which fails when the name
+// exists. Names are the system's (not PC characters). A new file gets 0666
+// less the umask. On failure nothing is left behind; EEXIST when all 99
+// names are taken.
+NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,
+                      std::string_view bytes);
 
 // Adds `bytes` to the end of the file at `path`, creating it (0666 less the
 // umask) when it is missing. Returns 0 or the operating system's error.
@@ -40,7 +63,11 @@ struct ReplaceCalls {
 
 const ReplaceCalls& SystemReplaceCalls();
 
-int ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceCalls& calls);
+int ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceCalls& calls,
+                        FileStamp* written = nullptr);
+
+NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,
+                      std::string_view bytes, const ReplaceCalls& calls);
 
 }  // namespace detail
 

@@ -108,10 +108,7 @@ void Quarlo::onLoad() {
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
   // Ended from outside (the terminal closed, a shutdown): nobody can be
   // asked, so the entry not yet saved is kept in a file of its own.
-  tk::SetEndHandler([this](int) -> std::string {
-    if (auto kept = program_.Amort.SaveRecoveryFile()) return "quarlo: the input not yet saved is kept in " + *kept;
-    return {};
-  });
+  tk::SetEndHandler([this](int) -> std::string { return program_.Amort.SaveRecoveryFile().value_or(""); });
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {

@@ -31,7 +31,7 @@ struct InputEvent {
   int col = 0;
 
   std::uint64_t timeMs = 0;  // for double clicks
-  int signal = 0;            // End: SIGTERM, SIGHUP
+  int signal = 0;            // End: the signal that asked (SIGTERM, SIGHUP ...)
 
   static InputEvent Key(int keyCode, int ascii, int shift = 0) {
     InputEvent e;

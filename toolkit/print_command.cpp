@@ -83,8 +83,13 @@ CommandRun RunWithInput(const std::vector<std::string>& argv, std::string_view i
     return run;
   }
   // A command that ends before it has read the whole job must not end the
-  // program with SIGPIPE.
-  std::signal(SIGPIPE, SIG_IGN);
+  // program with SIGPIPE. Where the program already handles the signal
+  // (the terminal's handlers turn its own writes' SIGPIPE into EPIPE and
+  // keep the input for one sent from outside) that handling stays.
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+      !(current.sa_flags & SA_SIGINFO))
+    std::signal(SIGPIPE, SIG_IGN);
   int toCommand[2];
   if (::pipe2(toCommand, O_CLOEXEC) != 0) {
     run.startError = errno;

@@ -119,9 +119,9 @@ class TerminalBackend final : public Backend {
   InputEvent nextEvent() override {
     for (;;) {
       if (closed_) return InputEvent::Key(key::Escape, 27);
-      if (endSignal_ != 0) return InputEvent::Ended(endSignal_);
+      if (endSignal_ != 0) return ended();
       if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
-      if (endSignal_ != 0) return InputEvent::Ended(endSignal_);
+      if (endSignal_ != 0) return ended();
       if (rowsChanged_) {
         rowsChanged_ = false;
         return InputEvent::Resized();
@@ -163,8 +163,9 @@ class TerminalBackend final : public Backend {
   int visibleRows() const override { return shownRows_; }
 
   [[noreturn]] void endBySignal(int signal, const std::string& farewell) override {
-    // The terminal first, so the farewell stands on the shell's screen.
-    terminal::RestoreTerminal();
+    // The terminal first and once only, so the farewell stands whole on the
+    // shell's screen with nothing sent after it.
+    terminal::GiveBackTerminal();
     if (!farewell.empty()) {
       const std::string line = farewell + "\n";
       [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, line.data(), line.size());
@@ -224,6 +225,13 @@ class TerminalBackend final : public Backend {
       tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
       terminal::SetProgramMode(mode);
     }
+  }
+
+  // The program now keeps what it can: from here on, further ending
+  // signals wait for it (for a while, see kEndGraceSeconds).
+  InputEvent ended() const {
+    terminal::NoteEnding(endSignal_);
+    return InputEvent::Ended(endSignal_);
   }
 
   // True when Ctrl+C was pressed.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 
 namespace tk::terminal {
 namespace {
@@ -27,19 +29,30 @@ int g_pipe[2] = {-1, -1};
 bool g_atExitRegistered = false;
 
 volatile sig_atomic_t g_endSignal = 0;
-constexpr int kEndingSignals[] = {SIGQUIT};
-// Asked to end from outside: the program saves what it can first.
-constexpr int kEndRequests[] = {SIGTERM, SIGHUP};
+volatile sig_atomic_t g_endSince = 0;  // monotonic seconds: when the ending began
+
+// Asked to end from outside: the program keeps what it can first.
+constexpr int kEndRequests[] = {SIGTERM,   SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGIO, SIGPWR,
+#ifdef SIGSTKFLT
+                                SIGSTKFLT,
+#endif
+                                SIGPIPE,   SIGXFSZ};
+// Timers a profiler may own, and the real-time signals: taken only where
+// nobody holds them.
+constexpr int kEndRequestsIfFree[] = {SIGVTALRM, SIGPROF};
+constexpr std::size_t kMostRealTime = 64;
+// A fault of the program, unless another process sent it.
+constexpr int kCrashOrRequest[] = {SIGSYS, SIGTRAP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGINT};
 
 struct Saved {
   int sig;
   struct sigaction action;
   bool taken;
 };
-Saved g_saved[sizeof(kEndingSignals) / sizeof(int) + sizeof(kEndRequests) / sizeof(int) +
-              sizeof(kCrashSignals) / sizeof(int) + sizeof(kOtherSignals) / sizeof(int) + 1];
+Saved g_saved[std::size(kEndRequests) + std::size(kEndRequestsIfFree) + kMostRealTime + std::size(kCrashOrRequest) +
+              std::size(kCrashSignals) + std::size(kOtherSignals)];
 std::size_t g_savedCount = 0;
 
 void WriteAll(int fd, const char* data, std::size_t length) {
@@ -75,23 +88,66 @@ const struct sigaction* Previous(int sig) {
   return nullptr;
 }
 
-// Ctrl+C, kill, a closed window: restore, then die of the same signal.
+// Seconds of a clock that never goes back; clock_gettime may be called in
+// a handler.
+sig_atomic_t NowSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<sig_atomic_t>(now.tv_sec);
+}
+
+// Sent by another process (kill, a session manager) or by the kernel for
+// something outside the program (a hang-up, a CPU limit), rather than
+// raised by the program's own doing (its own write, its own raise).
+bool SentFromOutside(const siginfo_t* info) {
+  if (info == nullptr) return true;
+  if (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL)
+    return info->si_pid != ::getpid();
+  return true;
+}
+
+// Restore, then die of the same signal.
 void OnEnding(int sig) {
   RestoreTerminal();
   SetDefault(sig);
   raise(sig);  // delivered with the default action as the handler returns
 }
 
-// SIGTERM, SIGHUP: the event loop keeps the user's unsaved input and ends
-// the program then. A second one, or one that comes while the program does
-// not get back to its loop, ends it at once as before.
-void OnEndRequest(int sig) {
-  if (g_endSignal != 0) {
+// The event loop keeps the user's unsaved input and ends the program then.
+// A further request while it does so is passed over, so that a closed
+// terminal (the kernel and the shell each send SIGHUP) or a shutdown
+// (SIGTERM, then SIGHUP) cannot cut the save short; once the ending has
+// taken longer than any save could, it is stuck, and a request ends it.
+void EndRequested(int sig) {
+  const int savedErrno = errno;
+  if (g_endSignal == 0) {
+    g_endSince = NowSeconds();
+    g_endSignal = sig;
+    Wake();
+  } else if (NowSeconds() - g_endSince >= kEndGraceSeconds) {
     OnEnding(sig);
+  }
+  errno = savedErrno;
+}
+
+void OnEndRequest(int sig, siginfo_t* info, void*) {
+  // A write to a pipe whose reader went away, or past the file size limit:
+  // the write itself fails (EPIPE, EFBIG) and its caller says so.
+  if ((sig == SIGPIPE || sig == SIGXFSZ) && !SentFromOutside(info)) return;
+  EndRequested(sig);
+}
+
+// Ctrl+C: the user asks to leave. The program answers in its own time, with
+// its save prompt, instead of ending and throwing the input away. Sent by
+// another process (kill -INT), it finds nobody at the keyboard to answer
+// the prompt, and asks to end as SIGTERM does.
+void OnInterrupt(int sig, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code <= 0 && SentFromOutside(info)) {
+    EndRequested(sig);
     return;
   }
   const int savedErrno = errno;
-  g_endSignal = sig;
+  g_interrupted = 1;
   Wake();
   errno = savedErrno;
 }
@@ -107,6 +163,16 @@ void OnCrash(int sig, siginfo_t* info, void*) {
   else
     SetDefault(sig);
   if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+// SIGSYS and SIGTRAP: a fault of the program when the kernel raised it (a
+// refused system call, a breakpoint), else a request to end.
+void OnCrashOrRequest(int sig, siginfo_t* info, void* context) {
+  if (info != nullptr && info->si_code <= 0 && SentFromOutside(info)) {
+    EndRequested(sig);
+    return;
+  }
+  OnCrash(sig, info, context);
 }
 
 // Ctrl+Z: a sane shell while stopped, our modes back when continued; the
@@ -141,15 +207,6 @@ void OnContinue(int) {
   errno = savedErrno;
 }
 
-// Ctrl+C: the user asks to leave. The program answers in its own time, with
-// its save prompt, instead of ending and throwing the input away.
-void OnInterrupt(int) {
-  const int savedErrno = errno;
-  g_interrupted = 1;
-  Wake();
-  errno = savedErrno;
-}
-
 void OnResize(int) {
   const int savedErrno = errno;
   g_resized = 1;
@@ -161,20 +218,44 @@ void AtExit() {
   if (g_armed) RestoreTerminal();
 }
 
-bool Take(int sig, void (*handler)(int), void (*infoHandler)(int, siginfo_t*, void*), bool respectIgnored) {
+// Every ending signal is held off while a handler for one runs, so that the
+// first request is noted whole before another looks at it.
+sigset_t EndingMask() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int sig : kEndRequests) sigaddset(&mask, sig);
+  for (int sig : kEndRequestsIfFree) sigaddset(&mask, sig);
+  for (int sig : kCrashOrRequest) sigaddset(&mask, sig);
+  sigaddset(&mask, SIGINT);
+  return mask;
+}
+
+enum class Respect {
+  Nothing,     // always taken
+  Ignored,     // left ignored where the parent ignored it (nohup, a background job)
+  AnyHandler,  // left to a profiler or a sanitizer that holds it
+};
+
+bool Take(int sig, void (*handler)(int), void (*infoHandler)(int, siginfo_t*, void*), Respect respect) {
   Saved& saved = g_saved[g_savedCount];
   saved.sig = sig;
   saved.taken = false;
   if (sigaction(sig, nullptr, &saved.action) != 0) return false;
   ++g_savedCount;
-  // Started with the signal ignored (nohup, a background job): keep it so.
-  if (respectIgnored && saved.action.sa_handler == SIG_IGN) return true;
+  const bool ignored = !(saved.action.sa_flags & SA_SIGINFO) && saved.action.sa_handler == SIG_IGN;
+  const bool byDefault = !(saved.action.sa_flags & SA_SIGINFO) && saved.action.sa_handler == SIG_DFL;
+  if (respect == Respect::Ignored && ignored) return true;
+  if (respect == Respect::AnyHandler && !byDefault) return true;
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sigemptyset(&sa.sa_mask);
-  if (infoHandler != nullptr) {
+  if (infoHandler == OnCrash) {
     sa.sa_sigaction = infoHandler;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  } else if (infoHandler != nullptr) {
+    sa.sa_sigaction = infoHandler;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+    sa.sa_mask = EndingMask();
   } else {
     sa.sa_handler = handler;
     sa.sa_flags = SA_RESTART;
@@ -213,6 +294,16 @@ void RestoreTerminal() {
   errno = savedErrno;
 }
 
+void GiveBackTerminal() {
+  RestoreTerminal();
+  g_armed = 0;
+}
+
+void NoteEnding(int sig) {
+  g_endSince = NowSeconds();
+  if (g_endSignal == 0) g_endSignal = sig;
+}
+
 bool InstallSignalHandlers(std::string& error) {
   if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("Cannot create the screen's wake-up pipe: ") + std::strerror(errno);
@@ -222,6 +313,7 @@ bool InstallSignalHandlers(std::string& error) {
   g_resumed = 0;
   g_interrupted = 0;
   g_endSignal = 0;
+  g_endSince = 0;
   g_savedCount = 0;
   // A stack of its own, so that even a stack overflow gives the terminal back.
   stack_t current;
@@ -233,13 +325,17 @@ bool InstallSignalHandlers(std::string& error) {
     sigaltstack(&ours, nullptr);
   }
   bool ok = true;
-  for (int sig : kEndingSignals) ok = Take(sig, OnEnding, nullptr, true) && ok;
-  for (int sig : kEndRequests) ok = Take(sig, OnEndRequest, nullptr, true) && ok;
-  for (int sig : kCrashSignals) ok = Take(sig, nullptr, OnCrash, false) && ok;
-  ok = Take(SIGTSTP, OnStop, nullptr, true) && ok;
-  ok = Take(SIGCONT, OnContinue, nullptr, false) && ok;
-  ok = Take(SIGWINCH, OnResize, nullptr, false) && ok;
-  ok = Take(SIGINT, OnInterrupt, nullptr, true) && ok;
+  for (int sig : kEndRequests) ok = Take(sig, nullptr, OnEndRequest, Respect::Ignored) && ok;
+  for (int sig : kEndRequestsIfFree) ok = Take(sig, nullptr, OnEndRequest, Respect::AnyHandler) && ok;
+  std::size_t realTime = 0;
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && realTime < kMostRealTime; ++sig, ++realTime)
+    ok = Take(sig, nullptr, OnEndRequest, Respect::AnyHandler) && ok;
+  for (int sig : kCrashOrRequest) ok = Take(sig, nullptr, OnCrashOrRequest, Respect::Nothing) && ok;
+  for (int sig : kCrashSignals) ok = Take(sig, nullptr, OnCrash, Respect::Nothing) && ok;
+  ok = Take(SIGTSTP, OnStop, nullptr, Respect::Ignored) && ok;
+  ok = Take(SIGCONT, OnContinue, nullptr, Respect::Nothing) && ok;
+  ok = Take(SIGWINCH, OnResize, nullptr, Respect::Nothing) && ok;
+  ok = Take(SIGINT, nullptr, OnInterrupt, Respect::Ignored) && ok;
   if (!ok) {
     error = std::string("Cannot install the terminal's signal handlers: ") + std::strerror(errno);
     RemoveSignalHandlers();
@@ -278,12 +374,12 @@ Wakeups TakeWakeups() {
     g_interrupted = 0;
     w.interrupted = true;
   }
-  w.endSignal = g_endSignal;  // stays set: a second request ends at once
+  w.endSignal = g_endSignal;  // stays set: the program is ending
   return w;
 }
 
 void EndBySignal(int sig) {
-  RestoreTerminal();
+  GiveBackTerminal();
   RemoveSignalHandlers();
   SetDefault(sig);
   raise(sig);
@@ -291,7 +387,7 @@ void EndBySignal(int sig) {
 }
 
 void HangUp() {
-  RestoreTerminal();
+  GiveBackTerminal();
   RemoveSignalHandlers();
   SetDefault(SIGHUP);
   raise(SIGHUP);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/command_messages.h"
 #include "cli/schedule_csv.h"
 #include "files/preferences.h"
 #include "loan/calendar.h"
@@ -379,6 +381,55 @@ TEST_F(ScheduleCommandTest, OutputGoesToTheFileNamedWhole) {
   ExpectRefused(Run(Joined(loan, {"-oNO-SUCH-DIR/OUT.txt"})), kExitRefused,
                 "quarlo: Unable to save file NO-SUCH-DIR/OUT.txt (No such file or directory)\n");
   EXPECT_EQ(NamesHeld(), std::vector<std::string>{"OUT.csv"});
+}
+
+// The report must never take the place of the loan it is made from, by
+// whatever name the output reaches that file.
+TEST_F(ScheduleCommandTest, AnOutputThatIsTheLoanFileItselfIsRefused) {
+  const std::string loan = Save(Fields("10000.00", "12.00", "12", 1, "03/06/1996", "0.00"));
+  const std::string kept = Get(loan);
+  std::filesystem::create_symlink(loan, dir / "LINK.qrl");
+  std::filesystem::create_hard_link(dir / loan, dir / "HARD.qrl");
+  for (const std::string& output :
+       {loan, "./" + loan, PathOf(loan), std::string("LINK.qrl"), std::string("HARD.qrl")}) {
+    SCOPED_TRACE(output);
+    ExpectRefused(Run({loan, "--yes", "-o", output}), kExitRefused,
+                  "quarlo: Unable to save file " + output + " (it is the loan data file the schedule is made from)\n");
+    EXPECT_EQ(Get(loan), kept);
+  }
+  // Read through the link, written to the file: the same file again.
+  ExpectRefused(Run({"LINK.qrl", "--yes", "-o", loan}), kExitRefused,
+                "quarlo: Unable to save file " + loan + " (it is the loan data file the schedule is made from)\n");
+  // A copy is another file.
+  Put("COPY.qrl", kept);
+  EXPECT_EQ(Run({loan, "--yes", "-o", "COPY.qrl"}).status, kExitOk);
+  EXPECT_NE(Get("COPY.qrl"), kept);
+}
+
+// A name typed with control characters is shown with them escaped: no
+// escape sequence reaches the terminal from a message.
+TEST_F(ScheduleCommandTest, ControlCharactersInTypedNamesAreShownEscaped) {
+  struct Case {
+    Args args;
+    std::string err;
+  } cases[] = {
+      {{"no\x1b[31mred.qrl"},
+       "quarlo: Unable to open file no\\x1b[31mred.qrl (its name has characters the PC character set lacks)\n"},
+      {{"--amount", "1", "--rate", "1", "--term", "1", "-o", "a\x07\x7f\xc2\x9b\xff.txt"},
+       "quarlo: Unable to save file a\\x07\\x7f\\xc2\\x9b\\xff.txt (its name has characters the PC character set "
+       "lacks)\n"},
+      {{"A.qrl", "two\nlines.qrl"},
+       "quarlo schedule: one loan data file at most: 'two\\x0alines.qrl'\nUsage: " + std::string(kScheduleUsageLine) +
+           "\nTry 'quarlo schedule --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CommandResult r = Run(c.args);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.status, kExitOk);
+  }
+  // What is not a control character passes as typed.
+  EXPECT_EQ(Shown("caf\xC3\xA9 \xE2\x82\xAC\\x"), "caf\xC3\xA9 \xE2\x82\xAC\\x");
 }
 
 TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {

@@ -5,6 +5,7 @@ leave the terminal as the shell had it."""
 import os
 import signal
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no caches beside the sources
 import tmux_harness as h  # noqa: E402
@@ -127,7 +128,8 @@ class EndedFromOutside(h.E2ETestCase):
                 kept = [n for n in os.listdir(s.cwd) if n.startswith("recovered-") and n.endswith(".qrl")]
                 s.check(len(kept) == 1, "%s: one recovery file, found %r" % (name, kept), screen)
                 # (The shell may add its own word on the signal after it.)
-                s.check(err.startswith("quarlo: the input not yet saved is kept in %s\n" % kept[0]),
+                s.check(err.startswith("quarlo: the input not yet saved is kept in %s\n" %
+                                       os.path.join(os.path.realpath(s.cwd), kept[0])),
                         "%s: stderr %r" % (name, err), screen)
                 with open(os.path.join(s.home, "status")) as f:
                     got = f.read().strip()
@@ -143,6 +145,166 @@ class EndedFromOutside(h.E2ETestCase):
                 screen = s.wait_for_text("Clear Values")
                 s.check(screen.contains("4242.00"), "%s: the kept loan opens again" % name, screen)
                 s.close()
+
+
+def type_an_entry(s):
+    """The entry window opened and an amount typed: input not yet saved."""
+    s.send_keys("M-z")
+    s.wait_for_text("Clear Values")
+    s.send_keys("Enter", "Enter")
+    s.send_text("4242")
+    s.send_keys("Tab")
+    s.wait_for_text("4242.00")
+
+
+def wait_ended(s, pid):
+    """Until the process is gone (or a zombie nobody has reaped yet)."""
+    deadline = time.monotonic() + h.DEFAULT_TIMEOUT * h.TIMEOUT_SCALE
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return
+        except OSError:
+            return
+        time.sleep(h.POLL_INTERVAL)
+    s.fail("the program (pid %d) did not end" % pid)
+
+
+def recovered(folder):
+    """The recovery files in a folder, each with whether it holds the entry."""
+    found = {}
+    for name in os.listdir(folder):
+        if name.startswith("recovered-") and name.endswith(".qrl"):
+            with open(os.path.join(folder, name), "rb") as f:
+                found[name] = f.read().split(b"\r\n")[1] == b"4242.00"
+    return found
+
+
+def read(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+class NothingTypedIsLost(h.E2ETestCase):
+    def test_closing_the_terminal_keeps_the_entry_every_time(self):
+        # The program in an interactive shell, the pane killed under it: the
+        # kernel and the shell each send SIGHUP, and neither may cut the save.
+        for attempt in range(4):
+            with self.subTest(attempt=attempt):
+                s = self.session().start_shell()
+                s.type_line('"$Q" 2>>"$HOME/err"')
+                s.dismiss_welcome()
+                type_an_entry(s)
+                pid = s.program_pid()
+                s.tmux("kill-pane", "-t", s.target)
+                wait_ended(s, pid)
+                kept = recovered(s.cwd)
+                s.check(list(kept.values()) == [True], "attempt %d: one recovery file with the entry, found %r" %
+                        (attempt, kept))
+                s.check(os.listdir(s.cwd) == list(kept), "a stray file: %r" % os.listdir(s.cwd))
+                err = read(os.path.join(s.home, "err"))
+                s.check(err == "quarlo: the input not yet saved is kept in %s\n" %
+                        os.path.join(os.path.realpath(s.cwd), list(kept)[0]), "standard error: %r" % err)
+                s.close()
+
+    def test_sigterm_then_sighup_at_once_keeps_the_entry_and_the_notice_stands_whole(self):
+        for attempt in range(3):
+            with self.subTest(attempt=attempt):
+                s = self.session().start_shell()
+                s.type_line('"$Q"; echo "QUARLO-EXIT $?"')
+                s.dismiss_welcome()
+                type_an_entry(s)
+                pid = s.program_pid()
+                os.kill(pid, signal.SIGTERM)
+                os.kill(pid, signal.SIGHUP)  # as a session manager sends them
+                # Both pending at once, the lower number may come first.
+                screen = s.wait_until(lambda sc: sc.contains("QUARLO-EXIT 143") or sc.contains("QUARLO-EXIT 129"),
+                                      "the program to end by SIGTERM or SIGHUP")
+                word, status = ("Terminated", 143) if screen.contains("QUARLO-EXIT 143") else ("Hangup", 129)
+                kept = recovered(s.cwd)
+                s.check(list(kept.values()) == [True], "one recovery file with the entry, found %r" % kept, screen)
+                # On the shell's screen, after the program's: the notice whole
+                # on a line of its own, then the shell's word on the signal.
+                rows = [r.rstrip() for r in s.capture(join=True).rows]
+                notice = "quarlo: the input not yet saved is kept in %s" % os.path.join(
+                    os.path.realpath(s.cwd), list(kept)[0])
+                s.check(notice in rows, "the notice should stand whole on its own line: %r" % rows, screen)
+                at = rows.index(notice)
+                s.check(rows[at + 1] == word and rows[at + 2] == "QUARLO-EXIT %d" % status,
+                        "the lines after the notice: %r" % rows[at:at + 3], screen)
+                s.close()
+
+    def test_every_ending_signal_keeps_the_entry_and_restores_the_terminal(self):
+        # SIGPIPE and SIGXFSZ sent by another process end the program too; the
+        # program's own write raising them is the write's error (below).
+        names = ("SIGUSR1", "SIGUSR2", "SIGALRM", "SIGXCPU", "SIGSYS", "SIGTRAP", "SIGQUIT", "SIGPIPE",
+                 "SIGXFSZ", "SIGINT", "SIGPWR")
+        for name in names:
+            sig = getattr(signal, name)
+            with self.subTest(signal=name):
+                s = self.session().start_runner(ENDING_RUNNER)
+                s.dismiss_welcome()
+                type_an_entry(s)
+                os.kill(s.program_pid(), sig)
+                screen = s.wait_for_text("STTY-DONE")
+                s.check(screen.contains("QUARLO-EXIT %d" % (128 + sig)),
+                        "%s: the exit status %d" % (name, 128 + sig), screen)
+                s.check(not screen.contains("Amortization"), "%s: the program's screen is left behind" % name,
+                        screen)
+                self.expect_same_tty(s)
+                s.expect_shell_modes()
+                kept = recovered(s.cwd)
+                s.check(list(kept.values()) == [True], "%s: one recovery file with the entry, found %r" %
+                        (name, kept), screen)
+                err = read(os.path.join(s.home, "err"))
+                s.check(err.startswith("quarlo: the input not yet saved is kept in "), "%s: %r" % (name, err))
+                s.close()
+
+    def expect_same_tty(self, s):
+        before, after = read(os.path.join(s.home, "tty-before")), read(os.path.join(s.home, "tty-after"))
+        s.check(before and before == after, "the tty settings changed:\n before %s\n after  %s" % (before, after))
+
+    def test_a_current_directory_that_takes_no_file_keeps_the_entry_in_the_state_folder(self):
+        s = self.session()
+        os.chmod(s.cwd, 0o555)
+        env = s.program_env()
+        env["Q"] = s.binary
+        argv = ["/bin/sh", "-c", '"$Q" 2>"$HOME/err"; echo "QUARLO-EXIT $?"; exec sleep 3600']
+        if os.geteuid() == 0:
+            # Root writes anywhere: the program runs as nobody, who may not.
+            os.chmod(s.base, 0o755)
+            os.chown(s.home, 65534, 65534)
+            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + argv
+        s._start(argv, env)
+        s.dismiss_welcome()
+        type_an_entry(s)
+        os.kill(s.program_pid(), signal.SIGTERM)
+        screen = s.wait_for_text("QUARLO-EXIT 143")
+        state = os.path.join(s.home, ".local", "state", "quarlo")
+        kept = recovered(state) if os.path.isdir(state) else {}
+        s.check(list(kept.values()) == [True], "one recovery file with the entry in %s, found %r" % (state, kept),
+                screen)
+        s.check(oct(os.stat(state).st_mode & 0o777) == "0o700", "the state folder should be the user's alone")
+        err = read(os.path.join(s.home, "err"))  # (the shell adds its word on the signal)
+        s.check(err.startswith("quarlo: the input not yet saved is kept in %s\n" % os.path.join(
+            os.path.realpath(state), list(kept)[0])), "standard error: %r" % err, screen)
+        s.check(os.listdir(s.cwd) == [], "nothing in the current directory: %r" % os.listdir(s.cwd))
+
+
+# The tty settings before and after, standard error kept.
+ENDING_RUNNER = r"""
+ulimit -c 0
+stty -g > "$HOME/tty-before"
+"$Q" 2> "$HOME/err"
+echo "QUARLO-EXIT $?"
+stty -g > "$HOME/tty-after"
+echo STTY-DONE
+exec sleep 3600
+"""
 
 
 if __name__ == "__main__":

@@ -2,13 +2,18 @@
 the window closed, the file opened again from the list; and the exit
 offering to save what is not saved yet."""
 
+import fcntl
 import os
+import select
 import sys
+import threading
+import time
 
 sys.dont_write_bytecode = True  # no caches beside the sources
 import tmux_harness as h  # noqa: E402
 
 TODAY = "1996-02-06"
+F_SETPIPE_SZ = 1031  # fcntl: the size of a pipe's buffer (Linux)
 
 
 def entry_window_open(screen):
@@ -93,6 +98,76 @@ class LoanFiles(h.E2ETestCase):
         s.send_keys("M-q")  # so Quit still asks about the input
         screen = s.wait_for_text("CAUTION")
         s.check(screen.contains("4242.00"), "the input is still in the window", screen)
+
+
+class WritesThatFail(h.E2ETestCase):
+    """A write the system refuses is the write's error, told in a box, and
+    the program goes on: nothing ends it, nothing is left raw."""
+
+    def test_a_save_over_the_file_size_limit_is_disk_full(self):
+        s = self.session().start_runner('ulimit -f 0; exec "$Q"')
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        s.wait_until(entry_window_open, "the entry window")
+        s.send_keys("Enter", "Enter")
+        s.send_text("4242")
+        s.send_keys("Tab")
+        file_menu_item(s, "a")  # Save As...
+        s.wait_for_text("File Name:")
+        s.send_text("BIG")
+        s.send_keys("Enter")
+        screen = s.wait_for_text("Disk full")
+        s.check(screen.contains("Error trying to access file"), "the save's message", screen)
+        s.send_keys("Enter")
+        screen = s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Disk full"),
+                              "the entry window after the message")
+        s.check(screen.contains("4242.00"), "the input is still there", screen)
+        s.check(os.listdir(s.cwd) == [], "nothing written: %r" % os.listdir(s.cwd))
+
+    def test_printing_into_a_fifo_whose_reader_goes_away(self):
+        s = self.session()
+        fifo = os.path.join(s.base, "lpt1")
+        os.mkfifo(fifo)
+        # The reader is there before the program opens the port, takes a
+        # little of the schedule through a small pipe, and goes away.
+        fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        fcntl.fcntl(fd, F_SETPIPE_SZ, 4096)
+        taken = []
+
+        def reader():
+            while not select.select([fd], [], [], 0.05)[0]:
+                pass
+            taken.append(os.read(fd, 100))
+            time.sleep(0.3)
+            os.close(fd)
+
+        thread = threading.Thread(target=reader, daemon=True)
+        s.start_program_on(TODAY, QUARLO_LPT1=fifo)
+        s.dismiss_welcome()
+        pid = s.program_pid()
+        s.send_keys("M-z")
+        s.wait_until(entry_window_open, "the entry window")
+        s.send_keys("Enter", "Enter")
+        for text in ("100000", "8.5", "360", "", ""):
+            if text:
+                s.send_text(text)
+            s.send_keys("Enter")
+        s.send_text("0")
+        s.send_keys("M-o")
+        s.wait_for_text("Print to:")
+        s.send_keys("Enter")  # Printer
+        s.wait_for_text("Print Target")
+        thread.start()
+        s.send_keys("Enter")  # LPT1
+        screen = s.wait_for_text("The Printer is not ready!")
+        thread.join(5)
+        s.check(taken and taken[0].startswith(b"\r\n"), "the reader took the schedule's start: %r" % taken, screen)
+        s.send_keys("Escape")  # Cancel
+        screen = s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("P R I N T I N G"),
+                              "the entry window after the message")
+        s.check(screen.contains("768.91"), "the entry window as it was", screen)
+        s.check(s.terminal_modes()["alternate_on"] == "1", "the program's screen should still be up")
+        s.check(os.path.exists("/proc/%d" % pid), "the program should go on")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Start-up as the user sees it: the welcome message, the logo, the LCD colours."""
 
+import os
 import sys
 
 sys.dont_write_bytecode = True  # no caches beside the sources
@@ -152,6 +153,22 @@ class LcdScheme(h.E2ETestCase):
                     screen = s.wait_until(h.file_menu_open, "the File menu")
                     s.check(screen.contains("Mono Display"), "the disabled Display item toggled", screen)
                 s.close()
+
+
+class HugeFiles(h.E2ETestCase):
+    def test_a_sparse_terabyte_preferences_file_is_passed_over_at_once(self):
+        # A terabyte of nothing (no line end in it): read to its end, it
+        # would hold the start-up for hours; the program takes it as damaged
+        # after its first line and starts with the built-in defaults within
+        # the harness's usual wait (bench/line_file_bench.cpp times it).
+        s = self.session()
+        with open(os.path.join(s.cwd, "QRLPREFS.INI"), "wb") as f:
+            f.truncate(1 << 40)
+        s.start_program()
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        screen = s.wait_for_text("Clear Values")
+        s.check(screen.contains("Interest Rate: 0.00"), "the built-in default rate", screen)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/scratch_dir.h"
 
@@ -134,13 +135,13 @@ TEST_F(LineFileReaderTest, OpensOnlyRegularFiles) {
   }
 }
 
-// A line is taken up to kMaxLineLength bytes; a longer one is passed over
-// whole, so the lines after it keep their places and memory stays bounded.
+// A line is taken up to kMaxLineLength bytes; one longer marks the file as
+// damaged at once: the reader looks no further, and every later read says
+// so, so memory and time stay bounded whatever the file holds.
 TEST_F(LineFileReaderTest, BoundsTheLengthOfALine) {
   const std::string longest(files::kMaxLineLength, 'a');
   const std::string tooLong(files::kMaxLineLength + 1, 'b');
-  const std::string huge(3 * files::kMaxLineLength + 7, 'c');
-  Put("f", longest + "\r\n" + tooLong + "\r\n" + huge + "\n 7 \r\n" + tooLong);
+  Put("f", longest + "\r\n" + tooLong + "\r\n 7 \r\nlast\r\n");
   files::LineFileReader reader;
   ASSERT_EQ(reader.Open(PathOf("f")), 0);
   std::string line = "kept";
@@ -150,11 +151,25 @@ TEST_F(LineFileReaderTest, BoundsTheLengthOfALine) {
   EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
   std::int16_t value = 0;
   EXPECT_EQ(reader.ReadNumber(value), LineStatus::LineTooLong);
-  EXPECT_EQ(reader.ReadNumber(value), LineStatus::Ok);
-  EXPECT_EQ(value, 7);
   EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
   EXPECT_EQ(line, "kept");
-  EXPECT_EQ(reader.ReadText(line), LineStatus::EndOfFile);
+  EXPECT_EQ(value, 0);
+  // Opened again, the reader starts afresh.
+  ASSERT_EQ(reader.Open(PathOf("f")), 0);
+  EXPECT_EQ(reader.ReadText(line), LineStatus::Ok);
+}
+
+// A terabyte of nothing (a sparse file, no line end anywhere) is refused
+// after the bound, not read to its end: this test would run for hours
+// otherwise (bench/line_file_bench.cpp times it beside a good file).
+TEST_F(LineFileReaderTest, ASparseTerabyteIsRefusedAtTheBound) {
+  Put("huge", "");
+  ASSERT_EQ(::truncate(PathOf("huge").c_str(), off_t{1} << 40), 0);
+  files::LineFileReader reader;
+  ASSERT_EQ(reader.Open(PathOf("huge")), 0);
+  std::string line;
+  EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
+  EXPECT_EQ(reader.ReadText(line), LineStatus::LineTooLong);
 }
 
 TEST(LineFileWriter, KnowsWhenItsLinesCannotBeReadBack) {

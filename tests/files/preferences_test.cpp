@@ -4,6 +4,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/line_file.h"
 
@@ -57,6 +58,14 @@ TEST_F(PreferencesTest, PipeOrDeviceGivesBuiltInDefaults) {
   EXPECT_EQ(ReadPreferences(PathOf("zero")), ProgramDefaults{});
 }
 
+// A preferences file of a terabyte with no line end (sparse) is damaged at
+// its first line: the built-in defaults, at once.
+TEST_F(PreferencesTest, ASparseTerabyteGivesBuiltInDefaultsAtOnce) {
+  Put("QRLPREFS.INI", "");
+  ASSERT_EQ(::truncate(PathOf("QRLPREFS.INI").c_str(), off_t{1} << 40), 0);
+  EXPECT_EQ(ReadPreferences(PathOf("QRLPREFS.INI")), ProgramDefaults{});
+}
+
 // Whatever cannot be read keeps its built-in default; the rest is used.
 TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
   struct Case {
@@ -73,7 +82,11 @@ TEST_F(PreferencesTest, ShortOrDamagedFileKeepsDefaultsItemByItem) {
       {"frequency 0", "A\r\n1.00\r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"too big for 16 bits", "A\r\n1.00\r\n 65537 \r\n 1 \r\n 0 \r\n 1 \r\n", {"A", "1.00", 1, 1, 0, 1}},
       {"line feeds only", "A\n2.00\n 5\n 1\n 0\n 1\n", {"A", "2.00", 5, 1, 0, 1}},
-      {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n", {"", "2.00", 5, 1, 0, 1}},
+      // Damaged past its name: nothing after it is trusted.
+      {"overlong name", std::string(5000, 'A') + "\r\n2.00\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n", {}},
+      {"overlong rate",
+       "Acme\r\n" + std::string(5000, '1') + "\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n",
+       {"Acme", "0.00", 1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -262,3 +262,132 @@ TEST_F(SafeFileTest, ANextSaveSweepsStaleTemporariesOfOurOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info;
+}
+
+// Root saving over another user's loan: the file stays theirs, readable to
+// them, with the mode it had.
+TEST_F(SafeFileTest, ReplacingAnotherUsersFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  Put("THEIRS.QRL", "old\r\n");
+  ASSERT_EQ(::chown(PathOf("THEIRS.QRL").c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod(PathOf("THEIRS.QRL").c_str(), 0640), 0);
+  files::FileStamp written;
+  ASSERT_EQ(files::ReplaceFileContents(PathOf("THEIRS.QRL"), "new\r\n", &written), 0);
+  const struct stat info = StatOf(PathOf("THEIRS.QRL"));
+  EXPECT_EQ(info.st_uid, 12345u);
+  EXPECT_EQ(info.st_gid, 23456u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Get("THEIRS.QRL"), "new\r\n");
+  // The stamp handed back is the file now in place.
+  EXPECT_EQ(written, files::StampOf(PathOf("THEIRS.QRL"), info));
+}
+
+TEST_F(SafeFileTest, AStampTellsAChangedOrReplacedFile) {
+  Put("LOAN.QRL", "one\r\n");
+  const auto noted = files::StampFile(PathOf("LOAN.QRL"));
+  ASSERT_TRUE(noted);
+  EXPECT_FALSE(files::ChangedOnDisk(*noted, PathOf("LOAN.QRL")));
+  EXPECT_FALSE(files::ChangedOnDisk(*noted, PathOf("OTHER.QRL")));  // not the file noted
+  EXPECT_FALSE(files::ChangedOnDisk(files::FileStamp{}, PathOf("LOAN.QRL")));
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& path);
+  } cases[] = {
+      // In place with the same size: the time to the nanosecond tells.
+      {"rewritten, same size",
+       [](const std::string& p) {
+         const int fd = ::open(p.c_str(), O_WRONLY);
+         ASSERT_EQ(::pwrite(fd, "two", 3, 0), 3);
+         // Within the same tick of a coarse clock: one nanosecond apart.
+         struct stat info {};
+         ASSERT_EQ(::fstat(fd, &info), 0);
+         timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+         ASSERT_EQ(::futimens(fd, times), 0);
+         ::close(fd);
+       }},
+      {"replaced by another program's save",
+       [](const std::string& p) { ASSERT_EQ(files::ReplaceFileContents(p, "one\r\n"), 0); }},
+      {"grown", [](const std::string& p) { ASSERT_EQ(files::AppendToFile(p, "more"), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("LOAN.QRL", "one\r\n");
+    const auto before = files::StampFile(PathOf("LOAN.QRL"));
+    ASSERT_TRUE(before);
+    c.change(PathOf("LOAN.QRL"));
+    EXPECT_TRUE(files::ChangedOnDisk(*before, PathOf("LOAN.QRL")));
+  }
+  // Gone: a save there replaces nothing.
+  std::filesystem::remove(PathOf("LOAN.QRL"));
+  EXPECT_FALSE(files::ChangedOnDisk(*noted, PathOf("LOAN.QRL")));
+}
+
+std::string raceName;
+int LinkAfterARival(int fromDir, const char* from, int toDir, const char* to, int flags) {
+  // Someone takes the name between our look and our link.
+  if (raceName == to) {
+    const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      (void)::write(fd, "rival", 5);
+      ::close(fd);
+    }
+  }
+  return ::linkat(fromDir, from, toDir, to, flags);
+}
+
+int NoLinksHere(int, const char*, int, const char*, int) {
+  errno = EPERM;  // a FAT stick
+  return -1;
+}
+
+// A new file never replaces anything: a file or a dangling link that holds
+// the name, one that takes it while the file is written, a file system
+// without links.
+TEST_F(SafeFileTest, ANewFileNeverReplacesAnything) {
+  Put("recovered-1.qrl", "older");
+  std::filesystem::create_symlink(PathOf("elsewhere"), PathOf("recovered-1-2.qrl"));
+  files::NewFile made = files::CreateNewFile(dir.string(), "recovered-1", ".qrl", "input\r\n");
+  ASSERT_EQ(made.error, 0);
+  EXPECT_EQ(made.path, PathOf("recovered-1-3.qrl"));
+  EXPECT_EQ(Get("recovered-1-3.qrl"), "input\r\n");
+  EXPECT_EQ(Get("recovered-1.qrl"), "older");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("elsewhere")));  // the link was not followed
+
+  files::detail::ReplaceCalls calls = files::detail::SystemReplaceCalls();
+  calls.linkat = LinkAfterARival;
+  raceName = PathOf("recovered-2.qrl");
+  made = files::detail::CreateNewFile(dir.string(), "recovered-2", ".qrl", "input\r\n", calls);
+  ASSERT_EQ(made.error, 0);
+  EXPECT_EQ(made.path, PathOf("recovered-2-2.qrl"));
+  EXPECT_EQ(Get("recovered-2.qrl"), "rival");
+
+  calls.linkat = NoLinksHere;
+  made = files::detail::CreateNewFile(dir.string(), "recovered-1", ".qrl", "input\r\n", calls);
+  ASSERT_EQ(made.error, 0);
+  EXPECT_EQ(made.path, PathOf("recovered-1-4.qrl"));
+  EXPECT_EQ(Get("recovered-1-4.qrl"), "input\r\n");
+  // No temporary file stays behind, whatever way the file was made.
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"recovered-1-2.qrl", "recovered-1-3.qrl", "recovered-1-4.qrl",
+                                                   "recovered-1.qrl", "recovered-2-2.qrl", "recovered-2.qrl"}));
+}
+
+TEST_F(SafeFileTest, ANewFileThatCannotBeMadeLeavesNothing) {
+  EXPECT_EQ(files::CreateNewFile(PathOf("missing"), "r", ".qrl", "x").error, ENOENT);
+  for (int n = 1; n <= 99; ++n) Put(n == 1 ? "r.qrl" : "r-" + std::to_string(n) + ".qrl", "");
+  EXPECT_EQ(files::CreateNewFile(dir.string(), "r", ".qrl", "x").error, EEXIST);
+  EXPECT_EQ(NamesHeld().size(), 99u);
+  const files::detail::ReplaceCalls& real = files::detail::SystemReplaceCalls();
+  const files::detail::ReplaceCalls full{WriteNothing, real.fsync, real.close, real.rename, real.linkat};
+  EXPECT_EQ(files::detail::CreateNewFile(dir.string(), "s", ".qrl", "x", full).error, ENOSPC);
+  EXPECT_EQ(NamesHeld().size(), 99u);
+}
+
+}  // namespace

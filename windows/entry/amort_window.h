@@ -106,14 +106,19 @@ class AmortWindow : public tk::Window {
   // Reads the file at `path` and fills the window with it, opening the
   // window when it is closed. The file is read whole first: a file that
   // cannot be read is reported and the window is neither opened nor
-  // changed, its input no more saved than before.
-  void ReadLoanFile(const std::string& path);
+  // changed, its input no more saved than before. Returns whether the file
+  // was read.
+  bool ReadLoanFile(const std::string& path);
+  // Before a save replaces the file at `path`: when it is the loan data
+  // file this program last read or wrote and it has changed on disk since
+  // (another program saved it), asks whether to replace it. True to go on.
+  bool ConfirmReplacingAChangedFile(const std::string& path);
   // When the program is ended from outside (the terminal closed, a
   // shutdown) with input not saved: the fields go to a new loan data file
-  // "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, a name no
-  // file has yet, so nothing is overwritten. Shows nothing. Returns the
-  // file's name, or nothing when there was nothing to keep or it could not
-  // be written.
+  // "recovered-YYYYMMDD-HHMMSS.qrl" in the current directory, else in the
+  // user's state folder (files/recovery_file.h), never over anything. Shows
+  // nothing. Returns the line for standard error (where the input is, or
+  // why it could not be kept), or nothing when there was nothing to keep.
   std::optional<std::string> SaveRecoveryFile();
 
   // The frequency the option buttons select (the last selected of 1 .. 6),

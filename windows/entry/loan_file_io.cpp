@@ -1,13 +1,12 @@
 #include "windows/entry/loan_file_io.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <ctime>
 
 #include "dialogs/common_dialog.h"
 #include "files/loan_file.h"
 #include "files/loan_file_messages.h"
+#include "files/recovery_file.h"
 #include "toolkit/file_lists.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
@@ -70,6 +69,7 @@ void AmortWindow::SaveLoanFile() {
   if (FileExists(path) && tk::MsgBox(path + tk::NL + "already exists.  Overwrite?", tk::kYesNo | tk::kDefaultButton2,
                                      "FILE EXISTS") != tk::kYes)
     return;
+  if (!ConfirmReplacingAChangedFile(path)) return;
   program_.ShowPleaseWait("Saving current data ...");
   WriteLoanFile(path);
   program_.PLSWAIT().unload();
@@ -77,7 +77,9 @@ void AmortWindow::SaveLoanFile() {
 
 bool AmortWindow::WriteLoanFile(const std::string& path) {
   ProgramState& s = State();
-  const int error = files::WriteLoanFields(path, LoanFileFields());
+  files::FileStamp written;
+  const int error = files::WriteLoanFields(path, LoanFileFields(), &written);
+  if (error == 0) s.currentFileStamp = written;
   if (error != 0) {
     tk::Beep();
     program_.PLSWAIT().unload();
@@ -100,18 +102,19 @@ std::optional<std::string> AmortWindow::SaveRecoveryFile() {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  for (int n = 1; n < 100; ++n) {
-    const std::string name = std::string("recovered-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".qrl";
-    // Never over a file that is there (FileExists would miss a directory).
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    if (files::WriteLoanFields(name, LoanFileFields()) == 0) return name;
-    return std::nullopt;
-  }
-  return std::nullopt;
+  // Kept even with a text too long to read back: the user's last copy.
+  const files::RecoveryOutcome kept =
+      files::KeepRecoveryFile(files::LoanFileBytes(LoanFileFields()), stamp, files::DefaultRecoveryPlaces());
+  return files::RecoveryNotice(kept);
 }
 
-void AmortWindow::ReadLoanFile(const std::string& path) {
+bool AmortWindow::ConfirmReplacingAChangedFile(const std::string& path) {
+  if (!files::ChangedOnDisk(State().currentFileStamp, path)) return true;
+  return tk::MsgBox(files::ChangedOnDiskQuestion(path), tk::kYesNo | tk::kDefaultButton2,
+                    std::string(files::kChangedOnDiskTitle)) == tk::kYes;
+}
+
+bool AmortWindow::ReadLoanFile(const std::string& path) {
   ProgramState& s = State();
   const files::LoanFileReadResult read = files::ReadLoanFields(path);
   if (!read.fields) {
@@ -121,9 +124,10 @@ void AmortWindow::ReadLoanFile(const std::string& path) {
     if (m.forgetsFile) s.currentFileSpec.clear();
     tk::MsgBox(m.text, tk::kOkOnly, TitleOf(read.failure));
     // The window is as it was, and so is whatever it holds unsaved.
-    return;
+    return false;
   }
   const files::LoanFileFields& f = *read.fields;
+  s.currentFileStamp = read.stamp;
   s.unsavedInput = false;
   if (!s.entryWindowOpen || !isLoaded()) {
     s.entryWindowOpen = true;
@@ -167,6 +171,7 @@ void AmortWindow::ReadLoanFile(const std::string& path) {
   program_.PLSWAIT().unload();
   show();
   s.unsavedInput = false;
+  return true;
 }
 
 }  // namespace quarlo

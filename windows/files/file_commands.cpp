@@ -36,11 +36,17 @@ void FileCommands::FileOpenCommand() {
   const std::string spec =
       FileOpen(program_.frmCmnDlg(), name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
   if (cancelled) return;
+  // A file that cannot be read leaves Save pointed at the file whose
+  // figures are still on the screen.
+  const std::string shownSpec = s.currentFileSpec, shownPath = s.lastFileSpec;
   s.lastFileSpec = spec;
   program_.ShowPleaseWait("Loading data from file ...");
   s.currentFileSpec = s.lastFileSpec;
   s.lastFileSpec = FullPathOf(spec);
-  amort_.ReadLoanFile(s.lastFileSpec);
+  if (!amort_.ReadLoanFile(s.lastFileSpec)) {
+    s.currentFileSpec = shownSpec;
+    s.lastFileSpec = shownPath;
+  }
   program_.PLSWAIT().unload();
 }
 
@@ -56,6 +62,7 @@ void FileCommands::FileSaveCommand() {
     FileSaveAsCommand();
     return;
   }
+  if (!amort_.ConfirmReplacingAChangedFile(s.lastFileSpec)) return;
   amort_.WriteLoanFile(s.lastFileSpec);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/file_stamp.h"
 #include "files/preferences.h"
 #include "loan/due_dates.h"
 #include "loan/loan_terms.h"
@@ -29,7 +30,10 @@ struct MainMenuItems {
 struct ProgramState {
   bool unsavedInput = false;    // the entry window holds changes not yet saved
   std::string currentFileSpec;  // directory "|" name of the loan file in use
-  std::string lastFileSpec;     // the last file-dialog result, then the full path
+  // The loan file as this program last read or wrote it, so that a save
+  // over another program's changes is asked about first.
+  files::FileStamp currentFileStamp;
+  std::string lastFileSpec;  // the last file-dialog result, then the full path
   bool entryWindowOpen = false;
   bool calculatorOpen = false;
   bool monoDisplay = false;  // the mono desktop scheme is in force

@@ -213,7 +213,7 @@ TEST_F(LoanFileTest, SaveLoanFileAsksBeforeReplacingAndNoWritesNothing) {
 namespace {
 
 // Ended from outside with input not saved: the fields go to a file of their
-// own, never over another, and read back as a loan.
+// own, never over another, and read back as a loan; the notice names it.
 TEST_F(LoanFileTest, UnsavedInputIsKeptInARecoveryFileOfItsOwn) {
   EXPECT_EQ(Amort().SaveRecoveryFile(), std::nullopt);  // no entry window
   Open();
@@ -222,12 +222,15 @@ TEST_F(LoanFileTest, UnsavedInputIsKeptInARecoveryFileOfItsOwn) {
   const auto first = Amort().SaveRecoveryFile();
   const auto second = Amort().SaveRecoveryFile();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->rfind("recovered-", 0), 0u);
-  EXPECT_EQ(first->substr(first->size() - 4), ".qrl");
+  const std::string kept = "quarlo: the input not yet saved is kept in ";
+  ASSERT_EQ(first->rfind(kept, 0), 0u) << *first;
+  const std::string path = first->substr(kept.size());
+  EXPECT_EQ(path.rfind(PathOf("recovered-"), 0), 0u) << path;
+  EXPECT_EQ(path.substr(path.size() - 4), ".qrl");
   EXPECT_NE(*first, *second);
   EXPECT_TRUE(State().unsavedInput);  // kept, not saved where the user meant
   w.txtAmount->setText("1.00");
-  Amort().ReadLoanFile(PathOf(*first));
+  Amort().ReadLoanFile(path);
   s.run();
   EXPECT_EQ(w.txtAmount->text(), "4321.00");
 }

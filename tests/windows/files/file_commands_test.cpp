@@ -1,4 +1,5 @@
 // The File commands Open, Save and Save As.
+#include <filesystem>
 #include <string>
 
 #include "tests/windows/entry/entry_fixture.h"
@@ -115,6 +116,86 @@ TEST_F(FileCommandTest, InputGivenUpForAnOpenStaysUnsavedUntilALoanIsRead) {
     State().unsavedInput = false;
     w.unload();
   }
+}
+
+// A good loan on the screen, then an Open that fails: whatever the failure,
+// Save still names the good loan's file, and writes the figures there.
+TEST_F(FileCommandTest, AFailedOpenKeepsSaveOnTheFileOnTheScreen) {
+  Put("GOOD.QRL", kLoan);
+  Put("SHORT.QRL", std::string(kLoan).substr(0, 20));
+  Put("LONG.QRL", std::string(5000, 'x') + "\r\n");
+  Put("NAN.QRL", "Name\r\n1\r\n2\r\n3\r\nmonthly\r\n");
+  s.type("GOOD.QRL").key("Enter");
+  commands.FileOpenCommand();
+  s.run();
+  ASSERT_EQ(w.txtAmount->text(), "500.00");
+  for (const char* damaged : {"SHORT.QRL", "LONG.QRL", "NAN.QRL"}) {
+    SCOPED_TRACE(damaged);
+    s.type(damaged).key("Enter").answer(tk::kOk);
+    commands.FileOpenCommand();
+    s.run();
+    EXPECT_EQ(w.txtAmount->text(), "500.00");
+    EXPECT_EQ(State().currentFileSpec, dir.string() + "|GOOD.QRL");
+    EXPECT_EQ(State().lastFileSpec, PathOf("GOOD.QRL"));
+  }
+  w.txtAmount->setText("700");
+  const std::size_t before = s.boxes().size();
+  s.answer(tk::kYes);
+  commands.FileSaveCommand();
+  s.run();
+  ASSERT_EQ(s.boxes().size(), before + 1);
+  EXPECT_EQ(s.boxes().back().request.text, PathOf("GOOD.QRL") + tk::NL + "already exists.  Overwrite?");
+  EXPECT_EQ(Get("GOOD.QRL").substr(0, 11), "Name\r\n700\r\n");
+  EXPECT_EQ(Get("SHORT.QRL"), std::string(kLoan).substr(0, 20));
+}
+
+// Two programs, one loan file: the other saved it after this one read it.
+// Before replacing it the save asks, naming the file; No keeps the file and
+// the input as they are, Yes replaces it; a file this program wrote last is
+// replaced without the question.
+TEST_F(FileCommandTest, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
+  Put("SHARED.QRL", kLoan);
+  s.type("SHARED.QRL").key("Enter");
+  commands.FileOpenCommand();
+  s.run();
+  const std::string theirs = std::string(kLoan).replace(6, 6, "123.00");
+  // The other program's save, made as this one makes its own: a new file
+  // renamed over the old.
+  Put("theirs.tmp", theirs);
+  std::filesystem::rename(PathOf("theirs.tmp"), PathOf("SHARED.QRL"));
+  w.txtAmount->setText("800.00");
+  const std::string question = PathOf("SHARED.QRL") + tk::NL + "has been changed since it was opened or saved here." +
+                               tk::NL + "Replace it with the loan on the screen?";
+
+  for (auto command : {&quarlo::FileCommands::FileSaveCommand, &quarlo::FileCommands::FileSaveAsCommand}) {
+    const std::size_t before = s.boxes().size();
+    if (command == &quarlo::FileCommands::FileSaveAsCommand) s.key("Enter");  // the dialog offers SHARED.QRL
+    s.answer(tk::kYes).answer(tk::kNo);
+    (commands.*command)();
+    s.run();
+    ASSERT_EQ(TitlesFrom(before), (std::vector<std::string>{"FILE EXISTS", "FILE CHANGED"}));
+    EXPECT_EQ(s.boxes().back().request.text, question);
+    EXPECT_EQ(s.boxes().back().request.buttons, tk::kYesNo);
+    EXPECT_EQ(s.boxes().back().request.defaultButton, 2);
+    EXPECT_EQ(Get("SHARED.QRL"), theirs);
+    EXPECT_TRUE(State().unsavedInput);
+    EXPECT_EQ(w.txtAmount->text(), "800.00");
+  }
+
+  s.answer(tk::kYes).answer(tk::kYes);
+  commands.FileSaveCommand();
+  s.run();
+  EXPECT_EQ(Get("SHARED.QRL").substr(0, 14), "Name\r\n800.00\r\n");
+  EXPECT_FALSE(State().unsavedInput);
+
+  // Written by this program last: only the usual question.
+  w.txtAmount->setText("900.00");
+  const std::size_t before = s.boxes().size();
+  s.answer(tk::kYes);
+  commands.FileSaveCommand();
+  s.run();
+  EXPECT_EQ(TitlesFrom(before), std::vector<std::string>{"FILE EXISTS"});
+  EXPECT_EQ(Get("SHARED.QRL").substr(0, 14), "Name\r\n900.00\r\n");
 }
 
 TEST(FullPathOf, AddsOneSlashBetweenDirectoryAndName) {
