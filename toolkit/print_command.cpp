@@ -87,8 +87,7 @@ CommandRun RunWithInput(const std::vector<std::string>& argv, std::string_view i
   // (the terminal's handlers turn its own writes' SIGPIPE into EPIPE and
   // keep the input for one sent from outside) that handling stays.
   struct sigaction current {};
-  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
-      !(current.sa_flags & SA_SIGINFO))
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL && !(current.sa_flags & SA_SIGINFO))
     std::signal(SIGPIPE, SIG_IGN);
   int toCommand[2];
   if (::pipe2(toCommand, O_CLOEXEC) != 0) {
