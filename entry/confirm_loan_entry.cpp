@@ -83,9 +83,17 @@ class OkayStep {
     return Ask(text, title, buttons, beep) == BoxAnswer::Yes;
   }
 
+  // A field the step writes: the fields it reads from here on, the outcome
+  // and the screen, at once.
+  void Rewrite(EntryField field, std::string LoanEntry::*text, std::optional<std::string> LoanEntryOutcome::*last,
+               std::string value) {
+    fields_.*text = std::move(value);
+    outcome_.*last = fields_.*text;
+    messages_.FieldRewritten(field, fields_.*text);
+  }
+
   void RewriteFirstDueDate(DayNumber date) {
-    fields_.firstDue = FormatDate(date);
-    outcome_.firstDue = fields_.firstDue;
+    Rewrite(EntryField::FirstDue, &LoanEntry::firstDue, &LoanEntryOutcome::firstDue, FormatDate(date));
   }
 
   void TakeFirstDueDate(DayNumber date) {
@@ -228,8 +236,7 @@ class OkayStep {
         } catch (const ArithmeticFailure& failure) {
           return Fail(failure.what(), EntryField::Term);
         }
-        fields_.term = FormatNumber(terms_.termMonths, "##0");
-        outcome_.term = fields_.term;
+        Rewrite(EntryField::Term, &LoanEntry::term, &LoanEntryOutcome::term, FormatNumber(terms_.termMonths, "##0"));
         if (terms_.termMonths > 360) return Pass::Again;
       }
     }
@@ -247,8 +254,10 @@ class OkayStep {
               "W A R N I N G", BoxButtons::YesNoDefaultNo, true) == BoxAnswer::No)
         return Stop(EntryField::FirstDue);
     } else if (terms_.frequency == PaymentFrequency::SemiMonthly) {
-      if (dueDays_.firstDay == 0 || dueDays_.secondDay == 0)
+      if (dueDays_.firstDay == 0 || dueDays_.secondDay == 0) {
         outcome_.dayPairCaption = std::string(ApplyDayPair(dueDays_, dueDays_.pairIndex));
+        messages_.FieldRewritten(EntryField::DayPair, *outcome_.dayPairCaption);
+      }
       const int year = YearOf(firstDue), month = MonthOf(firstDue), day = DayOf(firstDue);
       if (day == dueDays_.firstDay) {
         dueDays_.lastHalf = 1;
@@ -279,8 +288,8 @@ class OkayStep {
         return Fail(failure.what(), EntryField::Payment);
       }
       terms_.fixedPrincipalAmount = level ? 0 : terms_.payment;
-      fields_.payment = FormatNumber(terms_.payment, "#####0.00");
-      outcome_.payment = fields_.payment;
+      Rewrite(EntryField::Payment, &LoanEntry::payment, &LoanEntryOutcome::payment,
+              FormatNumber(terms_.payment, "#####0.00"));
     }
 
     // Still no term (a negative payment, or a fixed principal so large that

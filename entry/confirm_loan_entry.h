@@ -28,17 +28,19 @@ struct LoanEntryOutcome {
   bool complete = false;
   EntryField focus = EntryField::Name;  // the name when complete
 
-  // Texts the step wrote into fields, which the caller puts back into them
-  // whether the step completed or stopped (a change like any other): a
-  // derived term ("##0"), a filled-in or corrected first due date
-  // ("mm/dd/yyyy"), a derived payment ("#####0.00").
+  // The last text the step wrote into each field, whether it completed or
+  // stopped (a change like any other): a derived term ("##0"), a filled-in
+  // or corrected first due date ("mm/dd/yyyy"), a derived payment
+  // ("#####0.00"). Each was reported through EntryMessages::FieldRewritten
+  // as it was written; a caller without a screen reads them here.
   std::optional<std::string> term;
   std::optional<std::string> firstDue;
   std::optional<std::string> payment;
 
   // The semi-monthly days had never been chosen, so the step applied the
-  // pair silently: the caller shows this name of the pair ("1st && 16th",
-  // the doubled ampersand showing as one) beside the frequency.
+  // pair silently: this name of the pair ("1st && 16th", the doubled
+  // ampersand showing as one), shown beside the frequency. Reported as
+  // FieldRewritten(DayPair) when applied.
   std::optional<std::string> dayPairCaption;
 };
 
@@ -49,7 +51,8 @@ struct LoanEntryOutcome {
 // the step left it). `dueDays` is the shared semi-monthly
 // pair: a pair never applied is applied, and its lastHalf ends describing
 // the first due date of a complete semi-monthly loan. Each box goes through
-// `messages`, with a beep first where the step rings the bell.
+// `messages`, with a beep first where the step rings the bell, and so does
+// each rewrite of a field, the moment it is made (before the next box).
 //
 // Failures of the arithmetic or the calendar (a derived value too large, a
 // due date past 2078) are shown in a box titled "ERROR" and stop the step;

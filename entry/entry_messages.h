@@ -1,9 +1,12 @@
-// How the Okay step of the entry window talks to the user: the bell and
-// modal message boxes. The window answers with the toolkit's boxes; the
-// command line answers every question itself.
+// How the Okay step of the entry window talks to the user: the bell, modal
+// message boxes and the fields it rewrites. The window answers with the
+// toolkit's boxes and shows each rewrite at once; the command line answers
+// every question itself.
 #pragma once
 
 #include <string_view>
+
+#include "entry/loan_entry.h"
 
 namespace quarlo {
 
@@ -27,6 +30,12 @@ class EntryMessages {
   // A modal box with `text` (lines broken at kNL) under `title`. An OK box
   // may answer anything; a question is taken as Yes only when it says Yes.
   virtual BoxAnswer MsgBox(std::string_view text, std::string_view title, BoxButtons buttons) = 0;
+  // The step has just written `text` into the field: a derived term, a
+  // filled-in or corrected first due date, a derived payment; DayPair: the
+  // name of the pair it applied ("1st && 16th"). Reported at once, before
+  // any box that follows, so that a screen shows what the field now holds
+  // while the user is asked. Nothing to show without a screen.
+  virtual void FieldRewritten(EntryField /*field*/, std::string_view /*text*/) {}
 };
 
 }  // namespace quarlo

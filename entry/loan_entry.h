@@ -104,9 +104,10 @@ inline bool ShowsValue(const EntryFieldSpec& spec, int value) { return value >= 
 // each box ticked when its default is not 0, exact days when the default
 // method is, an amount and a payment of 0.00, no term, no odd days and today as the funded date. The
 // first due date is left blank: the Okay step proposes the normal one for
-// the loan's frequency, one period after today (semi-monthly: the first of
-// the pair's days more than six days after funding), as the window proposes
-// it when it opens.
+// the loan's frequency, one period after today (semi-monthly: the pair's
+// first day in the month after funding, or its second day there when the
+// first is six days or less after funding), as the window proposes it when
+// it opens.
 LoanEntry NewEntry(const ProgramDefaults& defaults);
 
 // `base` with the loan data file read into it: every text as the file keeps

@@ -112,4 +112,18 @@ DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays
   return walk.serial;
 }
 
+DayNumber NewLoanFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber funded,
+                              PaymentFrequency selected, int intervalCount) {
+  const bool semiMonthly = selected == PaymentFrequency::SemiMonthly;
+  if (semiMonthly) {
+    // The pair first: a step on a pair of day 0 lands on the last day of
+    // the month before.
+    if (dueDays.firstDay == 0 || dueDays.secondDay == 0) ApplyDayPair(dueDays, dueDays.pairIndex);
+    dueDays.lastHalf = 0;
+  }
+  NormalFirstDueDate(walk, dueDays, funded, DayOf(funded), selected, intervalCount);
+  if (semiMonthly) FirstSemiMonthlyDueDate(walk, dueDays, funded, walk.serial);
+  return walk.serial;
+}
+
 }  // namespace quarlo

@@ -60,4 +60,18 @@ DayNumber NormalFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, Day
 DayNumber FirstSemiMonthlyDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber funded,
                                   DayNumber normalFirst);
 
+// The first due date proposed for a new loan funded on `funded`: one period
+// on, aiming at the funded day (the month step below 13 months, else the
+// day step), and for semi-monthly payments the first of the pair's days
+// more than six days after funding, looked for from the pair's first day in
+// the month after funding. A new loan has no due date behind it, so the
+// half an earlier loan or proposal left in lastHalf plays no part: the same
+// funded date, frequency and pair always give the same date. A pair never
+// applied (firstDay or secondDay 0) is applied first, pair 1 when none is
+// chosen. Leaves the date in the walk (nominalDay the funded day, lastHalf
+// on the half it falls on) and returns it; throws CalendarError when it
+// would fall past the calendar's end.
+DayNumber NewLoanFirstDueDate(DueDateWalk& walk, SemiMonthlyDueDays& dueDays, DayNumber funded,
+                              PaymentFrequency selected, int intervalCount);
+
 }  // namespace quarlo

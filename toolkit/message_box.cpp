@@ -76,6 +76,11 @@ WindowSpec BoxSpec(const std::string& title, int height, int width) {
 
 constexpr int kButtonWidth = 10;
 constexpr int kMaxText = 74;
+// A message box's button is as wide as what it shows ("[ Yes ]"), so that
+// equal blanks stand between the buttons the user sees.
+constexpr int kButtonGap = 3;
+
+int ShownWidth(const ButtonSpec& b) { return static_cast<int>(ParseAccess(b.caption).text.size()) + 4; }
 
 // A message box is a small modal window whose loop ends with the button.
 class MessageWindow : public Window {
@@ -90,7 +95,8 @@ class MessageWindow : public Window {
     int n = static_cast<int>(specs.size());
     int textWidth = 0;
     for (auto& l : lines) textWidth = std::max(textWidth, static_cast<int>(l.size()));
-    int buttonsWidth = n * kButtonWidth + (n - 1) * 2;
+    int buttonsWidth = (n - 1) * kButtonGap;
+    for (const ButtonSpec& b : specs) buttonsWidth += ShownWidth(b);
     int inner = std::max({textWidth + 4, buttonsWidth + 4, static_cast<int>(req_.title.size()) + 12, 24});
     const int nLines = static_cast<int>(lines.size());
     declare(BoxSpec(req_.title, nLines + 6, std::min(inner + 2, ScreenBuffer::kCols)));
@@ -101,15 +107,17 @@ class MessageWindow : public Window {
                   .size = {1, width - 4},
                   .tab = i,
                   .caption = Escape(lines[i])});
+    // The row centred inside the frame; an odd blank left over goes right.
     int bcol = (width - 2 - buttonsWidth) / 2;
     int brow = nLines + 2;
     for (int i = 0; i < n; ++i) {
       auto& b = put<CommandButton>({.name = "cmdButton",
                                     .index = i,
-                                    .at = {brow, bcol + i * (kButtonWidth + 2)},
-                                    .size = {1, kButtonWidth},
+                                    .at = {brow, bcol},
+                                    .size = {1, ShownWidth(specs[i])},
                                     .tab = nLines + i,
                                     .caption = specs[i].caption});
+      bcol += ShownWidth(specs[i]) + kButtonGap;
       int code = specs[i].result;
       b.onClick = [this, code] {
         result = code;

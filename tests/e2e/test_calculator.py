@@ -67,6 +67,44 @@ class Calculator(h.E2ETestCase):
         s.check(screen.rows[3][74] == "\u2557" and screen.rows[21][74] == "\u255d",
                 "the calculator is not there behind the entry window", screen)
 
+    def test_the_same_semi_monthly_copy_gives_one_first_due_date(self):
+        # On 2 March 2026 a loan funded today with payments on the 1st and
+        # 16th first falls due on 1 April, as the entry window proposes it;
+        # Copy after Copy gives that date.
+        s = self.session().start_program_on("2026-03-02")
+        s.dismiss_welcome()
+        s.send_keys("M-l")
+        s.wait_for_text("LOAN CALCULATOR")
+        for text in ("10000", "9", "60", "0"):
+            s.send_text(text)
+            s.send_keys("Enter")
+        s.click_text("Semi-Monthly")
+        s.send_keys("M-c")
+        s.wait_until(lambda sc: sc.rows[PAYMENT_ROW][FIELD_COL:FIELD_COL + 6] == "103.64", "the solved payment")
+        s.send_keys("M-o")
+        screen = s.wait_for_text("Amortization Schedule", "1st & 16th")
+        s.check(screen.contains("1st Pymt due:04/01/2026"), "the first Copy's first due date", screen)
+        for _ in range(2):
+            # The calculator again; the copied figures are not saved, so
+            # Copy asks first, its buttons evenly in a centred row.
+            s.send_keys("F6")
+            s.wait_for_text("LOAN CALCULATOR")
+            s.send_keys("M-o")
+            screen = s.wait_for_text("CAUTION")
+            # The box's own sides, nearest the buttons.
+            row = next(r for r in screen.rows if "[ Yes ]" in r)
+            yes = row.index("[ Yes ]")
+            inside = row[row.rindex("\u2551", 0, yes) + 1:row.index("\u2551", yes)]
+            buttons = inside.strip()
+            s.check(buttons == "[ Yes ]   [ No ]   [ Cancel ]" and
+                    abs(len(inside) - len(inside.lstrip()) - (len(inside) - len(inside.rstrip()))) <= 1,
+                    "the question's buttons evenly in a centred row: %r" % inside, screen)
+            s.send_keys("n")
+            screen = s.wait_until(lambda sc: not sc.contains("CAUTION") and not sc.contains("LOAN CALCULATOR") and
+                                  sc.contains("1st Pymt due:") and not sc.contains("1st Pymt due:       "),
+                                  "the entry window in front again")
+            s.check(screen.contains("1st Pymt due:04/01/2026"), "the same Copy's first due date again", screen)
+
 
 if __name__ == "__main__":
     h.main()

@@ -121,6 +121,48 @@ class EntryWindow(h.E2ETestCase):
         screen = s.wait_until(lambda sc: not sc.contains("CAUTION") and sc.contains("5000.00"),
                               "the entry kept after Cancel")
 
+    def test_a_derived_term_shows_under_the_box_that_refuses_it(self):
+        # A fixed principal of 2 on 1000 is 500 months, shown while the box
+        # says the term is too long.
+        s, _ = self.open_entry_window()
+        s.send_keys("Enter")
+        self.type_fields(s, "", "1000", "1", "0", "", "", "2", "")
+        s.send_keys("Space")  # Fixed Principal Pymts
+        s.click_text("Okay")
+        screen = s.wait_for_text("Maximum term is 360 months!")
+        s.check(screen.contains("Term in Months: 500 "), "the derived term under the box", screen)
+        s.send_keys("Enter")
+        screen = s.wait_gone("Maximum term is 360 months!")
+        s.check(screen.contains("Term in Months: 500 "), "the derived term after the box", screen)
+
+    def test_a_corrected_first_due_date_shows_under_the_next_box(self):
+        # Semi-monthly on the 1st and 16th, funded on 2 March 2026 and first
+        # due on the 10th: Yes corrects it to the 16th, which shows under
+        # the box that comes next.
+        s = self.session().start_program_on("2026-03-02")
+        s.dismiss_welcome()
+        s.send_keys("M-z")
+        s.wait_until(entry_window_open, "the entry window")
+        s.send_keys("Tab", "Right")  # Exact days
+        s.wait_for_text("Loan funded:")
+        s.click_text("Semi-Monthly:")
+        s.send_keys("Tab")
+        s.wait_for_text("PAYMENT DUE DATES")
+        s.send_keys("BSpace")
+        s.type_line("1")
+        s.wait_until(lambda sc: sc.contains("1st & 16th") and not sc.contains("PAYMENT DUE DATES"), "the pair chosen")
+        for key, text in (("M-a", "10000"), ("M-r", "9"), ("M-t", "0"), ("M-1", "03/10/2026")):
+            s.send_keys(key)
+            s.send_text(text)
+        s.click_text("Fixed")
+        s.click_text("Okay")
+        s.wait_for_text("PAYMENT DATE CONFLICT")
+        s.send_keys("y")
+        screen = s.wait_for_text("Either Term OR Periodic Payment")
+        s.check(screen.contains("1st Pymt due:03/16/2026"), "the corrected date under the next box", screen)
+        s.send_keys("Enter")
+        screen = s.wait_gone("Either Term OR Periodic Payment")
+        s.check(screen.contains("1st Pymt due:03/16/2026"), "the corrected date after the box", screen)
 
 if __name__ == "__main__":
     h.main()

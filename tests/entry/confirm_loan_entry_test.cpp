@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,18 @@ class ScriptedMessages : public EntryMessages {
     return answer;
   }
 
+  // With `rewrites` set, a field written is an event too: "wrote Term 400".
+  void FieldRewritten(EntryField field, std::string_view text) override {
+    if (!rewrites) return;
+    std::ostringstream name;
+    PrintTo(field, &name);
+    events.push_back("wrote " + name.str() + " " + std::string(text));
+  }
+
   bool AllAnswered() const { return answers_.empty(); }
 
   Events events;
+  bool rewrites = false;
 
  private:
   std::deque<BoxAnswer> answers_;
@@ -132,8 +142,9 @@ class ConfirmLoanEntryTest : public ::testing::Test {
     return entry;
   }
 
-  LoanEntryOutcome Confirm(const LoanEntry& entry, Answers answers = {}) {
+  LoanEntryOutcome Confirm(const LoanEntry& entry, Answers answers = {}, bool rewrites = false) {
     ScriptedMessages messages(std::move(answers));
+    messages.rewrites = rewrites;
     LoanEntryOutcome outcome = ConfirmLoanEntry(entry, terms, walk, dueDays, messages);
     events = messages.events;
     EXPECT_TRUE(messages.AllAnswered()) << "questions scripted but never asked";
@@ -456,6 +467,42 @@ TEST_F(ConfirmLoanEntryTest, ADerivedTermPast360StartsAgainFromTheTop) {
   EXPECT_EQ(outcome.term, "360");
   EXPECT_EQ(terms.termMonths, 360);
   EXPECT_EQ(terms.payment, 100);
+}
+
+// Each field the step writes is reported the moment it is written, before
+// the box that follows, so that a screen can show it under that box; the
+// outcome keeps the last text of each.
+TEST_F(ConfirmLoanEntryTest, EachRewriteIsReportedBeforeTheNextBox) {
+  LoanEntry pastMaximum = PlainLoan();
+  pastMaximum.amount = "1000.00";
+  pastMaximum.rate = "1.00";
+  pastMaximum.term = "0";
+  pastMaximum.payment = "2.00";
+  pastMaximum.fixedPrincipal = 1;
+  LoanEntryOutcome outcome = Confirm(pastMaximum, {}, true);
+  EXPECT_EQ(events, (Events{"wrote Term 500", "beep", kMaxTerm}));
+  EXPECT_EQ(outcome.term, "500");
+
+  // The pair applied for a first due date left blank, the date filled in,
+  // then corrected onto the pair after the question, before the error.
+  dueDays = SemiMonthlyDueDays();
+  LoanEntry corrected = SemiMonthlyLoan("03/10/1996", "02/06/1996");
+  corrected.term = "0";
+  corrected.fixedPrincipal = 1;
+  outcome = Confirm(corrected, {kYes}, true);
+  EXPECT_EQ(events, (Events{"wrote DayPair 1st && 16th", DateConflict("03/10/1996", "1st && 16th"),
+                            "wrote FirstDue 03/01/1996", "beep", kNoTermNorPayment}));
+  EXPECT_EQ(outcome.firstDue, "03/01/1996");
+
+  LoanEntry blank = PlainLoan();
+  blank.firstDue = "";
+  blank.amount = "0";
+  outcome = Confirm(blank, {}, true);
+  EXPECT_EQ(events, (Events{"wrote FirstDue 03/06/1996", "beep", kNoAmount}));
+
+  outcome = Confirm(PlainLoan(), {}, true);
+  EXPECT_EQ(events, (Events{"wrote Payment 888.49"}));
+  EXPECT_EQ(outcome.payment, "888.49");
 }
 
 TEST_F(ConfirmLoanEntryTest, SemiMonthlyFirstDueDateIsCorrectedToThePair) {

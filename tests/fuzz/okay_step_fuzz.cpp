@@ -3,8 +3,8 @@
 // questions, and the schedule of every entry it completes, on the printer or
 // the screen. Nothing may be thrown: every failure is a message box. A
 // completed loan keeps every rule of a complete record, the texts the step
-// writes back are in their pictures, and the presentation always ends with
-// the screen as the next destination.
+// writes back are in their pictures and were each reported as written, and
+// the presentation always ends with the screen as the next destination.
 //
 // The input: a byte of options (bits 0-2 the frequency button, 0 none;
 // bit 3 exact days; bit 4 fixed principal; bit 5 full payout; bit 6 the
@@ -39,7 +39,14 @@ class Answering final : public EntryMessages {
     const bool yes = (answers_ >> (asked_++ % 8)) & 1;
     return yes ? BoxAnswer::Yes : BoxAnswer::No;
   }
+  // The last text reported for each field the step writes.
+  void FieldRewritten(EntryField field, std::string_view text) override {
+    if (field == EntryField::Term) term = std::string(text);
+    if (field == EntryField::FirstDue) firstDue = std::string(text);
+    if (field == EntryField::Payment) payment = std::string(text);
+  }
   int boxes = 0;
+  std::optional<std::string> term, firstDue, payment;
 
  private:
   std::uint8_t answers_;
@@ -107,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SemiMonthlyDueDays dueDays;
   Answering messages(data[1]);
   const LoanEntryOutcome outcome = ConfirmLoanEntry(entry, terms, walk, dueDays, messages);
+  // What a screen showed as the step went is what the step ended with.
+  fuzz::Require(
+      messages.term == outcome.term && messages.firstDue == outcome.firstDue && messages.payment == outcome.payment,
+      "every field written is reported as it is written");
   if (outcome.term) {
     fuzz::Require(IsWholeNumber(*outcome.term), "a derived term in its picture",
                   [&] { return fuzz::Shown(*outcome.term); });

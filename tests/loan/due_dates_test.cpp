@@ -180,6 +180,50 @@ TEST(DueDates, FirstSemiMonthlyDueDateIsMoreThanSixDaysAfterFunding) {
   }
 }
 
+// A new loan's first due date follows from its funded date, frequency and
+// pair alone: whatever half an earlier walk left, and with a pair not yet
+// applied (pair 1 then).
+TEST(DueDates, ANewLoansFirstDueDateDependsOnlyOnItsFunding) {
+  struct Case {
+    const char* funded;
+    PaymentFrequency frequency;
+    int pairIndex;  // 0: never applied
+    const char* expected;
+    int lastHalfAfter;
+  };
+  const Case cases[] = {
+      {"03/02/2026", PaymentFrequency::SemiMonthly, 0, "04/01/2026", 1},
+      {"02/06/1996", PaymentFrequency::SemiMonthly, 1, "03/01/1996", 1},
+      {"02/26/1996", PaymentFrequency::SemiMonthly, 1, "03/16/1996", 2},  // 1 March is only 4 days on
+      {"01/10/1996", PaymentFrequency::SemiMonthly, 4, "02/15/1996", 1},
+      {"02/23/1997", PaymentFrequency::SemiMonthly, 4, "03/15/1997", 1},
+      {"01/31/1996", PaymentFrequency::Monthly, 1, "02/29/1996", 0},
+      {"02/06/1996", PaymentFrequency::BiWeekly, 1, "02/20/1996", 0},
+  };
+  for (const Case& c : cases) {
+    for (const int lastHalfBefore : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.funded) + " after half " + std::to_string(lastHalfBefore));
+      DueDateWalk walk;
+      SemiMonthlyDueDays dueDays;
+      if (c.pairIndex != 0) ApplyDayPair(dueDays, c.pairIndex);
+      dueDays.lastHalf = static_cast<std::int16_t>(lastHalfBefore);
+      const DayNumber funded = D(c.funded);
+      const DayNumber first =
+          NewLoanFirstDueDate(walk, dueDays, funded, c.frequency, LookupFrequency(c.frequency).intervalCount);
+      EXPECT_EQ(FormatDate(first), c.expected);
+      EXPECT_EQ(walk.serial, first);
+      EXPECT_EQ(MakeDate(walk.year, walk.month, walk.day), first);
+      EXPECT_EQ(walk.nominalDay, DayOf(funded));
+      if (c.frequency == PaymentFrequency::SemiMonthly) {
+        EXPECT_EQ(dueDays.lastHalf, c.lastHalfAfter);
+        EXPECT_EQ(dueDays.pairIndex, c.pairIndex == 0 ? 1 : c.pairIndex);
+      } else {
+        EXPECT_EQ(dueDays.lastHalf, lastHalfBefore);  // only a semi-monthly walk moves it
+      }
+    }
+  }
+}
+
 TEST(DueDates, AStepPastTheEndOfTheCalendarIsAClearError) {
   for (const auto frequency : {PaymentFrequency::Monthly, PaymentFrequency::BiWeekly, PaymentFrequency::SemiMonthly}) {
     SCOPED_TRACE(static_cast<int>(frequency));

@@ -1,6 +1,7 @@
 // Windows, focus, keys and modal loops on the headless screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -368,6 +369,55 @@ TEST(MessageBox, ShowsEveryLineAndTheTitle) {
   EXPECT_NE(all.find("first line"), std::string::npos) << all;
   EXPECT_NE(all.find("second & last"), std::string::npos) << all;
   EXPECT_NE(all.find("[ OK ]"), std::string::npos) << all;
+}
+
+// A box's buttons stand in one row with the same blanks between each two
+// of them, the row centred inside the frame (to within one cell), however
+// wide the text makes the box.
+TEST(MessageBox, ButtonsStandEvenlyInACentredRow) {
+  struct Case {
+    int buttons;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {tk::kOkOnly, {"[ OK ]"}},
+      {tk::kOkCancel, {"[ OK ]", "[ Cancel ]"}},
+      {tk::kYesNoCancel, {"[ Yes ]", "[ No ]", "[ Cancel ]"}},
+      {tk::kYesNo, {"[ Yes ]", "[ No ]"}},
+      {tk::kRetryCancel, {"[ Retry ]", "[ Cancel ]"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& text : {std::string("Text"), std::string("Is this okay?"), std::string(60, 'x')}) {
+      SCOPED_TRACE(::testing::Message() << "buttons " << c.buttons << ", " << text.size() << " characters of text");
+      Session s;
+      std::string row, screen;
+      s.then([&] {
+         screen = s.screenText();
+         for (int r = 0; r < tk::ScreenBuffer::kRows; ++r)
+           if (s.backend.screen().rowText(r).find(c.shown[0]) != std::string::npos) row = s.backend.screen().rowText(r);
+       }).key("Enter");
+      tk::MsgBox(text, c.buttons, "TITLE");
+      // The frame's sides on that row, and each button in turn between them.
+      const std::size_t left = row.find('\xBA'), right = row.rfind('\xBA');
+      ASSERT_NE(left, std::string::npos) << screen;
+      std::vector<std::size_t> starts;
+      std::size_t from = left;
+      for (const std::string& button : c.shown) {
+        starts.push_back(row.find(button, from));
+        ASSERT_NE(starts.back(), std::string::npos) << button << "\n" << screen;
+        from = starts.back() + button.size();
+      }
+      const std::size_t marginLeft = starts.front() - (left + 1);
+      const std::size_t marginRight = right - from;
+      EXPECT_LE(std::max(marginLeft, marginRight) - std::min(marginLeft, marginRight), 1u) << screen;
+      std::vector<std::size_t> gaps;
+      for (std::size_t i = 1; i < starts.size(); ++i)
+        gaps.push_back(starts[i] - (starts[i - 1] + c.shown[i - 1].size()));
+      for (std::size_t gap : gaps) {
+        EXPECT_EQ(gap, gaps.front()) << screen;
+        EXPECT_GE(gap, 2u) << screen;  // two buttons never read as one
+      }
+    }
+  }
 }
 
 TEST(InputBox, EditsTheDefaultAnswerAndCancelGivesEmptyText) {

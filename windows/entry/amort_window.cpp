@@ -266,7 +266,7 @@ void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   ProgramState& s = State();
   const PaymentFrequency f = SelectedFrequency();
   try {
-    NormalFirstDueDate(s.walk, s.dueDays, base, DayOf(base), f, LookupFrequency(f).intervalCount);
+    NewLoanFirstDueDate(s.walk, s.dueDays, base, f, LookupFrequency(f).intervalCount);
   } catch (const CalendarError&) {
     // A base at the calendar's end has no period after it: the base itself
     // stands in, a date the user can see and mend.
@@ -286,7 +286,6 @@ void AmortWindow::onLoad() {
   if (SelectedFrequency() == PaymentFrequency::SemiMonthly) {
     if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
     SelectDueDays();
-    FirstSemiMonthlyDueDate(s.walk, s.dueDays, FundedDate(), s.walk.serial);
   }
   txtPymt1->setText(FormatDate(s.walk.serial));
   silent = false;
@@ -363,32 +362,22 @@ void AmortWindow::TakeCalculatorHandOver() {
   ProgramState& s = State();
   if (txtStartDt->text().empty()) txtStartDt->setText(FormatDate(Today()));
   const int intervalCount = handOver_->intervalCount;
-  const DayNumber base = FundedDate();
-  DueDateWalk& walk = s.walk;
-  walk.baseMonth = MonthOf(base);
-  walk.baseDay = DayOf(base);
-  walk.year = YearOf(base);
-  walk.nominalDay = DayOf(base);
+  if (intervalCount >= 13) optCalc[1]->setValue(true);
+  // The semi-monthly pair before the step, which would otherwise aim at day 0.
+  if (SelectedFrequency() == PaymentFrequency::SemiMonthly) {
+    if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
+    const bool wasSilent = silent;
+    silent = true;
+    SelectDueDays();
+    silent = wasSilent;
+  }
   try {
-    if (intervalCount < 13) {
-      AdvanceDueMonth(walk, intervalCount, SelectedFrequency());
-    } else {
-      optCalc[1]->setValue(true);
-      AdvanceDueDate(walk, s.dueDays, intervalCount, SelectedFrequency());
-    }
-    if (SelectedFrequency() == PaymentFrequency::SemiMonthly) {
-      if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
-      const bool wasSilent = silent;
-      silent = true;
-      SelectDueDays();
-      silent = wasSilent;
-      FirstSemiMonthlyDueDate(walk, s.dueDays, base, walk.serial);
-    }
+    NewLoanFirstDueDate(s.walk, s.dueDays, FundedDate(), SelectedFrequency(), intervalCount);
   } catch (const CalendarError& e) {
     tk::MsgBox(e.what(), tk::kOkOnly, "ERROR");
     return;
   }
-  txtPymt1->setText(FormatDate(walk.serial));
+  txtPymt1->setText(FormatDate(s.walk.serial));
 }
 
 bool AmortWindow::MayDiscardInput(const std::string& question) {

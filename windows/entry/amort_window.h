@@ -146,7 +146,9 @@ class AmortWindow : public tk::Window {
   void recolourForLcd();
   // The funded date field's date, or today when it holds none.
   DayNumber FundedDate() const;
-  // Proposes the normal first due date one period after `base`.
+  // Proposes the first due date of a new loan funded on `base` (one period
+  // on; semi-monthly, the pair's day the window proposes, whatever
+  // earlier loans left).
   void ProposeFirstDueDate(DayNumber base);
   void TakeCalculatorHandOver();
   void SwitchDateFields(int method, bool leavingTheOptions);

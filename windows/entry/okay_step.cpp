@@ -1,7 +1,10 @@
 // The entry window's Okay: the checks of the loan (plain code, answered here
 // with message boxes), the print destination dialog, and the schedule on
 // the screen or the printer.
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "entry/confirm_loan_entry.h"
 #include "schedule/present_schedule.h"
@@ -13,9 +16,11 @@
 namespace quarlo {
 namespace {
 
-// The Okay step's questions as the toolkit's message boxes.
+// The Okay step's questions as the toolkit's message boxes; its rewrites go
+// straight into the fields, so each box stands over what they now hold.
 class BoxMessages final : public EntryMessages {
  public:
+  explicit BoxMessages(std::function<void(EntryField, std::string_view)> show) : show_(std::move(show)) {}
   void Beep() override { tk::Beep(); }
   BoxAnswer MsgBox(std::string_view text, std::string_view title, BoxButtons buttons) override {
     int set = tk::kOkOnly;
@@ -23,6 +28,10 @@ class BoxMessages final : public EntryMessages {
     if (buttons == BoxButtons::YesNoDefaultNo) set = tk::kYesNo | tk::kDefaultButton2;
     return static_cast<BoxAnswer>(tk::MsgBox(std::string(text), set, std::string(title)));
   }
+  void FieldRewritten(EntryField field, std::string_view text) override { show_(field, text); }
+
+ private:
+  std::function<void(EntryField, std::string_view)> show_;
 };
 
 // The report's screen: the toolkit's direct text screen, light grey on blue.
@@ -53,15 +62,15 @@ class ReportScreen final : public TextScreen {
 
 void AmortWindow::ConfirmLoanEntry() {
   ProgramState& s = State();
-  BoxMessages messages;
+  BoxMessages messages([this](EntryField field, std::string_view text) {
+    if (field == EntryField::DayPair) {
+      lblSMDt->setCaption(std::string(text));
+      lblSMDt->visible = true;
+    } else {
+      TextBoxOf(SpecOf(field)).setText(std::string(text));
+    }
+  });
   const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), s.terms, s.walk, s.dueDays, messages);
-  if (outcome.term) txtTerm->setText(*outcome.term);
-  if (outcome.firstDue) txtPymt1->setText(*outcome.firstDue);
-  if (outcome.payment) txtPymt->setText(*outcome.payment);
-  if (outcome.dayPairCaption) {
-    lblSMDt->setCaption(*outcome.dayPairCaption);
-    lblSMDt->visible = true;
-  }
   if (!outcome.complete) {
     // The "Exact days" option, when it is the method to mend.
     ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();

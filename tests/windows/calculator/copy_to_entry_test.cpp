@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calculator_fixture.h"
 
@@ -81,7 +82,7 @@ TEST_F(CopyTest, EachFrequencyHandsOverItsIntervalOnce) {
   } cases[] = {
       {1, "LNCALCm 01", "03/06/1996", false}, {2, "LNCALCm 03", "05/06/1996", false},
       {3, "LNCALCm 06", "08/06/1996", false}, {4, "LNCALCm 12", "02/06/1997", false},
-      {5, "LNCALCww14", "02/20/1996", true},  {6, "LNCALCd 15", "02/16/1996", true},  // the 1st & 16th
+      {5, "LNCALCww14", "02/20/1996", true},  {6, "LNCALCd 15", "03/01/1996", true},  // the 1st & 16th
   };
   OpenAndSolve();
   OpenEntryWindow();
@@ -115,6 +116,35 @@ TEST_F(CopyTest, EachFrequencyHandsOverItsIntervalOnce) {
   }
   EXPECT_EQ(amort.lblSMDt->caption(), "1st && 16th");
   EXPECT_TRUE(s.boxes().empty());  // the due days were applied without asking
+}
+
+// A semi-monthly Copy proposes the date the entry window proposes itself
+// for a loan funded today (the pair's first day a month on, more than six
+// days after funding), however often it is made and whatever the window
+// did before.
+TEST_F(CopyTest, TheSameSemiMonthlyCopyAlwaysGivesOneFirstDueDate) {
+  std::vector<std::string> proposed;
+  auto copy = [&] {
+    State().unsavedInput = false;  // no question
+    PressCopy();
+    proposed.push_back(amort.txtPymt1->text());
+  };
+  OpenAndSolve();
+  w.optFreq[6]->setValue(true);
+  copy();  // the entry window closed, no pair ever chosen
+  copy();
+  copy();
+  // Opened afresh with semi-monthly preferences, the window proposes the same.
+  State().unsavedInput = false;
+  amort.unload();
+  State().defaults.defaultFrequency = 6;
+  State().defaults.defaultMethod = 1;
+  OpenEntryWindow();
+  proposed.push_back(amort.txtPymt1->text());
+  copy();
+  EXPECT_EQ(proposed, std::vector<std::string>(5, "03/01/1996"));
+  EXPECT_EQ(amort.lblSMDt->caption(), "1st && 16th");
+  EXPECT_TRUE(s.boxes().empty());
 }
 
 TEST_F(CopyTest, AsksFirstWhenTheEntryWindowHoldsUnsavedInput) {

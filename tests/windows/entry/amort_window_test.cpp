@@ -359,7 +359,7 @@ TEST_F(EntryTest, TheCalculatorsHandOverProposesTheFirstDueDateOnce) {
   } cases[] = {{1, "LNCALCm 01", "03/06/1996", false},
                {2, "LNCALCm 03", "05/06/1996", false},
                {5, "LNCALCww14", "02/20/1996", true},
-               {6, "LNCALCd 15", "02/16/1996", true}};  // pair 1: the 1st of March is more than 6 days on
+               {6, "LNCALCd 15", "03/01/1996", true}};  // pair 1: the 1st of March is more than 6 days on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     w.optCalc[0]->setValue(true);

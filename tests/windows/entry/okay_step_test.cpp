@@ -109,6 +109,79 @@ TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
   }
 }
 
+// A field the step rewrites shows its new text before the next box comes
+// up: each box is checked on the screen while it stands, unanswered.
+TEST_F(OkayTest, ARewrittenFieldShowsItsNewTextWhileTheNextBoxStands) {
+  struct Case {
+    const char* what;
+    Fields fields;
+    bool semiMonthlyOnExactDays;
+    std::vector<std::string> before;  // the keys that answer the boxes before it
+    const char* box;                  // the text of the box checked begins with
+    quarlo::EntryField field;
+    const char* shown;
+    const char* after;  // the key that answers it
+  } cases[] = {
+      {"a term derived past 360 months",
+       {.amount = "1000", .rate = "1", .term = "0", .payment = "2", .fixed = true},
+       false,
+       {},
+       "Maximum term is 360 months!",
+       quarlo::EntryField::Term,
+       "500",
+       "Enter"},
+      {"a first due date corrected onto the day pair",
+       {.term = "0", .fixed = true, .firstDue = "03/10/1996"},
+       true,
+       {"y"},  // correct it
+       "Either Term OR Periodic Payment",
+       quarlo::EntryField::FirstDue,
+       "03/01/1996",
+       "Enter"},
+      {"the day pair applied without asking",
+       {.term = "0", .fixed = true, .firstDue = "03/10/1996"},
+       true,
+       {},
+       "1st payment date entered (03/10/1996) does",
+       quarlo::EntryField::DayPair,
+       "1st & 16th",
+       "n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(c.fields);
+    if (c.semiMonthlyOnExactDays) {
+      // The first due date as typed stays: the method's switch writes the
+      // walk's date into it.
+      const std::string typed = w.txtPymt1->text();
+      w.optCalc[1]->setValue(true);
+      w.txtPymt1->setText(typed);
+      w.optFreq[6]->setValue(true);
+      State().dueDays = {};  // the pair never chosen
+    }
+    const tk::Control& field = c.field == quarlo::EntryField::DayPair
+                                   ? static_cast<const tk::Control&>(*w.lblSMDt)
+                                   : *w.find(std::string(quarlo::SpecOf(c.field).control));
+    bool boxStood = false;
+    std::string shown, screen;
+    w.comOK->setFocus();
+    s.key("Space");
+    for (const std::string& key : c.before) s.key(key);
+    s.then([&] {
+      const tk::Window* box = s.app.activeWindow();
+      boxStood = box->name() == "MsgBox" && box->find("lblText", 0)->caption().rfind(c.box, 0) == 0;
+      const tk::Rect at = field.screenRect();
+      shown = s.text(at.row, at.col, std::string(c.shown).size());
+      screen = s.screenText();
+    });
+    s.key(c.after).run();
+    EXPECT_TRUE(boxStood) << screen;
+    EXPECT_EQ(shown, c.shown) << screen;
+    State().unsavedInput = false;
+    w.unload();
+  }
+}
+
 TEST_F(OkayTest, TheScheduleOnTheScreenPausesAndGivesTheWindowBack) {
   State().defaults.companyName = "ACME LENDING";
   Fill({.term = "24"});
