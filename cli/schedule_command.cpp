@@ -10,6 +10,7 @@
 #include "entry/starting_entry.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
+#include "files/preferences_location.h"
 #include "files/safe_file.h"
 
 namespace quarlo::cli {
@@ -24,8 +25,9 @@ constexpr const char* kHelp =
     "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
     "term left at 0, and writes its amortization schedule to standard output:\n"
     "the printed report, or its payment rows as CSV. A loan given by options\n"
-    "starts from the defaults in QRLPREFS.INI, as a new entry window does;\n"
-    "options given with a FILE change the file's loan.\n"
+    "starts from the preferences, as a new entry window does (QRLPREFS.INI in\n"
+    "the current directory, else ~/.config/quarlo/QRLPREFS.INI); options given\n"
+    "with a FILE change the file's loan.\n"
     "\n"
     "Output:\n"
     "  --format text|csv   the report (default), or CSV: number, due date\n"
@@ -36,6 +38,8 @@ constexpr const char* kHelp =
     "  --yes               answer Yes to the entry's questions (a weekend due\n"
     "                      date, a payment below the interest, an unusual first\n"
     "                      due date); without it they are answered No\n"
+    "  --no-preferences    start from the built-in defaults, not the preferences\n"
+    "                      file, so the result is the same in every folder\n"
     "\n"
     "Loan:\n"
     "  --amount A          loan amount\n"
@@ -64,7 +68,8 @@ constexpr const char* kHelp =
 
 std::vector<KnownOption> ScheduleOptions() {
   std::vector<KnownOption> known = {
-      {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true}, {"yes", 0, false}, {"help", 'h', false},
+      {"format", 0, true}, {"crlf", 0, false},           {"output", 'o', true},
+      {"yes", 0, false},   {"no-preferences", 0, false}, {"help", 'h', false},
   };
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
@@ -113,7 +118,9 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
     if (!outputPath) return Refusal(UnnamableLines("Unable to save file", *output));
   }
 
-  const ProgramDefaults defaults = ReadPreferences(std::string(kPreferencesFileName));
+  const ProgramDefaults defaults = command.Has("no-preferences")
+                                       ? ProgramDefaults{}
+                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   if (command.words.empty()) {
     request.entry = NewEntry(defaults);
   } else {

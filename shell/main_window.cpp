@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
+#include "files/preferences_location.h"
 #include "toolkit/toolkit.h"
 #include "windows/calculator/loan_calculator_window.h"
 #include "windows/entry/amort_window.h"
@@ -98,8 +99,8 @@ void Quarlo::onLoad() {
   s.currentFileSpec.clear();
   tk::MsgBox(WelcomeText(), tk::kOkOnly, "WELCOME TO THE VORLAMI");
   // Read after the welcome, so a slow disk never holds up the first screen.
-  const std::string prefs(kPreferencesFileName);
-  s.defaults = FileExists(prefs) ? ReadPreferences(prefs) : ProgramDefaults{};
+  // The current directory's file, else the user's own (files/preferences_location.h).
+  s.defaults = files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   s.dueDays.pairIndex = 1;
   UpdateWindowMenus();
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.

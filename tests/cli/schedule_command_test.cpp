@@ -194,6 +194,39 @@ TEST_F(ScheduleCommandTest, ALoanOfOptionsStartsFromThePreferences) {
   EXPECT_EQ(overridden.out, WindowPrinterBytes({"overridden", plain}));
 }
 
+// The preferences are found as the program finds them: the current
+// directory's, else the user's own; --no-preferences gives the built-in
+// defaults wherever the command runs.
+TEST_F(ScheduleCommandTest, PreferencesAreFoundAsAtStartUpAndLeftOutOnRequest) {
+  const Args loan = {"--amount", "1200", "--term", "12", "--crlf"};
+  // None anywhere: no rate, refused.
+  EXPECT_EQ(Run(loan).status, 1);
+
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  ASSERT_EQ(WritePreferences(UserPreferencesPath(), "OWN", "9.50", 1, 0, 1, 0), 0);
+  auto own = Fields("1200.00", "9.50", "12", 1, "03/06/1996", "0.00");
+  own.name = "OWN";
+  CommandResult r = Run(loan);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"the user's own", own}));
+
+  ASSERT_EQ(WritePreferences(std::string(kPreferencesFileName), "HERE", "12.00", 1, 0, 1, 0), 0);
+  auto here = Fields("1200.00", "12.00", "12", 1, "03/06/1996", "0.00");
+  here.name = "HERE";
+  r = Run(loan);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"the current directory's", here}));
+
+  // Left out: the rate is the built-in 0.00, so the loan is refused as with none.
+  r = Run(Joined(loan, {"--no-preferences"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Interest Rate MUST contain a value!"), std::string::npos);
+  r = Run(Joined(loan, {"--no-preferences", "--rate", "9.5"}));
+  own.name = "";
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"built-in defaults", own}));
+}
+
 // The first due date left out is the one the window proposes for the
 // loan's frequency: semi-monthly, the first of the pair's days more than
 // six days after funding.

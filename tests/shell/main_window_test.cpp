@@ -1,4 +1,5 @@
 // Start-up, the menu, the Display toggle and the ways out of the program.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -289,12 +290,43 @@ TEST_F(ShellTest, FilePreferencesShowsThePreferencesModally) {
   EXPECT_EQ(focus, "optFreq");
   EXPECT_FALSE(prefs.isLoaded());
   EXPECT_EQ(State().defaults, (ProgramDefaults{"Bright Loans", "8.00", 2, 0, 1, 0}));
-  EXPECT_EQ(Get("QRLPREFS.INI"), "Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  // None was read at start-up: the save is the user's own file.
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), "Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
 
   // Opened again it shows the saved defaults; the menu bar works again after it.
   s.keys({"Alt+F", "r"}).then([&] { shownName = prefs.txtName->text(); }).key("Esc").key("Alt+F").run();
   EXPECT_EQ(shownName, "Bright Loans");
   EXPECT_TRUE(s.app.menuOpen());
+}
+
+// The current directory's file comes first, else the user's own; File,
+// Preferences saves back to the file the defaults came from and leaves the
+// other one alone.
+const std::string kHerePrefs = "Here Lending\r\n7.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n";
+const std::string kOwnPrefs = "Own Lending\r\n6.00\r\n 4 \r\n 0 \r\n 1 \r\n 0 \r\n";
+
+TEST_F(ShellTest, PreferencesOfTheCurrentDirectoryComeFirstAndAreSavedBack) {
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  Put("config/quarlo/QRLPREFS.INI", kOwnPrefs);
+  Put("QRLPREFS.INI", kHerePrefs);
+  quarlo::Prefs().unload();
+  Start();
+  EXPECT_EQ(State().defaults.companyName, "Here Lending");
+  s.keys({"Alt+F", "r", "Alt+N"}).type("Saved").key("Alt+S").run();
+  EXPECT_EQ(Get("QRLPREFS.INI"), "Saved\r\n7.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), kOwnPrefs);
+}
+
+TEST_F(ShellTest, WithoutPreferencesHereTheUsersOwnAreReadAndSavedBack) {
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  Put("config/quarlo/QRLPREFS.INI", kOwnPrefs);
+  quarlo::Prefs().unload();
+  Start();
+  EXPECT_EQ(State().defaults.companyName, "Own Lending");
+  EXPECT_EQ(State().defaults.defaultFrequency, 4);
+  s.keys({"Alt+F", "r", "Alt+N"}).type("Saved").key("Alt+S").run();
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), "Saved\r\n6.00\r\n 4 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"config"});
 }
 
 }  // namespace
