@@ -59,7 +59,7 @@ std::optional<std::string> TypeDate(const ParsedCommand& command, std::string_vi
                                     std::string& field) {
   const std::string* value = command.Last(option);
   if (!value) return std::nullopt;
-  const auto date = ReadEntryDate(*value);
+  const auto date = ReadOptionDate(*value);
   if (!date) return "--" + std::string(option) + " '" + *value + "': " + std::string(refusal);
   field = FormatDate(*date);
   return std::nullopt;

@@ -171,6 +171,17 @@ TEST_F(ScheduleCommandTest, OptionsAreTypedIntoTheFieldsInTheirPictures) {
   EXPECT_NE(r.out.find("Odd days to 1st payment = 13"), std::string::npos);
 }
 
+// The dates also come in the form the CSV writes them.
+TEST_F(ScheduleCommandTest, DatesAlsoTakeTheIsoForm) {
+  const Args loan = {"--amount", "10000", "--rate", "12", "--term", "12", "--exact-days", "--crlf"};
+  const CommandResult us = Run(Joined(loan, {"--first-due", "03/21/1996", "--funded", "02/10/1996"}));
+  const CommandResult iso = Run(Joined(loan, {"--first-due", "1996-03-21", "--funded", "1996-02-10"}));
+  EXPECT_EQ(us.err, "");
+  EXPECT_EQ(iso.err, "");
+  EXPECT_EQ(iso.out, us.out);
+  EXPECT_NE(iso.out.find("03/21/96"), std::string::npos);
+}
+
 // A new entry window starts from QRLPREFS.INI: the name and the rate
 // without their blanks, the frequency, the options and the method; the
 // first due date one period after today.
@@ -435,6 +446,7 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
        "--frequency 'weekly': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly"},
       {{"--pair", "5"}, "--pair '5': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)"},
       {{"--first-due", "02/30/1996"}, "--first-due '02/30/1996': Please use `mm/dd/yy[yy]' format!"},
+      {{"--first-due", "1996-02-30"}, "--first-due '1996-02-30': Please use `mm/dd/yy[yy]' format!"},
       {{"--funded", "1/5/9"}, "--funded '1/5/9': Please use format 'MM/DD/YY[YY]'"},
       {{"--name", "TWO\nLINES"}, "--name holds a control character"},
       {{"A.qrl", "B.qrl"}, "one loan data file at most: 'B.qrl'"},
