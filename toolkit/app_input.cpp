@@ -21,6 +21,12 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 void App::handleKey(const InputEvent& e) {
+  if (e.refused) {
+    // A character nothing can hold: the bell, and whatever has the focus
+    // stays as it was.
+    beep();
+    return;
+  }
   if (e.ascii == kCtrlC) {
     requestQuit();
     return;
