@@ -105,6 +105,8 @@ void Quarlo::onLoad() {
   UpdateWindowMenus();
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
+  // F1: help on the window or dialog in front.
+  tk::SetHelpHandler([] { OpenContextHelp(); });
   // Ended from outside (the terminal closed, a shutdown): nobody can be
   // asked, so the entry not yet saved is kept in a file of its own.
   tk::SetEndHandler([](int) -> std::string {

@@ -31,6 +31,12 @@ void App::handleKey(const InputEvent& e) {
     requestQuit();
     return;
   }
+  // F1 is help wherever the keyboard is, as in every full-screen program.
+  if (e.keyCode == key::F1 && e.ascii == 0 && e.shift == 0 && helpHandler_) {
+    menu_.close();
+    helpHandler_();
+    return;
+  }
   if (menu_.isOpen() || menuAvailable()) {
     if (menu_.key(e)) return;
   }

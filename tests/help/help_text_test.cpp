@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "help/context_help.h"
 #include "help/help_engine.h"
 #include "help/help_index.h"
 #include "help/help_links.h"
@@ -56,6 +57,13 @@ TEST_F(ShippedHelpText, HoldsTheTopicsTheMenusAskFor) {
   for (const char* name :
        {"Contents", "General Information", "Amortization Schedule", "Loan Calculator", "Program Preferences"}) {
     EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(name))) << name;
+  }
+}
+
+// F1 opens the topic of the window in front: every one the table names.
+TEST_F(ShippedHelpText, HoldsTheTopicsF1AsksFor) {
+  for (std::string_view name : quarlo::ContextHelpTopics()) {
+    EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(std::string(name)))) << name;
   }
 }
 

@@ -3,7 +3,9 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
+#include "help/context_help.h"
 #include "toolkit/toolkit.h"
 #include "windows/help/help_main_window.h"
 #include "windows/shared/program_state.h"
@@ -35,6 +37,39 @@ void OpenHelpViewer(const std::string& topic) {
     return;
   // A viewer left loaded but unseen by the failure would come back half
   // built at the next command: it starts afresh instead.
+  if (viewer.isLoaded() && !viewer.isVisible()) viewer.HelpClose();
+}
+
+void OpenContextHelp() {
+  std::vector<WindowInFront> windows;
+  bool modalWaiting = false;
+  for (const tk::ShownWindow& w : tk::ShownWindows()) {
+    modalWaiting = modalWaiting || w.modal;
+    windows.push_back({w.name, w.caption});
+  }
+  const std::string topic = ContextHelpTopic(windows);
+  HelpMainWindow& viewer = frmHelpMain();
+  if (!windows.empty() && windows.front().name == viewer.name()) {
+    // In the viewer itself: its own help, in place.
+    viewer.HelpShowTopic(topic);
+    return;
+  }
+  if (!modalWaiting) {
+    const bool wasLoaded = viewer.isLoaded();
+    OpenHelpViewer(topic);
+    // Loaded, it came forward on the topic it showed: F1 asks for this one.
+    if (wasLoaded && viewer.isLoaded() && viewer.isVisible()) viewer.HelpShowTopic(topic);
+    return;
+  }
+  if (viewer.isLoaded()) {
+    // Over a modal window the viewer must be modal too; one left open
+    // behind starts afresh on the topic.
+    viewer.HelpClose();
+  }
+  ReportingOpenFailure([&] {
+    tk::SetClipboardText(topic);
+    viewer.showModal();
+  });
   if (viewer.isLoaded() && !viewer.isVisible()) viewer.HelpClose();
 }
 

@@ -13,6 +13,13 @@ namespace quarlo {
 // ends the command; the program goes on.
 void OpenHelpViewer(const std::string& topic);
 
+// F1: the help on the window or dialog in front (help/context_help.h). With
+// nothing modal waiting, the viewer opens as the Help menu opens it and,
+// when it was open already, goes on to that topic. While a modal window or
+// box waits, the viewer opens over it as a modal window of its own; closing
+// it goes back to the one that waits, which the viewer never touches.
+void OpenContextHelp();
+
 // Runs `open`; when it fails for lack of memory or through the operating
 // system, shows "  " + lastFileSpec + NL + the standard description of the
 // failure, titled "ERROR", OK only, and returns false. Other exceptions
