@@ -126,4 +126,18 @@ TEST_F(HelpMenuTest, F1OverAModalWindowOpensTheViewerOverItAndGoesBack) {
   EXPECT_FALSE(s.app.menuOpen());
 }
 
+// The viewer open behind a modal window stays as it is: F1 there is
+// refused with the bell.
+TEST_F(HelpMenuTest, F1OverAModalWindowWithTheViewerOpenBehindIsRefused) {
+  Start();
+  s.keys({"Alt+H", "l"}).run();
+  ASSERT_EQ(frmHelpMain().caption, "Help: Loan Calculator");
+  int beeps = 0;
+  s.keys({"Alt+F", "r"}).then([&] { beeps = s.beeps(); }).key("F1").key("Esc").run();
+  EXPECT_EQ(s.beeps(), beeps + 1);
+  EXPECT_FALSE(quarlo::Prefs().isLoaded());
+  EXPECT_TRUE(frmHelpMain().isVisible());
+  EXPECT_EQ(frmHelpMain().caption, "Help: Loan Calculator");
+}
+
 }  // namespace

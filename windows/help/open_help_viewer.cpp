@@ -49,8 +49,9 @@ void OpenContextHelp() {
   }
   const std::string topic = ContextHelpTopic(windows);
   HelpMainWindow& viewer = frmHelpMain();
-  if (!windows.empty() && windows.front().name == viewer.name()) {
-    // In the viewer itself: its own help, in place.
+  if (!windows.empty() && viewer.isLoaded() &&
+      (windows.front().name == viewer.name() || windows.front().name == "frmHelpUtils")) {
+    // In the viewer or its Search and History list: its own help, in place.
     viewer.HelpShowTopic(topic);
     return;
   }
@@ -62,9 +63,11 @@ void OpenContextHelp() {
     return;
   }
   if (viewer.isLoaded()) {
-    // Over a modal window the viewer must be modal too; one left open
-    // behind starts afresh on the topic.
-    viewer.HelpClose();
+    // Over a modal window the viewer must be modal too, and one open
+    // behind it may be the very window waiting for the answer (a message
+    // of its own): it cannot be closed or moved from under it.
+    tk::Beep();
+    return;
   }
   ReportingOpenFailure([&] {
     tk::SetClipboardText(topic);

@@ -15,9 +15,11 @@ void OpenHelpViewer(const std::string& topic);
 
 // F1: the help on the window or dialog in front (help/context_help.h). With
 // nothing modal waiting, the viewer opens as the Help menu opens it and,
-// when it was open already, goes on to that topic. While a modal window or
-// box waits, the viewer opens over it as a modal window of its own; closing
-// it goes back to the one that waits, which the viewer never touches.
+// when it was open already, goes on to that topic; in the viewer or its
+// Search and History list the viewer shows its own help. While a modal
+// window or box waits, the viewer opens over it as a modal window of its
+// own, and closing it goes back to the one that waits; with the viewer
+// already open behind that window, F1 is refused with the bell.
 void OpenContextHelp();
 
 // Runs `open`; when it fails for lack of memory or through the operating
