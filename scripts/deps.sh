@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing.
-# Debian packages: g++ cmake ninja-build pkg-config libncurses-dev
-#                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3 faketime
-#                  clang-format
-# With the word "fuzz" (scripts/deps.sh fuzz), also what the fuzz targets
-# need: clang and its libFuzzer runtime (libclang-rt-<version>-dev, or
-# libclang-common-<version>-dev where the runtime still lives in it).
+# Installs what is missing, as Debian packages.
+#   scripts/deps.sh        what building and running the program needs (./quarlo.sh):
+#                          g++ cmake ninja-build pkg-config libncurses-dev python3
+#   scripts/deps.sh test   that, and what the tests need (./test.sh):
+#                          libgtest-dev libgmock-dev libbenchmark-dev tmux faketime
+#                          clang-format dpkg-dev (dpkg-shlibdeps, for the package test)
+#   scripts/deps.sh fuzz   that, and what the fuzz targets need: clang and its
+#                          libFuzzer runtime (libclang-rt-<version>-dev, or
+#                          libclang-common-<version>-dev where the runtime still lives in it)
 set -eu
+want=${1:-run}
+case "$want" in
+  run | test | fuzz) ;;
+  *) echo "usage: scripts/deps.sh [test|fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev; do
-  have_pkg "$p" || missing+=("$p")
-done
+need_pkgs() { for p in "$@"; do have_pkg "$p" || missing+=("$p"); done; }
 # Tools count as present when they are on the PATH, however installed.
-for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3 faketime:faketime clang-format:clang-format; do
-  command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}")
-done
+need_tools() { for t in "$@"; do command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}"); done; }
+
+need_pkgs libncurses-dev
+need_tools g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config python3:python3
+if [ "$want" != run ]; then
+  need_pkgs libgtest-dev libgmock-dev libbenchmark-dev
+  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev
+fi
 
 SUDO=
 updated=no
@@ -33,7 +43,7 @@ install() {
 }
 
 if [ ${#missing[@]} -ne 0 ]; then install "${missing[@]}"; fi
-[ "${1:-}" = fuzz ] || exit 0
+[ "$want" = fuzz ] || exit 0
 
 # The fuzz targets' needs count as met when clang++ links a fuzz target with
 # the sanitizers, however clang was installed.

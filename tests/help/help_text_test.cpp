@@ -122,6 +122,20 @@ TEST_F(ShippedHelpText, EveryLinkOpensATopicAndEveryTopicIsReachedFromContents) 
   }
 }
 
+// The installed help text stands beside the program, wherever the whole was
+// installed: share/quarlo next to its bin/.
+TEST(HelpLocation, TheProgramsDataDirectoryIsBesideItsOwnFolder) {
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/usr/bin/quarlo", "../share/quarlo"), "/usr/bin/../share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/opt/q/bin/quarlo", "../share/quarlo"), "/opt/q/bin/../share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/quarlo", "share/quarlo"), "/share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("quarlo", "../share/quarlo"), "");
+  // The first directory tried after the current one is the program's own
+  // (here a test program's, where no help text is installed).
+  const std::vector<std::string> directories = quarlo::DefaultHelpDirectories();
+  ASSERT_FALSE(directories.empty());
+  EXPECT_NE(directories.front().find("/../share/quarlo"), std::string::npos) << directories.front();
+}
+
 using ProgramsOwnHelpText = HelpScratch;
 
 // Started in a directory without a help text, the program finds its own.
