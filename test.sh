@@ -6,9 +6,11 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD_DIR:-$here/build}
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test
+# The tests and benchmarks on, whatever ./quarlo.sh left in the folder;
+# CMAKE_ARGS come last and may turn them off again.
 # shellcheck disable=SC2086
-cmake -S "$here" -B "$build" -G Ninja ${CMAKE_ARGS:-} >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=ON -DQUARLO_BENCH=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)"

@@ -93,7 +93,7 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
         break;
       }
       case EntryFieldKind::Date: {
-        const auto date = ReadEntryDate(*value);
+        const auto date = ReadOptionDate(*value);
         if (!date) return "--" + std::string(spec.option) + " '" + *value + "': " + std::string(spec.refusal);
         entry.*spec.text = FormatDate(*date);
         break;

@@ -11,6 +11,7 @@
 #include "files/file_stamp.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
+#include "files/preferences_location.h"
 #include "files/safe_file.h"
 
 namespace quarlo::cli {
@@ -25,8 +26,9 @@ constexpr const char* kHelp =
     "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
     "term left at 0, and writes its amortization schedule to standard output:\n"
     "the printed report, or its payment rows as CSV. A loan given by options\n"
-    "starts from the defaults in QRLPREFS.INI, as a new entry window does;\n"
-    "options given with a FILE change the file's loan.\n"
+    "starts from the preferences, as a new entry window does (QRLPREFS.INI in\n"
+    "the current directory, else ~/.config/quarlo/QRLPREFS.INI); options given\n"
+    "with a FILE change the file's loan.\n"
     "\n"
     "Output:\n"
     "  --format text|csv   the report (default), or CSV: number, due date\n"
@@ -37,6 +39,8 @@ constexpr const char* kHelp =
     "  --yes               answer Yes to the entry's questions (a weekend due\n"
     "                      date, a payment below the interest, an unusual first\n"
     "                      due date); without it they are answered No\n"
+    "  --no-preferences    start from the built-in defaults, not the preferences\n"
+    "                      file, so the result is the same in every folder\n"
     "\n"
     "Loan:\n"
     "  --amount A          loan amount\n"
@@ -46,11 +50,12 @@ constexpr const char* kHelp =
     "                      semi-monthly\n"
     "  --pair 1-4          semi-monthly days: 1st & 16th, 5th & 20th, 10th & 25th,\n"
     "                      15th & 30th\n"
-    "  --first-due DATE    first payment, MM/DD/YYYY (default: one period after\n"
-    "                      today)\n"
+    "  --first-due DATE    first payment, MM/DD/YYYY or YYYY-MM-DD (default: one\n"
+    "                      period after today)\n"
     "  --payment X         periodic payment (0: worked out from the term)\n"
     "  --odd-days N        odd days of interest before the first payment\n"
-    "  --funded DATE       date the loan is funded (default: today)\n"
+    "  --funded DATE       date the loan is funded, MM/DD/YYYY or YYYY-MM-DD\n"
+    "                      (default: today)\n"
     "  --exact-days, --thirty-day-months\n"
     "                      interest by exact days from the funded date, or by\n"
     "                      equal 30-day months\n"
@@ -65,7 +70,8 @@ constexpr const char* kHelp =
 
 std::vector<KnownOption> ScheduleOptions() {
   std::vector<KnownOption> known = {
-      {"format", 0, true}, {"crlf", 0, false}, {"output", 'o', true}, {"yes", 0, false}, {"help", 'h', false},
+      {"format", 0, true}, {"crlf", 0, false},           {"output", 'o', true},
+      {"yes", 0, false},   {"no-preferences", 0, false}, {"help", 'h', false},
   };
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
@@ -122,7 +128,9 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
     if (!outputPath) return Refusal(UnnamableLines("Unable to save file", *output));
   }
 
-  const ProgramDefaults defaults = ReadPreferences(std::string(kPreferencesFileName));
+  const ProgramDefaults defaults = command.Has("no-preferences")
+                                       ? ProgramDefaults{}
+                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   if (command.words.empty()) {
     request.entry = NewEntry(defaults);
   } else {

@@ -11,11 +11,11 @@
 namespace quarlo::cli {
 
 inline constexpr const char* kScheduleUsageLine =
-    "quarlo schedule [--format text|csv] [--crlf] [-o FILE] [--yes] [FILE.qrl] [LOAN OPTION]...";
+    "quarlo schedule [--format text|csv] [--crlf] [-o FILE] [--yes] [--no-preferences] [FILE.qrl] [LOAN OPTION]...";
 
-// `args` are the words after "schedule". The preferences are read from
-// QRLPREFS.INI in the current directory, as the program reads them at
-// start-up; today's date is Today(). Status 0 with the schedule in `out`
+// `args` are the words after "schedule". The preferences are found as the
+// program finds them at start-up (files/preferences_location.h), or left
+// out with --no-preferences; today's date is Today(). Status 0 with the schedule in `out`
 // (or written to the -o file, `out` empty); 1 with the reason in `err` and
 // nothing written when the file, the loan or its schedule is refused; 2
 // for a bad option.

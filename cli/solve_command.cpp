@@ -10,6 +10,7 @@
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
 #include "files/preferences.h"
+#include "files/preferences_location.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
@@ -19,6 +20,7 @@ constexpr const char* kCommand = "solve";
 
 constexpr const char* kHelp =
     "Usage: quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
+    "                    [--no-preferences]\n"
     "\n"
     "The loan calculator: give one of amount, rate, term and payment as 0 (or\n"
     "leave it out) and it is worked out from the other three; with all four\n"
@@ -26,21 +28,25 @@ constexpr const char* kHelp =
     "calculator's fields show them, one 'name: value' line each.\n"
     "\n"
     "  --amount A       loan amount\n"
-    "  --rate R         annual interest rate in percent (default: QRLPREFS.INI's)\n"
+    "  --rate R         annual interest rate in percent (default: the preferences')\n"
     "  --term N         term in months\n"
     "  --payment P      periodic payment\n"
     "  --frequency F    monthly, quarterly, semi-annual, annual, bi-weekly or\n"
-    "                   semi-monthly (default: QRLPREFS.INI's)\n"
+    "                   semi-monthly (default: the preferences')\n"
+    "  --no-preferences the built-in defaults (0.00, monthly) instead of the\n"
+    "                   preferences (QRLPREFS.INI in the current directory, else\n"
+    "                   ~/.config/quarlo/QRLPREFS.INI)\n"
     "\n"
     "Exit status: 0 solved, 1 the calculator's message on standard error, 2 a\n"
     "bad option.\n";
 
-constexpr std::array<KnownOption, 6> kKnown{{
+constexpr std::array<KnownOption, 7> kKnown{{
     {"amount", 0, true},
     {"rate", 0, true},
     {"term", 0, true},
     {"payment", 0, true},
     {"frequency", 0, true},
+    {"no-preferences", 0, false},
     {"help", 'h', false},
 }};
 
@@ -56,7 +62,9 @@ CommandResult RunSolveCommand(std::span<const std::string> args) {
   if (command.Has("help")) return {kExitOk, kHelp, ""};
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");
 
-  const ProgramDefaults defaults = ReadPreferences(std::string(kPreferencesFileName));
+  const ProgramDefaults defaults = command.Has("no-preferences")
+                                       ? ProgramDefaults{}
+                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   LoanCalculatorFields fields{"0.00", TrimBlanks(defaults.defaultRate), "0", "0.00"};
   int frequency = defaults.defaultFrequency;
 

@@ -8,11 +8,13 @@
 
 namespace quarlo::cli {
 
-inline constexpr const char* kSolveUsageLine = "quarlo solve --amount A --rate R --term N --payment P [--frequency F]";
+inline constexpr const char* kSolveUsageLine =
+    "quarlo solve --amount A --rate R --term N --payment P [--frequency F] [--no-preferences]";
 
 // `args` are the words after "solve". The fields start as the calculator
 // starts them (amount, term and payment 0, the default rate and frequency
-// of QRLPREFS.INI); each option is typed into its field and the field
+// of the preferences found as at start-up, or the built-in ones with
+// --no-preferences); each option is typed into its field and the field
 // rewritten in its picture, as leaving it does. Status 0 with the four
 // results in `out`, one "name: value" line each (amount, rate, term,
 // payment) as the calculator's fields show them; 1 with the solver's

@@ -37,10 +37,23 @@ std::vector<std::string> HelpFileCandidates(const std::string& fileName, const s
   return candidates;
 }
 
+std::string ProgramDataDirectory(const std::string& programPath, const std::string& relativeDirectory) {
+  const auto slash = programPath.rfind('/');
+  if (slash == std::string::npos) return {};
+  return Join(programPath.substr(0, slash + 1), relativeDirectory);
+}
+
 std::vector<std::string> DefaultHelpDirectories() {
   std::vector<std::string> directories;
-#ifdef QUARLO_DATA_DIR
-  directories.push_back(cp437::FromOsName(QUARLO_DATA_DIR));
+#ifdef QUARLO_PROGRAM_DATA_DIR
+  // The program as the system started it, links followed.
+  std::string program(PATH_MAX, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", program.data(), program.size());
+  if (length > 0 && static_cast<std::size_t>(length) < program.size()) {
+    program.resize(static_cast<std::size_t>(length));
+    const std::string directory = ProgramDataDirectory(cp437::FromOsName(program), QUARLO_PROGRAM_DATA_DIR);
+    if (!directory.empty()) directories.push_back(directory);
+  }
 #endif
 #ifdef QUARLO_SOURCE_DATA_DIR
   directories.push_back(cp437::FromOsName(QUARLO_SOURCE_DATA_DIR));

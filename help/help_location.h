@@ -19,9 +19,16 @@ std::string HelpFullName(const std::string& fileName, const std::string& current
 std::vector<std::string> HelpFileCandidates(const std::string& fileName, const std::string& currentDirectory,
                                             const std::vector<std::string>& dataDirectories);
 
+// The data directory of a program at `programPath` (a full name): its
+// installed help text stands at `relativeDirectory` ("../share/quarlo")
+// from the program's own directory, wherever the whole was installed.
+// Empty when `programPath` has no directory part.
+std::string ProgramDataDirectory(const std::string& programPath, const std::string& relativeDirectory);
+
 // The program's own data directories, so that help works wherever the
-// program is started: the installed share/quarlo first, then the help text
-// of the source tree the program was built from.
+// program is started: the share/quarlo installed beside its bin/ (the
+// running program's own location), then, in a development build only
+// (CMake option QUARLO_SOURCE_HELP), the help text of the source tree.
 std::vector<std::string> DefaultHelpDirectories();
 
 }  // namespace quarlo

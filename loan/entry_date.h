@@ -14,4 +14,9 @@ namespace quarlo {
 // without being read ("1/5/9"); anything else is read with ParseDate.
 std::optional<DayNumber> ReadEntryDate(std::string_view text);
 
+// A date given on the command line: what a date field reads, or the ISO
+// form YYYY-MM-DD that the CSV schedule writes (four-digit year, two-digit
+// month and day, blanks around it allowed), in the calendar's years.
+std::optional<DayNumber> ReadOptionDate(std::string_view text);
+
 }  // namespace quarlo

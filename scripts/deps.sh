@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need when it is missing.
-# Debian packages: g++ cmake ninja-build pkg-config libncurses-dev
-#                  libgtest-dev libgmock-dev libbenchmark-dev tmux python3 faketime
-#                  clang-format
-# The printing tests' own (never needed to build or run the program), taken
-# without the packages they merely recommend: cups-daemon (the scheduler the
-# tests start privately), cups-client (lp, lpadmin), cups-filters (the text
-# to PDF filter and the generic PDF printer), poppler-utils (pdfinfo,
-# pdffonts, pdftotext).
-# With the word "fuzz" (scripts/deps.sh fuzz), also what the fuzz targets
-# need: clang and its libFuzzer runtime (libclang-rt-<version>-dev, or
-# libclang-common-<version>-dev where the runtime still lives in it).
+# Installs what is missing, as Debian packages.
+#   scripts/deps.sh        what building and running the program needs (./quarlo.sh):
+#                          g++ cmake ninja-build pkg-config libncurses-dev python3
+#   scripts/deps.sh test   that, and what the tests need (./test.sh):
+#                          libgtest-dev libgmock-dev libbenchmark-dev tmux faketime
+#                          clang-format dpkg-dev (dpkg-shlibdeps, for the package test);
+#                          and the printing tests' own, taken without the packages
+#                          they merely recommend: cups-daemon (the scheduler the
+#                          tests start privately), cups-client (lp, lpadmin),
+#                          cups-filters (the text to PDF filter and the generic PDF
+#                          printer), poppler-utils (pdfinfo, pdffonts, pdftotext)
+#   scripts/deps.sh fuzz   that, and what the fuzz targets need: clang and its
+#                          libFuzzer runtime (libclang-rt-<version>-dev, or
+#                          libclang-common-<version>-dev where the runtime still lives in it)
 set -eu
+want=${1:-run}
+case "$want" in
+  run | test | fuzz) ;;
+  *) echo "usage: scripts/deps.sh [test|fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev; do
-  have_pkg "$p" || missing+=("$p")
-done
+need_pkgs() { for p in "$@"; do have_pkg "$p" || missing+=("$p"); done; }
 # Tools count as present when they are on the PATH, however installed.
-for t in g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config tmux:tmux python3:python3 faketime:faketime clang-format:clang-format; do
-  command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}")
-done
+need_tools() { for t in "$@"; do command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t##*:}"); done; }
+
+need_pkgs libncurses-dev
+need_tools g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config python3:python3
+if [ "$want" != run ]; then
+  need_pkgs libgtest-dev libgmock-dev libbenchmark-dev
+  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev
+fi
 
 SUDO=
 updated=no
@@ -39,17 +49,22 @@ install() {
 
 if [ ${#missing[@]} -ne 0 ]; then install "${missing[@]}"; fi
 
-printing=()
-for t in /usr/sbin/cupsd:cups-daemon lp:cups-client /usr/sbin/lpadmin:cups-client pdfinfo:poppler-utils pdffonts:poppler-utils pdftotext:poppler-utils; do
-  command -v "${t%%:*}" >/dev/null 2>&1 || printing+=("${t##*:}")
-done
-[ -x /usr/lib/cups/filter/texttopdf ] && [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || printing+=(cups-filters)
-if [ ${#printing[@]} -ne 0 ]; then
-  # Sorted once: lp and lpadmin both ask for cups-client.
-  mapfile -t printing < <(printf '%s\n' "${printing[@]}" | sort -u)
-  install --no-install-recommends "${printing[@]}"
+if [ "$want" != run ]; then
+  printing=()
+  for t in /usr/sbin/cupsd:cups-daemon lp:cups-client /usr/sbin/lpadmin:cups-client pdfinfo:poppler-utils \
+           pdffonts:poppler-utils pdftotext:poppler-utils; do
+    command -v "${t%%:*}" >/dev/null 2>&1 || printing+=("${t##*:}")
+  done
+  [ -x /usr/lib/cups/filter/texttopdf ] && [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] ||
+    printing+=(cups-filters)
+  if [ ${#printing[@]} -ne 0 ]; then
+    # Sorted once: lp and lpadmin both ask for cups-client.
+    mapfile -t printing < <(printf '%s
+' "${printing[@]}" | sort -u)
+    install --no-install-recommends "${printing[@]}"
+  fi
 fi
-[ "${1:-}" = fuzz ] || exit 0
+[ "$want" = fuzz ] || exit 0
 
 # The fuzz targets' needs count as met when clang++ links a fuzz target with
 # the sanitizers, however clang was installed.

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "files/preferences.h"
+#include "files/preferences_location.h"
 #include "shell/program.h"
 #include "toolkit/toolkit.h"
 #include "windows/help/open_help_viewer.h"
@@ -32,7 +33,16 @@ const char* const kLogoRows[7] = {
 
 Quarlo::Quarlo(Program& program) : tk::Window("Quarlo"), program_(program) {}
 
-Quarlo::~Quarlo() { program_.state().menu = {}; }
+Quarlo::~Quarlo() {
+  program_.state().menu = {};
+  // The running screen outlives the program: nothing it calls may reach
+  // the program's windows once they are gone.
+  if (tk::App::exists()) {
+    tk::SetQuitHandler(nullptr);
+    tk::SetHelpHandler(nullptr);
+    tk::SetEndHandler(nullptr);
+  }
+}
 
 void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.
@@ -100,12 +110,14 @@ void Quarlo::onLoad() {
   s.currentFileSpec.clear();
   tk::MsgBox(WelcomeText(), tk::kOkOnly, "WELCOME TO THE VORLAMI");
   // Read after the welcome, so a slow disk never holds up the first screen.
-  const std::string prefs(kPreferencesFileName);
-  s.defaults = FileExists(prefs) ? ReadPreferences(prefs) : ProgramDefaults{};
+  // The current directory's file, else the user's own (files/preferences_location.h).
+  s.defaults = files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   s.dueDays.pairIndex = 1;
   UpdateWindowMenus(s);
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
+  // F1: help on the window or dialog in front.
+  tk::SetHelpHandler([this] { OpenContextHelp(program_.frmHelpMain, program_.state().lastFileSpec); });
   // Ended from outside (the terminal closed, a shutdown): nobody can be
   // asked, so the entry not yet saved is kept in a file of its own.
   tk::SetEndHandler([this](int) -> std::string { return program_.Amort.SaveRecoveryFile().value_or(""); });

@@ -1,5 +1,6 @@
 #include "toolkit/app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -74,6 +75,17 @@ void App::requestQuit() {
   } else if (Window* main = stack_.mainWindow()) {
     main->unload();
   }
+}
+
+std::vector<const Window*> App::windowsFrontToBack() const {
+  std::vector<const Window*> out;
+  const auto add = [&out](const Window* w) {
+    if (w->isVisible() && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  };
+  for (auto it = stack_.modalWindows().rbegin(); it != stack_.modalWindows().rend(); ++it) add(*it);
+  if (const Window* active = stack_.activeWindow()) add(active);
+  for (auto it = stack_.windows().rbegin(); it != stack_.windows().rend(); ++it) add(*it);
+  return out;
 }
 
 // The loop ------------------------------------------------------------------------

@@ -75,6 +75,13 @@ class App {
   // answer the request is refused with the bell.
   void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
+  // What F1 does: the program's help on the window in front. Without one
+  // F1 is an ordinary key.
+  void setHelpHandler(std::function<void()> handler) { helpHandler_ = std::move(handler); }
+  // The visible windows, front to back: the modal windows from the last
+  // shown, then the others as they stand.
+  std::vector<const Window*> windowsFrontToBack() const;
+
   // What the program keeps when it is ended from outside (SIGTERM, SIGHUP,
   // the terminal gone): called once, with nothing to show any more; returns
   // a line for standard error (or nothing) once the terminal is given back.
@@ -131,6 +138,7 @@ class App {
   int dispatching_ = 0;  // dispatches in progress, outermost first
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::function<void()> quitHandler_;
+  std::function<void()> helpHandler_;
   std::function<std::string(int)> endHandler_;
 };
 

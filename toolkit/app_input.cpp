@@ -21,8 +21,20 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 }  // namespace
 
 void App::handleKey(const InputEvent& e) {
+  if (e.refused) {
+    // A character nothing can hold: the bell, and whatever has the focus
+    // stays as it was.
+    beep();
+    return;
+  }
   if (e.ascii == kCtrlC) {
     requestQuit();
+    return;
+  }
+  // F1 is help wherever the keyboard is, as in every full-screen program.
+  if (e.keyCode == key::F1 && e.ascii == 0 && e.shift == 0 && helpHandler_) {
+    menu_.close();
+    helpHandler_();
     return;
   }
   if (menu_.isOpen() || menuAvailable()) {

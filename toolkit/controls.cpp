@@ -524,6 +524,8 @@ void ListBox::mousePress(int r, int c) {
   if (i < listCount()) setListIndex(i);
 }
 
+std::string ListBox::shownItem(int i, int width) const { return items_[i].substr(0, static_cast<std::size_t>(width)); }
+
 void ListBox::draw(Painter& p) const {
   int f = foreColour(), b = backColour();
   p.fill(0, 0, height, width, ' ', f, b);
@@ -541,8 +543,7 @@ void ListBox::draw(Painter& p) const {
       rb = focused ? f : p.look(kMenuSelectedBack);
       p.fill(r, 0, 1, textWidth, ' ', rf, rb);
     }
-    std::string s = items_[i].substr(0, static_cast<std::size_t>(std::max(0, textWidth)));
-    p.write(r, 0, s, rf, rb);
+    p.write(r, 0, shownItem(i, std::max(0, textWidth)), rf, rb);
   }
   if (scroll) {
     p.fill(0, width - 1, height, 1, box::kShade1, f, b);

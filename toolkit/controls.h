@@ -313,6 +313,8 @@ class ListBox : public Control {
 
  protected:
   void keepSelectionVisible();
+  // The text row i shows in `width` columns: the item cut at the right.
+  virtual std::string shownItem(int i, int width) const;
   std::vector<std::string> items_;
   int listIndex_ = -1;
   mutable int top_ = 0;  // the first row shown; kept in range when drawn

@@ -9,6 +9,8 @@
 #include <cerrno>
 
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "charset/cp437.h"
 #include "toolkit/app.h"
@@ -202,6 +204,130 @@ bool PatternMatches(const std::string& pattern, const std::string& name) {
   return false;
 }
 
+// Names cut to fit ----------------------------------------------------------------
+
+namespace {
+
+constexpr char kCutMarker = '~';
+// The two-cut form keeps this much of the start and of the end (".qrl").
+constexpr int kShortHead = 3;
+constexpr int kShortTail = 4;
+
+// The name's start and end around one cut: `head` characters, the marker,
+// the rest of the width from the end.
+std::string CutOnce(const std::string& name, int width, int head) {
+  const int tail = width - 1 - head;
+  return name.substr(0, head) + kCutMarker + name.substr(name.size() - tail);
+}
+
+// Its start, the marker, the piece from `at` that fills the width between
+// two markers, the marker and its end.
+std::string CutTwice(const std::string& name, int width, int at) {
+  const int piece = width - 2 - kShortHead - kShortTail;
+  return name.substr(0, kShortHead) + kCutMarker + name.substr(at, piece) + kCutMarker +
+         name.substr(name.size() - kShortTail);
+}
+
+// The ways to show a name too long for the width, the likeliest to tell it
+// from the names it was taken for (which first differ from it at `differs`)
+// first: the two-cut form around that place, every other one-cut form
+// nearest the middle first, every other two-cut form.
+std::vector<std::string> CutForms(const std::string& name, int width, int differs) {
+  std::vector<std::string> forms;
+  const int length = static_cast<int>(name.size());
+  const int piece = width - 2 - kShortHead - kShortTail;
+  // The piece stands between the kept start and end, with something cut on
+  // either side of it.
+  const int firstAt = kShortHead + 1, lastAt = length - kShortTail - piece - 1;
+  const bool twice = piece >= 1 && firstAt <= lastAt;
+  if (twice && differs >= 0) forms.push_back(CutTwice(name, width, std::clamp(differs - piece / 2, firstAt, lastAt)));
+  // The end keeps the extension where the width allows.
+  const int middle = (width - 1) / 2, longestHead = width - 1 - std::min(kShortTail, width - 2);
+  for (int step = 0; step < width; ++step) {
+    for (int head : {middle - step, middle + step + 1}) {
+      if (head >= 1 && head <= longestHead) forms.push_back(CutOnce(name, width, head));
+    }
+  }
+  if (twice) {
+    for (int at = firstAt; at <= lastAt; ++at) forms.push_back(CutTwice(name, width, at));
+  }
+  return forms;
+}
+
+int FirstDifference(const std::string& a, const std::string& b) {
+  const auto n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+std::vector<std::string> ShownFileNames(const std::vector<std::string>& names, int width) {
+  std::vector<std::string> shown(names.size());
+  if (width < 3) {
+    for (std::size_t i = 0; i < names.size(); ++i) shown[i] = names[i].substr(0, static_cast<std::size_t>(width));
+    return shown;
+  }
+  const auto fits = [width](const std::string& name) { return static_cast<int>(name.size()) <= width; };
+  const int middle = (width - 1) / 2;
+  // The names that fit are shown whole; the others first as cut once in
+  // the middle, and those that read alike (among themselves or with a whole
+  // name) are cut again around where they differ.
+  std::unordered_set<std::string> taken;
+  std::unordered_map<std::string, std::vector<std::size_t>> byPlainCut;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (fits(names[i])) {
+      shown[i] = names[i];
+      taken.insert(names[i]);
+    } else {
+      byPlainCut[CutOnce(names[i], width, middle)].push_back(i);
+    }
+  }
+  std::vector<std::size_t> alike;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (fits(names[i])) continue;
+    const std::string plain = CutOnce(names[i], width, middle);
+    const std::vector<std::size_t>& group = byPlainCut[plain];
+    if (group.size() == 1 && !taken.count(plain)) {
+      shown[i] = plain;
+      taken.insert(plain);
+    } else {
+      alike.push_back(i);
+    }
+  }
+  for (std::size_t i : alike) {
+    const std::string& name = names[i];
+    int differs = -1;
+    for (std::size_t other : byPlainCut[CutOnce(name, width, middle)]) {
+      if (other == i) continue;
+      const int at = FirstDifference(name, names[other]);
+      differs = differs < 0 ? at : std::min(differs, at);
+    }
+    for (const std::string& form : CutForms(name, width, differs)) {
+      if (taken.insert(form).second) {
+        shown[i] = form;
+        break;
+      }
+    }
+    // Past every cut (a crowd of names alike at every place that shows):
+    // numbered, as a last resort that still tells them apart, for as many
+    // names as the width has numbers for.
+    for (int number = 1; shown[i].empty(); ++number) {
+      const std::string tag = std::to_string(number);
+      const int head = std::max(1, width - 1 - static_cast<int>(tag.size()) - kShortTail);
+      const int tail = width - head - 1 - static_cast<int>(tag.size());
+      if (tail < 0) {
+        shown[i] = CutOnce(name, width, middle);
+        break;
+      }
+      std::string form = name.substr(0, head) + kCutMarker + tag + name.substr(name.size() - tail);
+      if (taken.insert(form).second) shown[i] = form;
+    }
+  }
+  return shown;
+}
+
 // Drive list ------------------------------------------------------------------
 
 DriveList::DriveList(Window& w, Control* c, std::string name, int index)
@@ -336,6 +462,7 @@ std::optional<int> FileList::refresh() {
   if (auto e = ReadDirectory(path_, dirs, files)) return e;
   std::string keep = text();
   items_.clear();
+  shownWidth_ = -1;
   for (const auto& f : files)
     if (PatternMatches(pattern_, f)) items_.push_back(f);
   listIndex_ = -1;
@@ -382,6 +509,14 @@ bool FileList::selectFile(const std::string& name) {
   if (found < 0) return false;
   setListIndex(found);
   return true;
+}
+
+std::string FileList::shownItem(int i, int width) const {
+  if (width != shownWidth_ || shown_.size() != items_.size()) {
+    shown_ = ShownFileNames(items_, width);
+    shownWidth_ = width;
+  }
+  return shown_[static_cast<std::size_t>(i)];
 }
 
 }  // namespace tk

@@ -25,6 +25,15 @@ std::string CurrentDirectory();
 // regard to case; "*.*" matches every name, with or without a full stop.
 bool PatternMatches(const std::string& pattern, const std::string& name);
 
+// How a list of file names is shown in `width` columns: a name that fits
+// is shown whole; a longer one is cut in the middle with a "~" where the
+// cut is, keeping its start and its end with the extension
+// ("recover~530.qrl"). Where two cut names would read alike, both are cut
+// around the place they differ ("rec~21-07~.qrl"), so no two names of the
+// list ever read the same. The result has one entry a name, in order; with
+// fewer than 3 columns the names are only cut at the right.
+std::vector<std::string> ShownFileNames(const std::vector<std::string>& names, int width);
+
 // The file systems to choose from: the root, then mounted media.
 class DriveList : public Control {
  public:
@@ -81,9 +90,15 @@ class FileList : public ListBox {
   std::function<void()> onPathChange;
   std::function<void()> onPatternChange;
 
+ protected:
+  // The names as ShownFileNames cuts them for the list's width.
+  std::string shownItem(int i, int width) const override;
+
  private:
   std::string path_;
   std::string pattern_ = "*.*";
+  mutable std::vector<std::string> shown_;  // for shownWidth_, until the names change
+  mutable int shownWidth_ = -1;
 };
 
 }  // namespace tk

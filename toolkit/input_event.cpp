@@ -72,6 +72,7 @@ std::string Describe(const InputEvent& e) {
       s += " button " + std::to_string(e.button);
     return s;
   }
+  if (e.refused) return Modifiers(e.shift) + "Refused character";
   // A plain typed character reads best as itself.
   const bool typed = e.ascii >= 32 && e.ascii <= 255 && (e.shift & (CtrlMask | AltMask)) == 0;
   if (typed && e.keyCode != key::Space) {

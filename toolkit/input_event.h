@@ -23,6 +23,10 @@ struct InputEvent {
   int keyCode = 0;
   int ascii = 0;
   int shift = 0;  // ShiftMask | CtrlMask | AltMask
+  // Key: a character was typed that the PC character set lacks and that
+  // has no plain form either ("€"); keyCode and ascii are 0. The program
+  // refuses it with the bell rather than enter something else.
+  bool refused = false;
 
   // Mouse: a cell of the 80 x 25 screen, counted from 0.
   MouseAction action = MouseAction::Release;
@@ -38,6 +42,11 @@ struct InputEvent {
     e.keyCode = keyCode;
     e.ascii = ascii;
     e.shift = shift;
+    return e;
+  }
+  static InputEvent RefusedCharacter() {
+    InputEvent e;
+    e.refused = true;
     return e;
   }
   static InputEvent Resized() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "charset/typed_character.h"
 #include "toolkit/keys.h"
 
 namespace tk {
@@ -25,15 +26,19 @@ constexpr unsigned char kEsc = 0x1B;
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// A typed character: the key is the letter or digit it is written on.
+// A typed character: the key is the letter or digit it is written on. A
+// character the PC set lacks comes as its plain form ("Ł" as "L"), or is
+// refused when it has none ("€"), never as a "?" the user did not type.
 InputEvent CharEvent(char32_t cp) {
+  const auto pc = cp437::TypedCharacter(cp);
+  if (!pc) return InputEvent::RefusedCharacter();
+  const int ch = *pc;
   int keyCode = 0;
-  if (cp >= 'a' && cp <= 'z')
-    keyCode = static_cast<int>(cp - 'a' + 'A');
-  else if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == ' ')
-    keyCode = static_cast<int>(cp);
-  auto pc = cp437::FromUnicode(cp);
-  return InputEvent::Key(keyCode, pc ? *pc : '?');
+  if (ch >= 'a' && ch <= 'z')
+    keyCode = ch - 'a' + 'A';
+  else if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ')
+    keyCode = ch;
+  return InputEvent::Key(keyCode, ch);
 }
 
 // Bytes below 32 and DEL: the editing keys, else Ctrl with a letter.

@@ -24,6 +24,12 @@ void RefreshScreen() {
   app.backend().flush();
 }
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
+void SetHelpHandler(std::function<void()> handler) { App::current().setHelpHandler(std::move(handler)); }
+std::vector<ShownWindow> ShownWindows() {
+  std::vector<ShownWindow> shown;
+  for (const Window* w : App::current().windowsFrontToBack()) shown.push_back({w->name(), w->caption, w->modal()});
+  return shown;
+}
 void SetEndHandler(std::function<std::string(int)> handler) { App::current().setEndHandler(std::move(handler)); }
 int ScreenWidth() { return App::current().width(); }
 int ScreenHeight() { return App::current().height(); }

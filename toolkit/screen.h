@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/text_screen.h"
 
@@ -44,6 +45,20 @@ void RefreshScreen();
 
 // What Ctrl+C runs (the program's exit with its questions).
 void SetQuitHandler(std::function<void()> handler);
+// What F1 runs (the program's help on what is in front), from anywhere
+// the keyboard reaches: over the menu bar (which it closes), in a window,
+// and while a modal window or box waits; not on the direct text screen.
+void SetHelpHandler(std::function<void()> handler);
+
+// A window on the screen, for the program's help on it.
+struct ShownWindow {
+  std::string name;
+  std::string caption;
+  bool modal = false;  // waiting for an answer; the ones behind it wait too
+};
+// The visible windows from the one in front (the modal window waiting, else
+// the active one) to the one furthest back.
+std::vector<ShownWindow> ShownWindows();
 // What the program keeps when ended from outside; returns a line for
 // standard error.
 void SetEndHandler(std::function<std::string(int signal)> handler);

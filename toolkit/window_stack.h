@@ -19,6 +19,7 @@ class WindowStack {
   void setMainWindow(Window* w) { main_ = w; }
   const std::vector<Window*>& windows() const { return windows_; }  // back to front
   bool anyModal() const { return !modal_.empty(); }
+  const std::vector<Window*>& modalWindows() const { return modal_; }  // in the order they came up
 
   // The window's life cycle, as Window reports it.
   void loaded(Window& w);

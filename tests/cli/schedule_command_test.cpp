@@ -173,6 +173,17 @@ TEST_F(ScheduleCommandTest, OptionsAreTypedIntoTheFieldsInTheirPictures) {
   EXPECT_NE(r.out.find("Odd days to 1st payment = 13"), std::string::npos);
 }
 
+// The dates also come in the form the CSV writes them.
+TEST_F(ScheduleCommandTest, DatesAlsoTakeTheIsoForm) {
+  const Args loan = {"--amount", "10000", "--rate", "12", "--term", "12", "--exact-days", "--crlf"};
+  const CommandResult us = Run(Joined(loan, {"--first-due", "03/21/1996", "--funded", "02/10/1996"}));
+  const CommandResult iso = Run(Joined(loan, {"--first-due", "1996-03-21", "--funded", "1996-02-10"}));
+  EXPECT_EQ(us.err, "");
+  EXPECT_EQ(iso.err, "");
+  EXPECT_EQ(iso.out, us.out);
+  EXPECT_NE(iso.out.find("03/21/96"), std::string::npos);
+}
+
 // A new entry window starts from QRLPREFS.INI: the name and the rate
 // without their blanks, the frequency, the options and the method; the
 // first due date one period after today.
@@ -194,6 +205,39 @@ TEST_F(ScheduleCommandTest, ALoanOfOptionsStartsFromThePreferences) {
   plain.name = "";
   EXPECT_EQ(overridden.err, "");
   EXPECT_EQ(overridden.out, WindowPrinterBytes({"overridden", plain}));
+}
+
+// The preferences are found as the program finds them: the current
+// directory's, else the user's own; --no-preferences gives the built-in
+// defaults wherever the command runs.
+TEST_F(ScheduleCommandTest, PreferencesAreFoundAsAtStartUpAndLeftOutOnRequest) {
+  const Args loan = {"--amount", "1200", "--term", "12", "--crlf"};
+  // None anywhere: no rate, refused.
+  EXPECT_EQ(Run(loan).status, 1);
+
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  ASSERT_EQ(WritePreferences(UserPreferencesPath(), "OWN", "9.50", 1, 0, 1, 0), 0);
+  auto own = Fields("1200.00", "9.50", "12", 1, "03/06/1996", "0.00");
+  own.name = "OWN";
+  CommandResult r = Run(loan);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"the user's own", own}));
+
+  ASSERT_EQ(WritePreferences(std::string(kPreferencesFileName), "HERE", "12.00", 1, 0, 1, 0), 0);
+  auto here = Fields("1200.00", "12.00", "12", 1, "03/06/1996", "0.00");
+  here.name = "HERE";
+  r = Run(loan);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"the current directory's", here}));
+
+  // Left out: the rate is the built-in 0.00, so the loan is refused as with none.
+  r = Run(Joined(loan, {"--no-preferences"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Interest Rate MUST contain a value!"), std::string::npos);
+  r = Run(Joined(loan, {"--no-preferences", "--rate", "9.5"}));
+  own.name = "";
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, WindowPrinterBytes({"built-in defaults", own}));
 }
 
 // The first due date left out is the one the window proposes for the
@@ -453,6 +497,7 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
        "--frequency 'weekly': monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly"},
       {{"--pair", "5"}, "--pair '5': 1 (1st & 16th), 2 (5th & 20th), 3 (10th & 25th) or 4 (15th & 30th)"},
       {{"--first-due", "02/30/1996"}, "--first-due '02/30/1996': Please use `mm/dd/yy[yy]' format!"},
+      {{"--first-due", "1996-02-30"}, "--first-due '1996-02-30': Please use `mm/dd/yy[yy]' format!"},
       {{"--funded", "1/5/9"}, "--funded '1/5/9': Please use format 'MM/DD/YY[YY]'"},
       {{"--name", "TWO\nLINES"}, "--name holds a control character"},
       {{"A.qrl", "B.qrl"}, "one loan data file at most: 'B.qrl'"},

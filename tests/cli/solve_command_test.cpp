@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,22 @@ TEST_F(SolveCommandTest, TheRateAndFrequencyLeftOutAreThePreferences) {
   const CommandResult r = RunSolveCommand(Args{"--amount", "10000", "--term", "60"});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, Results("10000.00", "9.00", "60", "95.66"));
+}
+
+// The user's own preferences count where the current directory has none;
+// --no-preferences starts from the built-in 0.00 and monthly anywhere.
+TEST_F(SolveCommandTest, TheUsersOwnPreferencesCountAndCanBeLeftOut) {
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  ASSERT_EQ(WritePreferences(UserPreferencesPath(), "", "9.00", 5, 0, 1, 1), 0);
+  CommandResult r = RunSolveCommand(Args{"--amount", "10000", "--term", "60"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Results("10000.00", "9.00", "60", "95.66"));
+
+  r = RunSolveCommand(Args{"--amount", "10000", "--term", "60", "--no-preferences"});
+  EXPECT_EQ(r.status, kExitRefused);  // a rate of 0 and no payment: nothing to work from
+  r = RunSolveCommand(Args{"--amount", "10000", "--rate", "9", "--term", "60", "--no-preferences"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Results("10000.00", "9.00", "60", "207.58"));  // monthly, not bi-weekly
 }
 
 TEST_F(SolveCommandTest, BadOptionsExitTwoWithTheUsage) {

@@ -127,6 +127,29 @@ TEST_F(DialogTest, CancelButtonAndDoubleClick) {
   EXPECT_EQ(d.name, "TWO.QRL");
 }
 
+// The list is 16 columns wide: longer names are cut in the middle so that
+// two of them never read alike, and the one highlighted, with the keys or
+// the mouse, is in the name box whole.
+TEST_F(DialogTest, LongNamesAreCutSoTheyDifferAndTheNameBoxHoldsTheWholeName) {
+  Touch("LOAN1.qrl");
+  Touch("recovered-20261221-061530.qrl");
+  Touch("recovered-20261222-061530.qrl");
+  Names listed;
+  std::string byKey, byClick;
+  s.then([&] { listed = ListedFiles(); })
+      .keys({"Tab", "Down", "Down"})
+      .then([&] { byKey = frmCmnDlg().txtOpenFile->text(); })
+      .click(10, 17)
+      .then([&] { byClick = frmCmnDlg().txtOpenFile->text(); })
+      .key("Enter");
+  DialogCall c = Open("", dir.string());
+  EXPECT_EQ(listed, (Names{"LOAN1.qrl", "rec~1221-06~.qrl", "rec~1222-06~.qrl"}));
+  EXPECT_EQ(byKey, "recovered-20261221-061530.qrl");
+  EXPECT_EQ(byClick, "recovered-20261222-061530.qrl");
+  EXPECT_FALSE(c.cancelled);
+  EXPECT_EQ(c.name, "recovered-20261222-061530.qrl");
+}
+
 TEST_F(DialogTest, AnEmptyPatternListsEveryFile) {
   Touch("a.qrl");
   Touch("README");

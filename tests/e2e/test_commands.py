@@ -30,9 +30,9 @@ class Commands(unittest.TestCase):
         self.cwd = tempfile.mkdtemp(prefix="qe2e-commands-")
         self.addCleanup(shutil.rmtree, self.cwd, True)
 
-    def run_quarlo(self, *args, faketime=True):
+    def run_quarlo(self, *args, faketime=True, cwd=None):
         """The program with no terminal at all: no TERM, stdin empty,
-        stdout and stderr pipes."""
+        stdout and stderr pipes; in the test's folder (or `cwd` inside it)."""
         argv = [self.binary] + list(args)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.cwd, "LC_ALL": "C.UTF-8"}
         if faketime:
@@ -40,8 +40,26 @@ class Commands(unittest.TestCase):
             if clock is None:
                 self.skipTest("faketime is needed (scripts/deps.sh installs it)")
             env.update(clock)
-        return subprocess.run(argv, cwd=self.cwd, env=env, stdin=subprocess.DEVNULL,
+        return subprocess.run(argv, cwd=os.path.join(self.cwd, cwd or ""), env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
+
+    def test_the_users_own_preferences_count_from_any_folder_unless_left_out(self):
+        # The user's own file (HOME is the test's folder), and a folder without one.
+        own = os.path.join(self.cwd, ".config", "quarlo")
+        os.makedirs(own)
+        with open(os.path.join(own, "QRLPREFS.INI"), "wb") as f:
+            f.write(b"OWN LENDING\r\n12.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n")
+        os.mkdir(os.path.join(self.cwd, "elsewhere"))
+        loan = ["schedule", "--amount", "10000", "--term", "12", "--first-due", "1996-03-06", "--format", "csv"]
+        done = self.run_quarlo(*loan, cwd="elsewhere")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout.splitlines()[1], b"1,1996-03-06,888.49,100.00,788.49,9211.51")
+        left_out = self.run_quarlo(*loan, "--no-preferences", cwd="elsewhere")
+        self.assertEqual(left_out.returncode, 1)
+        self.assertIn(b"Interest Rate MUST contain a value!", left_out.stderr)
+        solved = self.run_quarlo("solve", "--amount", "10000", "--term", "12", cwd="elsewhere")
+        self.assertEqual((solved.returncode, solved.stdout), (0, b"amount: 10000.00\nrate: 12.00\nterm: 12\n"
+                                                                 b"payment: 888.49\n"))
 
     def test_a_saved_loan_file_as_csv_read_back(self):
         shutil.copy(SAVED_LOAN, os.path.join(self.cwd, "LOAN.qrl"))

@@ -56,6 +56,15 @@ class EntryWindow(h.E2ETestCase):
         screen = s.wait_until(entry_window_open, "the entry window back after the schedule")
         s.check(screen.contains("888.49"), "the payment field after the schedule", screen)
 
+    def test_letters_the_pc_set_lacks_are_typed_plain_and_the_euro_refused(self):
+        s, screen = self.open_entry_window()
+        s.send_text("\u0141ukasz \u20ac\u2019s")  # L with a stroke, the euro sign, a curly apostrophe
+        # The name field: the window's inside starts on screen row 2, column 4.
+        name_row, name_col = 2, 4 + 9
+        screen = s.wait_until(lambda sc: sc.rows[name_row][name_col:name_col + 10] == "Lukasz 's ",
+                              "the name field to read \"Lukasz 's\"")
+        s.check("?" not in screen.rows[name_row], "a question mark in the name field", screen)
+
     def test_a_long_loan_pages_and_esc_brings_the_window_back(self):
         s, _ = self.open_entry_window()
         s.send_keys("Enter")

@@ -140,7 +140,7 @@ class EndedFromOutside(h.E2ETestCase):
                 s.send_keys("M-f")
                 s.wait_until(h.file_menu_open, "the File menu")
                 s.send_keys("o")
-                s.wait_for_text("recovered-")  # the list shows the first 16 characters
+                s.wait_for_text("recover~")  # the list shows the name cut in the middle
                 s.send_keys("Tab", "Down", "Enter")
                 screen = s.wait_for_text("Clear Values")
                 s.check(screen.contains("4242.00"), "%s: the kept loan opens again" % name, screen)

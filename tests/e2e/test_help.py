@@ -97,6 +97,32 @@ class HelpViewer(h.E2ETestCase):
         s.click_text("\u25c4Using Help\u25ba")
         s.wait_until(lambda sc: caption(sc) == "Help: Using Help", "the click to open Using Help")
 
+    def test_f1_opens_the_topic_of_the_window_in_front(self):
+        s = self.session().start_program()
+        s.dismiss_welcome()
+        s.send_keys("F1")
+        s.wait_until(lambda sc: caption(sc) == "Help: Contents", "F1 over the main window: Contents")
+        s.send_keys("Escape")
+        s.wait_until(lambda sc: caption(sc) is None, "the viewer to close")
+        s.send_keys("M-z")
+        s.wait_for_text("Clear Values")
+        s.send_keys("F1")
+        s.wait_until(lambda sc: caption(sc) == "Help: Amortization Schedule", "F1 in the entry window")
+        s.send_keys("Escape")
+        s.wait_until(lambda sc: caption(sc) is None, "the viewer to close")
+        # Over the modal preferences window; Esc goes back to it as it was.
+        s.send_keys("M-f")
+        s.wait_until(h.file_menu_open, "the File menu")
+        s.send_keys("r")
+        s.wait_for_text("Program Preferences (defaults)")
+        s.send_text("Acme")
+        s.send_keys("F1")
+        s.wait_until(lambda sc: caption(sc) == "Help: Program Preferences", "F1 in the preferences window")
+        s.send_keys("Escape")
+        s.wait_until(lambda sc: caption(sc) is None, "the viewer to close")
+        s.send_text(" Lending")
+        s.wait_for_text("Acme Lending", "Reset Values")
+
     def test_search_lists_the_topics_sorted(self):
         s = self.open_contents()
         s.send_keys("s")

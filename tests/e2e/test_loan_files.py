@@ -80,6 +80,21 @@ class LoanFiles(h.E2ETestCase):
         s.check(entry_window_open(screen), "the program still running after the dialog", screen)
         s.check(screen.contains("8000.00"), "the unsaved change is still there", screen)
 
+    def test_long_names_are_cut_so_they_differ_and_open_whole(self):
+        s = self.session()
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "golden", "loan.qrl")
+        for name in ("recovered-20261221-061530.qrl", "recovered-20261222-061530.qrl"):
+            with open(golden, "rb") as src, open(os.path.join(s.cwd, name), "wb") as dst:
+                dst.write(src.read())
+        s.start_program_on(TODAY)
+        s.dismiss_welcome()
+        file_menu_item(s, "o")
+        screen = s.wait_for_text("rec~1221-06~.qrl", "rec~1222-06~.qrl")
+        s.send_keys("Tab", "Down", "Down")  # the second name, highlighted: whole in the name box
+        s.wait_for_text("recovered-20261222-0")
+        s.send_keys("Enter")
+        s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Open File"), "the file opened")
+
     def test_a_cancelled_open_keeps_the_input_unsaved(self):
         s = self.session().start_program_on(TODAY)
         s.dismiss_welcome()

@@ -1,6 +1,7 @@
 """The preferences window in the real program: File, Preferences, a company
-name and a rate typed and saved; the file holds them; after File, Exit, Yes
-and a new start the window shows them again."""
+name and a rate typed and saved; the user's own preferences file holds them
+(there is none in the current directory); after File, Exit, Yes and a new
+start from another folder the window shows them again."""
 
 import os
 import sys
@@ -40,7 +41,8 @@ class Preferences(h.E2ETestCase):
 
     def test_saved_defaults_survive_a_new_start(self):
         s = self.session().start_shell()
-        prefs_file = os.path.join(s.cwd, "QRLPREFS.INI")
+        # None here and none of the user's: the save makes the user's own.
+        prefs_file = os.path.join(s.home, ".config", "quarlo", "QRLPREFS.INI")
         s.type_line('"$Q"; echo "QUARLO-EXIT $?"')
         s.dismiss_welcome()
 
@@ -64,9 +66,11 @@ class Preferences(h.E2ETestCase):
         with open(prefs_file, "rb") as f:
             saved = f.read()
         s.check(saved == SAVED, "the preferences file holds %r, expected %r" % (saved, SAVED))
+        s.check(not os.path.exists(os.path.join(s.cwd, "QRLPREFS.INI")), "a preferences file in the current directory")
 
         self.exit_program(s, 1)
-        s.type_line('"$Q"; echo "QUARLO-EXIT $?"')
+        # Started from another folder, the program finds the same defaults.
+        s.type_line('mkdir elsewhere && cd elsewhere && "$Q"; echo "QUARLO-EXIT $?"')
         s.dismiss_welcome()
         screen = self.open_prefs(s)
         s.expect_at(screen, NAME_ROW, NAME_COL, "Acme Lending")

@@ -1,4 +1,5 @@
-// Typed dates of any bytes, as the entry window's date fields read them. A
+// Typed dates of any bytes, as the entry window's date fields and the
+// command line's date options read them. A
 // date that reads is a day of the calendar, written as "mm/dd/yyyy" it reads
 // back as the same day, and as "mm/dd/yy" too where a two-digit year means
 // it (1980 to 2078). The year, month and day taken from the end of the input
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A field refuses only what is too short to be a date; what it reads, it
   // reads as any typed date.
   fuzz::Require(!entered || entered == parsed, "a date field reads a date as ParseDate does");
+  // An option date is a field's date or YYYY-MM-DD; the day it reads, in
+  // that form, reads back as the same day.
+  const std::optional<DayNumber> option = quarlo::ReadOptionDate(text);
+  CheckDateRead(text, option);
+  fuzz::Require(!entered || option == entered, "an option reads a field's date as the field does");
+  if (option) {
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", quarlo::YearOf(*option), quarlo::MonthOf(*option),
+                  quarlo::DayOf(*option));
+    fuzz::Require(quarlo::ReadOptionDate(iso) == option, "a day written YYYY-MM-DD reads back the same day",
+                  [&] { return fuzz::Shown(text) + " -> " + iso; });
+  }
 
   FuzzedDataProvider provider(data, size);
   // Mostly dates around the calendar with months and days to carry; now

@@ -23,7 +23,7 @@ void CheckSane(const tk::InputEvent& e) {
 
 bool Same(const tk::InputEvent& a, const tk::InputEvent& b) {
   return a.type == b.type && a.keyCode == b.keyCode && a.ascii == b.ascii && a.shift == b.shift &&
-         a.action == b.action && a.button == b.button && a.row == b.row && a.col == b.col;
+         a.refused == b.refused && a.action == b.action && a.button == b.button && a.row == b.row && a.col == b.col;
 }
 
 std::vector<tk::InputEvent> Run(bool utf8, const std::vector<std::string>& pieces, std::uint64_t gapMs) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "help/context_help.h"
 #include "help/help_engine.h"
 #include "help/help_index.h"
 #include "help/help_links.h"
@@ -56,6 +57,13 @@ TEST_F(ShippedHelpText, HoldsTheTopicsTheMenusAskFor) {
   for (const char* name :
        {"Contents", "General Information", "Amortization Schedule", "Loan Calculator", "Program Preferences"}) {
     EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(name))) << name;
+  }
+}
+
+// F1 opens the topic of the window in front: every one the table names.
+TEST_F(ShippedHelpText, HoldsTheTopicsF1AsksFor) {
+  for (std::string_view name : quarlo::ContextHelpTopics()) {
+    EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(std::string(name)))) << name;
   }
 }
 
@@ -112,6 +120,20 @@ TEST_F(ShippedHelpText, EveryLinkOpensATopicAndEveryTopicIsReachedFromContents) 
   for (const quarlo::HelpTopicEntry& topic : topics_) {
     EXPECT_TRUE(reached.count(quarlo::HelpUpperCase(topic.name))) << "not reached from Contents: " << topic.name;
   }
+}
+
+// The installed help text stands beside the program, wherever the whole was
+// installed: share/quarlo next to its bin/.
+TEST(HelpLocation, TheProgramsDataDirectoryIsBesideItsOwnFolder) {
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/usr/bin/quarlo", "../share/quarlo"), "/usr/bin/../share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/opt/q/bin/quarlo", "../share/quarlo"), "/opt/q/bin/../share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("/quarlo", "share/quarlo"), "/share/quarlo");
+  EXPECT_EQ(quarlo::ProgramDataDirectory("quarlo", "../share/quarlo"), "");
+  // The first directory tried after the current one is the program's own
+  // (here a test program's, where no help text is installed).
+  const std::vector<std::string> directories = quarlo::DefaultHelpDirectories();
+  ASSERT_FALSE(directories.empty());
+  EXPECT_NE(directories.front().find("/../share/quarlo"), std::string::npos) << directories.front();
 }
 
 using ProgramsOwnHelpText = HelpScratch;

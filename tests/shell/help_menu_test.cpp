@@ -6,6 +6,7 @@
 
 #include "shell_fixture.h"
 #include "windows/entry/amort_window.h"
+#include "windows/files/preferences_window.h"
 #include "windows/help/help_main_window.h"
 
 namespace {
@@ -61,6 +62,73 @@ TEST_F(HelpMenuTest, TheExitUnloadsTheViewerAndClosesItsFile) {
   EXPECT_FALSE(main.isLoaded());
   EXPECT_FALSE(frmHelpMain().isLoaded());
   EXPECT_FALSE(frmHelpMain().Engine().IsOpen());
+}
+
+// F1 opens the viewer at the topic of the window in front, Contents over
+// the main window alone; from the open menu too, which it closes.
+TEST_F(HelpMenuTest, F1OpensTheTopicOfTheWindowInFront) {
+  Start();
+  s.key("F1").run();
+  ASSERT_TRUE(frmHelpMain().isVisible());
+  EXPECT_EQ(frmHelpMain().caption, "Help: Contents");
+  s.key("Esc").run();
+
+  s.key("Alt+Z").run();
+  ASSERT_EQ(s.app.activeWindow(), &Amort());
+  s.key("F1").run();
+  EXPECT_EQ(s.app.activeWindow(), &frmHelpMain());
+  EXPECT_EQ(frmHelpMain().caption, "Help: Amortization Schedule");
+  // In the viewer, its own help; back in the entry window (the viewer
+  // still open behind), the entry's topic again.
+  s.key("F1").run();
+  EXPECT_EQ(frmHelpMain().caption, "Help: Using Help");
+  s.key("F6").run();
+  ASSERT_EQ(s.app.activeWindow(), &Amort());
+  s.keys({"Alt+F", "F1"}).run();
+  EXPECT_FALSE(s.app.menuOpen());
+  EXPECT_EQ(s.app.activeWindow(), &frmHelpMain());
+  EXPECT_EQ(frmHelpMain().caption, "Help: Amortization Schedule");
+  EXPECT_EQ(s.boxes().size(), 1u);  // the welcome alone
+}
+
+// Over a modal window the viewer is modal too: it takes the keys until it
+// is closed, and the window that waits goes on as it was.
+TEST_F(HelpMenuTest, F1OverAModalWindowOpensTheViewerOverItAndGoesBack) {
+  Start();
+  bool viewerModal = false;
+  std::string caption, typed;
+  s.keys({"Alt+F", "r"})
+      .type("Acme")
+      .key("F1")
+      .then([&] {
+        viewerModal = frmHelpMain().isVisible() && frmHelpMain().modal() && s.app.activeWindow() == &frmHelpMain();
+        caption = frmHelpMain().caption;
+      })
+      .keys({"Alt+F", "Esc"})  // the menu bar stays out of reach; Esc closes the viewer
+      .type(" Lending")
+      .then([&] { typed = Prefs().txtName->text(); })
+      .key("Esc")
+      .run();
+  EXPECT_TRUE(viewerModal);
+  EXPECT_EQ(caption, "Help: Program Preferences");
+  EXPECT_EQ(typed, "Acme Lending");
+  EXPECT_FALSE(frmHelpMain().isLoaded());
+  EXPECT_FALSE(Prefs().isLoaded());
+  EXPECT_FALSE(s.app.menuOpen());
+}
+
+// The viewer open behind a modal window stays as it is: F1 there is
+// refused with the bell.
+TEST_F(HelpMenuTest, F1OverAModalWindowWithTheViewerOpenBehindIsRefused) {
+  Start();
+  s.keys({"Alt+H", "l"}).run();
+  ASSERT_EQ(frmHelpMain().caption, "Help: Loan Calculator");
+  int beeps = 0;
+  s.keys({"Alt+F", "r"}).then([&] { beeps = s.beeps(); }).key("F1").key("Esc").run();
+  EXPECT_EQ(s.beeps(), beeps + 1);
+  EXPECT_FALSE(Prefs().isLoaded());
+  EXPECT_TRUE(frmHelpMain().isVisible());
+  EXPECT_EQ(frmHelpMain().caption, "Help: Loan Calculator");
 }
 
 }  // namespace

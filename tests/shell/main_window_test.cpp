@@ -1,4 +1,5 @@
 // Start-up, the menu, the Display toggle and the ways out of the program.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -287,12 +288,43 @@ TEST_F(ShellTest, FilePreferencesShowsThePreferencesModally) {
   EXPECT_EQ(focus, "optFreq");
   EXPECT_FALSE(prefs.isLoaded());
   EXPECT_EQ(State().defaults, (ProgramDefaults{"Bright Loans", "8.00", 2, 0, 1, 0}));
-  EXPECT_EQ(Get("QRLPREFS.INI"), "Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  // None was read at start-up: the save is the user's own file.
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), "Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n");
 
   // Opened again it shows the saved defaults; the menu bar works again after it.
   s.keys({"Alt+F", "r"}).then([&] { shownName = prefs.txtName->text(); }).key("Esc").key("Alt+F").run();
   EXPECT_EQ(shownName, "Bright Loans");
   EXPECT_TRUE(s.app.menuOpen());
+}
+
+// The current directory's file comes first, else the user's own; File,
+// Preferences saves back to the file the defaults came from and leaves the
+// other one alone.
+const std::string kHerePrefs = "Here Lending\r\n7.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n";
+const std::string kOwnPrefs = "Own Lending\r\n6.00\r\n 4 \r\n 0 \r\n 1 \r\n 0 \r\n";
+
+TEST_F(ShellTest, PreferencesOfTheCurrentDirectoryComeFirstAndAreSavedBack) {
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  Put("config/quarlo/QRLPREFS.INI", kOwnPrefs);
+  Put("QRLPREFS.INI", kHerePrefs);
+  Prefs().unload();
+  Start();
+  EXPECT_EQ(State().defaults.companyName, "Here Lending");
+  s.keys({"Alt+F", "r", "Alt+N"}).type("Saved").key("Alt+S").run();
+  EXPECT_EQ(Get("QRLPREFS.INI"), "Saved\r\n7.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), kOwnPrefs);
+}
+
+TEST_F(ShellTest, WithoutPreferencesHereTheUsersOwnAreReadAndSavedBack) {
+  std::filesystem::create_directories(PathOf("config/quarlo"));
+  Put("config/quarlo/QRLPREFS.INI", kOwnPrefs);
+  Prefs().unload();
+  Start();
+  EXPECT_EQ(State().defaults.companyName, "Own Lending");
+  EXPECT_EQ(State().defaults.defaultFrequency, 4);
+  s.keys({"Alt+F", "r", "Alt+N"}).type("Saved").key("Alt+S").run();
+  EXPECT_EQ(Get("config/quarlo/QRLPREFS.INI"), "Saved\r\n6.00\r\n 4 \r\n 0 \r\n 1 \r\n 0 \r\n");
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"config"});
 }
 
 }  // namespace
@@ -369,6 +401,27 @@ TEST_F(ShellTest, EndedFromOutsideWithNothingUnsavedKeepsNothing) {
   try {
     s.run();
     FAIL() << "the program went on";
+  } catch (const tk::EndedFromOutside& end) {
+    EXPECT_EQ(end.farewell, "");
+  }
+}
+
+// A program ended and gone, the next one starting: what the screen calls
+// on F1, Ctrl+C or an ending from outside is the new program's, never the
+// old one's (a monkey run once met the old help key behind the welcome).
+TEST(ProgramLifetime, TheScreenCallsNothingOfAProgramThatIsGone) {
+  tk::Session s;
+  {
+    quarlo::Program first;
+    s.answer(tk::kOk);
+    first.main.load();
+    s.run();
+  }
+  s.keys({"F1", "Ctrl+C"});
+  s.backend.push(tk::InputEvent::Ended(15));
+  try {
+    s.run();
+    FAIL() << "the ending went unnoticed";
   } catch (const tk::EndedFromOutside& end) {
     EXPECT_EQ(end.farewell, "");
   }

@@ -1,6 +1,8 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 // Tests of the program and its dialogs also run inside it, as the program
-// keeps its files in the current directory.
+// keeps its files in the current directory; they also get a per-user
+// configuration folder of their own inside it (XDG_CONFIG_HOME, made only
+// when the program makes it), so the tester's own preferences never count.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,15 +33,25 @@ class ScratchDir : public ::testing::Test {
     if (current_ == Current::Enter) {
       old_ = std::filesystem::current_path();
       std::filesystem::current_path(dir);
+      if (const char* was = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = was;
+      ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     }
   }
   void TearDown() override {
-    if (!old_.empty()) std::filesystem::current_path(old_);
+    if (!old_.empty()) {
+      std::filesystem::current_path(old_);
+      if (oldConfig_)
+        ::setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+      else
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
     std::error_code ignored;
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
   }
 
   std::string PathOf(const std::string& name) const { return (dir / name).string(); }
+  // The user's own preferences file while the test runs in the directory.
+  std::string UserPreferencesPath() const { return (dir / "config" / "quarlo" / "QRLPREFS.INI").string(); }
 
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream out(dir / name, std::ios::binary);
@@ -66,4 +79,5 @@ class ScratchDir : public ::testing::Test {
   std::string prefix_;
   Current current_;
   std::filesystem::path old_;
+  std::optional<std::string> oldConfig_;
 };

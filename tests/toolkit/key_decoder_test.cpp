@@ -63,7 +63,7 @@ InputEvent M(Action a, int row, int col, int button = 1, int shift = 0) {
   for (std::size_t i = 0; same && i < actual.size(); ++i) {
     const auto& a = actual[i];
     const auto& b = expected[i];
-    same = a.type == b.type && a.shift == b.shift &&
+    same = a.type == b.type && a.shift == b.shift && a.refused == b.refused &&
            (a.type == InputEvent::Type::Key
                 ? a.keyCode == b.keyCode && a.ascii == b.ascii
                 : a.action == b.action && a.button == b.button && a.row == b.row && a.col == b.col);
@@ -87,7 +87,10 @@ const std::vector<Case>& Table() {
       {"punctuation", ".", {K(0, '.')}},
       {"accented letter", "\xC3\xA9", {K(0, 130)}},  // e acute is PC 130
       {"pound sign", "\xC2\xA3", {K(0, 156)}},
-      {"no PC form", "\xE2\x82\xAC", {K(0, '?')}},  // euro sign
+      {"no PC form nor plain form", "\xE2\x82\xAC", {InputEvent::RefusedCharacter()}},  // euro sign
+      {"plain form of a letter", "\xC5\x81", {K('L', 'L')}},                            // L with stroke
+      {"plain form, small", "\xC5\xA1", {K('S', 's')}},                                 // s with caron
+      {"plain form of a quote", "\xE2\x80\x99", {K(0, '\'')}},
       {"CR", "\r", {K(key::Return, 13)}},
       {"LF", "\n", {K(key::Return, 13)}},
       {"tab", "\t", {K(key::Tab, 9)}},
@@ -317,6 +320,9 @@ TEST(KeyDecoder, EightBitTerminalTakesLatin1AndUtf8) {
                    {K(0, 130), K('A', 'a')}));
   EXPECT_TRUE(Same(Decode(decoder, {{"\xC3\xA9", 0}}), {K(0, 130)}));
   EXPECT_TRUE(Same(Decode(decoder, {{"\xE9", 0}, {"b", 100}}), {K(0, 130), K('B', 'b')}));
+  // Latin-1 letters the PC set lacks come as their plain form, or not at all.
+  EXPECT_TRUE(Same(Decode(decoder, {{"\xD5", 0}}), {K('O', 'O')}));
+  EXPECT_TRUE(Same(Decode(decoder, {{"\xA4", 0}}), {InputEvent::RefusedCharacter()}));
 }
 
 TEST(KeyDecoder, EscapeDelaySetting) {

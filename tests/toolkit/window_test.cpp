@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/key_decoder.h"
 #include "toolkit/testing/headless_session.h"
 #include "toolkit/toolkit.h"
 
@@ -141,6 +142,19 @@ TEST_F(WindowTest, KeyPressHandlerReplacesTheCharacter) {
   };
   s.type("loan 1").run();
   EXPECT_EQ(form.txtName->text(), "LOAN 1");
+}
+
+// What a terminal sends for "Łukasz €" reaches the field as "Lukasz ": the
+// letter the PC set lacks as its plain form, the euro sign refused with the
+// bell, nothing put in its place.
+TEST_F(WindowTest, ACharacterThePcSetLacksIsEnteredPlainOrRefusedWithTheBell) {
+  tk::KeyDecoder decoder;
+  decoder.feed("\xC5\x81ukasz \xE2\x82\xAC!", 0);
+  while (auto e = decoder.next(1000)) s.backend.push(*e);
+  const int beeps = s.beeps();
+  s.run();
+  EXPECT_EQ(form.txtName->text(), "Lukasz !");
+  EXPECT_EQ(s.beeps(), beeps + 1);
 }
 
 TEST_F(WindowTest, TextBoxEditingKeysAndSelection) {

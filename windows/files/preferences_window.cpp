@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "files/preferences_location.h"
 #include "toolkit/toolkit.h"
 #include "windows/shared/form_helpers.h"
 #include "windows/shared/program_state.h"
@@ -197,8 +198,12 @@ void PreferencesWindow::cmdSave_Click() {
     optCalc[1]->setValue(true);
   }
   const PreferenceFields fields = Fields();
-  const int failure = WritePreferences(std::string(kPreferencesFileName), fields.nameText, fields.rateText,
-                                       fields.frequency, fields.fixedPrincipal, fields.fullPayout, fields.method);
+  // Back to the file the defaults come from, else the user's own.
+  const files::PreferencesSaveTarget target = files::PreparePreferencesSave(files::ProcessPreferencesPlaces());
+  const int failure = target.error != 0
+                          ? target.error
+                          : WritePreferences(target.path, fields.nameText, fields.rateText, fields.frequency,
+                                             fields.fixedPrincipal, fields.fullPayout, fields.method);
   if (failure != 0) {
     // The old file is whole (the write replaces it only once complete) and
     // the defaults stay as they were.

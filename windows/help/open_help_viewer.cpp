@@ -3,7 +3,9 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <vector>
 
+#include "help/context_help.h"
 #include "toolkit/toolkit.h"
 #include "windows/help/help_main_window.h"
 
@@ -33,6 +35,41 @@ void OpenHelpViewer(HelpMainWindow& viewer, const std::string& lastFileSpec, con
     return;
   // A viewer left loaded but unseen by the failure would come back half
   // built at the next command: it starts afresh instead.
+  if (viewer.isLoaded() && !viewer.isVisible()) viewer.HelpClose();
+}
+
+void OpenContextHelp(HelpMainWindow& viewer, const std::string& lastFileSpec) {
+  std::vector<WindowInFront> windows;
+  bool modalWaiting = false;
+  for (const tk::ShownWindow& w : tk::ShownWindows()) {
+    modalWaiting = modalWaiting || w.modal;
+    windows.push_back({w.name, w.caption});
+  }
+  const std::string topic = ContextHelpTopic(windows);
+  if (!windows.empty() && viewer.isLoaded() &&
+      (windows.front().name == viewer.name() || windows.front().name == "frmHelpUtils")) {
+    // In the viewer or its Search and History list: its own help, in place.
+    viewer.HelpShowTopic(topic);
+    return;
+  }
+  if (!modalWaiting) {
+    const bool wasLoaded = viewer.isLoaded();
+    OpenHelpViewer(viewer, lastFileSpec, topic);
+    // Loaded, it came forward on the topic it showed: F1 asks for this one.
+    if (wasLoaded && viewer.isLoaded() && viewer.isVisible()) viewer.HelpShowTopic(topic);
+    return;
+  }
+  if (viewer.isLoaded()) {
+    // Over a modal window the viewer must be modal too, and one open
+    // behind it may be the very window waiting for the answer (a message
+    // of its own): it cannot be closed or moved from under it.
+    tk::Beep();
+    return;
+  }
+  ReportingOpenFailure(lastFileSpec, [&] {
+    tk::SetClipboardText(topic);
+    viewer.showModal();
+  });
   if (viewer.isLoaded() && !viewer.isVisible()) viewer.HelpClose();
 }
 

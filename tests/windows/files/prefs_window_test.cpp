@@ -345,7 +345,8 @@ TEST_F(PrefsTest, SavingASpecialFrequencyWithThirtyDayMonthsAsksFirst) {
     EXPECT_EQ(s.boxes().back().request.buttons, tk::kYesNo);
     EXPECT_EQ(stillOpen, !c.saved);
     if (c.saved) {
-      EXPECT_EQ(Get(prefsFile), "Acme\r\n9.50\r\n 6 \r\n 0 \r\n 1 \r\n 1 \r\n");
+      // No file was read: the save is the user's own preferences file.
+      EXPECT_EQ(golden::ReadBytes(UserPreferencesPath()).value_or(""), "Acme\r\n9.50\r\n 6 \r\n 0 \r\n 1 \r\n 1 \r\n");
       EXPECT_EQ(State().defaults, (ProgramDefaults{"Acme", "9.50", 6, 0, 1, 1}));
     } else {
       EXPECT_EQ(focus, "optFreq(6)");
@@ -370,9 +371,10 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
       .click("cmdSave");
   Show();
   EXPECT_FALSE(w.isLoaded());
-  const std::string saved = Get(prefsFile);
+  // With no preferences file anywhere, the save makes the user's own.
+  const std::string saved = golden::ReadBytes(UserPreferencesPath()).value_or("");
   EXPECT_EQ(State().defaults, (ProgramDefaults{"Acme Lending", "9.50", 6, 1, 0, 1}));
-  EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"config"});
   EXPECT_TRUE(golden::MatchesGolden(golden, saved));
   // The golden copy must be the layout of the file, so a refresh cannot
   // quietly bless a changed one.
@@ -465,7 +467,7 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndKeepsTheOldFileAndDefaults) {
   const ProgramDefaults before{"Acme", "9.50", 2, 0, 1, 0};
   struct Case {
     const char* what;
-    bool directory;  // a directory stands where the file goes
+    bool directory;  // a directory stands where the user's own file goes
     std::string name;
     const char* description;
   } cases[] = {
@@ -475,8 +477,9 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndKeepsTheOldFileAndDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(PathOf(prefsFile));
+    std::filesystem::remove_all(PathOf("config"));
     if (c.directory)
-      std::filesystem::create_directory(PathOf(prefsFile));
+      std::filesystem::create_directories(UserPreferencesPath());
     else
       Put(prefsFile, file);
     State().defaults = before;
@@ -492,9 +495,10 @@ TEST_F(PrefsTest, AFailedSaveSaysWhyAndKeepsTheOldFileAndDefaults) {
     EXPECT_EQ(s.beeps(), beepsBefore + 1);
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(State().defaults, before);
-    EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});  // no temporary file left
+    // No temporary file left.
+    EXPECT_EQ(NamesHeld(), std::vector<std::string>{c.directory ? "config" : prefsFile});
     if (c.directory)
-      EXPECT_TRUE(std::filesystem::is_directory(PathOf(prefsFile)));
+      EXPECT_TRUE(std::filesystem::is_directory(UserPreferencesPath()));
     else
       EXPECT_EQ(Get(prefsFile), file);
   }
