@@ -140,4 +140,6 @@ DayNumber Today() {
 
 void SetTodayOverride(std::optional<DayNumber> day) { todayOverride = day; }
 
+std::optional<DayNumber> TodayOverride() { return todayOverride; }
+
 }  // namespace quarlo

@@ -66,5 +66,8 @@ std::string FormatDate(DayNumber day, std::string_view picture = "mm/dd/yyyy");
 DayNumber Today();
 // Tests fix "today" with a date and give the clock back with std::nullopt.
 void SetTodayOverride(std::optional<DayNumber> day);
+// The date set with SetTodayOverride, if any (to be put back after a run
+// that fixes one day for all its loans).
+std::optional<DayNumber> TodayOverride();
 
 }  // namespace quarlo

@@ -36,6 +36,10 @@ std::string FormatColumns(std::string_view picture, std::initializer_list<Pictur
 
 std::string FormatNumber(double value, std::string_view picture);
 
+// FormatNumber(value, "#0.00") added to the end of `out` without a text of
+// its own, for writers of many amounts (a schedule's CSV rows).
+void AppendCents(std::string& out, double value);
+
 // A number field's text as the field shows it once left: its leading number
 // (read as every number field is) in the field's picture, "12%" with "#0.00"
 // giving "12.00". Nothing when the number is too large to hold ("1e999"):

@@ -182,9 +182,9 @@ void ScheduleReport::Line(std::string_view text) {
     ++row_;
     return;
   }
-  std::string bytes(text);
-  bytes += kNL;
-  Send(bytes);
+  lineBytes_.assign(text);  // one text for every line: no allocation a line
+  lineBytes_ += kNL;
+  Send(lineBytes_);
 }
 
 void ScheduleReport::Count() {
