@@ -132,7 +132,8 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A byte order mark in front would be taken for the file's own at its start.
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with("\xEF\xBB\xBF")) {
     out.append(field);
     return;
   }

@@ -102,7 +102,7 @@ class CsvReader {
 
 // A field written so that a reader of RFC 4180 gets it back: in double
 // quotes (and its quotes doubled) when it holds a comma, a quote, a CR or
-// an LF; as it stands otherwise.
+// an LF, or starts with a byte order mark; as it stands otherwise.
 void AppendCsvField(std::string& out, std::string_view field);
 
 }  // namespace quarlo::cli

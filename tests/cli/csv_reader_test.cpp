@@ -104,13 +104,16 @@ TEST(CsvReader, AFailedReadEndsTheTable) {
 }
 
 TEST(CsvReader, FieldsWrittenForCsvReadBackTheSame) {
-  const std::vector<std::string> fields = {"plain", "Smith, John", "say \"hi\"", "two\r\nlines", "", " blanks "};
+  // The first field starts with a byte order mark, which must not be taken
+  // for the file's own.
+  const std::vector<std::string> fields = {"\xEF\xBB\xBFplain", "Smith, John", "say \"hi\"", "two\r\nlines", "",
+                                           " blanks "};
   std::string line;
   for (const std::string& field : fields) {
     if (!line.empty()) line += ',';
     AppendCsvField(line, field);
   }
-  EXPECT_EQ(line, "plain,\"Smith, John\",\"say \"\"hi\"\"\",\"two\r\nlines\",, blanks ");
+  EXPECT_EQ(line, "\"\xEF\xBB\xBFplain\",\"Smith, John\",\"say \"\"hi\"\"\",\"two\r\nlines\",, blanks ");
   EXPECT_EQ(ReadAll(line + "\r\n"), (std::vector<Read>{{1, fields}}));
 }
 
