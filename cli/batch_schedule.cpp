@@ -53,16 +53,18 @@ ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
     return {csv.bytes(), {}};
   }
   // The printer's report into memory: nothing is written out until the
-  // whole schedule stands.
+  // whole schedule stands. As text here it is made line by line.
   const PresentationHooks noHooks;
   MemoryPrinterStream printer;
-  ScheduleReport report(printer, noHooks);
+  PlatformTextStream text;
+  const bool printerForm = request.format == ScheduleFormat::PrinterText;
+  ScheduleReport report(printerForm ? static_cast<PrinterStream&>(printer) : text, noHooks);
   if (report.Start()) {
     if (auto failure = GenerateConfirmed(request, loan, report)) return Refused(*failure);
   }
   report.Finish();
-  if (request.format == ScheduleFormat::PrinterText) return {printer.bytes(), {}};
-  return {PlatformReportText(printer.bytes()), {}};
+  if (printerForm) return {printer.bytes(), {}};
+  return {std::move(text.text()), {}};
 }
 
 }  // namespace quarlo::cli

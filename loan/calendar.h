@@ -44,6 +44,13 @@ DayNumber MakeDate(int year, int month, int day);
 int YearOf(DayNumber day);
 int MonthOf(DayNumber day);
 int DayOf(DayNumber day);
+// The three at once, for a walk that takes every date apart.
+struct DateParts {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+DateParts PartsOf(DayNumber day);
 // 1 Sunday .. 7 Saturday.
 int WeekdayOf(DayNumber day);
 // Saturdays and Sundays are not weekdays; holidays are not known.

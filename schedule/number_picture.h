@@ -27,12 +27,33 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quarlo {
 
 using PictureValue = std::variant<double, std::string_view>;
 
 std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values);
+
+// A column picture read once, for a report that fills the same picture line
+// after line: AppendTo adds what FormatColumns would give to `out`.
+class ColumnPicture {
+ public:
+  explicit ColumnPicture(std::string_view picture);
+  void AppendTo(std::string& out, std::initializer_list<PictureValue> values) const;
+
+ private:
+  struct Part {
+    std::string literal;  // characters that stand as written, before the field
+    bool field = false;   // false for the literal characters at the end
+    bool text = false;
+    int width = 0;
+    int wholePositions = 0;
+    bool comma = false;
+    int decimals = 0;
+  };
+  std::vector<Part> parts_;
+};
 
 std::string FormatNumber(double value, std::string_view picture);
 
