@@ -1,6 +1,7 @@
 #include "cli/batch_command.h"
 
 #include <cmath>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -17,6 +18,13 @@ bool NamesDirectory(const std::string& output) {
   if (output.ends_with('/')) return true;
   struct stat info {};
   return ::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 bool IsLoanOption(std::string_view name) {
@@ -63,6 +71,17 @@ CommandResult RunBatchCommand(const ParsedCommand& command, const ProgramDefault
     return Usage("--format summary is one table: -o FILE, not a directory");
   if (batch.outputIsDirectory && batch.loanOfOptions)
     return Usage("-o " + *batch.output + " names each file after its loan: give loan data files or --loans");
+
+  // The output replaces its file only at the end, but then the loans it
+  // was made from would be gone.
+  if (batch.output && !batch.outputIsDirectory) {
+    std::vector<std::string> inputs = batch.loanFiles;
+    inputs.insert(inputs.end(), batch.loanTables.begin(), batch.loanTables.end());
+    for (const std::string& input : inputs)
+      if (input != "-" && SameFile(input, *batch.output))
+        return {kExitRefused, "",
+                "quarlo: Unable to save file " + *batch.output + " (it holds loans of this run: " + input + ")\n"};
+  }
 
   if (const std::string* jobs = command.Last("jobs")) {
     const auto count = ReadNumberOption(*jobs);

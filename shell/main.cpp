@@ -36,8 +36,7 @@ constexpr const char* kUsage =
     "End the program with File, Exit, Yes (Ctrl+C asks the same way).\n"
     "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
-    "its file or the output refused), 2 a bad option, 3 (schedule) of many loans\n"
-    "some refused, the others written. See quarlo(1).\n"
+    "its file or the output refused), 2 bad options, 3 loans refused. See quarlo(1).\n"
     "Report problems to your support desk, with the version and what you typed.\n";
 
 }  // namespace

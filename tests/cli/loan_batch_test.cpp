@@ -349,6 +349,12 @@ TEST_F(LoanBatchTest, OneOutputFileIsReplacedWholeOnceTheRunIsDone) {
   EXPECT_EQ(ran.status, kExitSomeRefused);
   EXPECT_EQ(ran.out, "");
   EXPECT_EQ(Get("ALL.csv"), Schedule(Joined(p.files, {"--format", "csv", "--yes"})).out);
+  // Never over one of the run's own files.
+  const std::string table = Get("loans.csv");
+  const Ran over = Schedule({"L1.qrl", "--loans", "./loans.csv", "-o", "loans.csv", "--format", "csv"});
+  EXPECT_EQ(over.status, 1);
+  EXPECT_EQ(over.err, "quarlo: Unable to save file loans.csv (it holds loans of this run: ./loans.csv)\n");
+  EXPECT_EQ(Get("loans.csv"), table);
   const Ran unwritable = Schedule({"L1.qrl", "L2.qrl", "-o", "no/such/dir/ALL.csv"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err, "quarlo: Unable to save file no/such/dir/ALL.csv (No such file or directory)\n");
