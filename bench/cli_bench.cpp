@@ -1,7 +1,12 @@
 // "quarlo schedule" at work: ten thousand loans through the library call in
-// one process, and a 360-payment schedule as a whole process of its own
-// against cat of a file of the same size, the floor of starting a program
-// that writes that much.
+// one process; the same loans as a table through the batch, on one thread
+// and on every processor, in the process and as a whole process, each
+// beside cat writing the same bytes to the same place; and a 360-payment
+// schedule as a whole process of its own against cat of a file of the same
+// size, the floor of starting a program that writes that much.
+//
+//   cli_bench [benchmark flags]
+//   cli_bench --write-loan-mix FILE.csv    the ten thousand loans as a table
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,12 +15,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/batch_schedule.h"
+#include "cli/csv_reader.h"
 #include "cli/schedule_command.h"
 #include "files/loan_file.h"
 #include "loan/calendar.h"
@@ -28,24 +36,57 @@ namespace {
 
 // Loans of one to thirty years, monthly and quarterly, level and fixed
 // principal, the payment derived: what a batch of a lending company holds.
+struct MixLoan {
+  std::string amount, rate, term, firstDue;
+  bool quarterly = false;
+  bool fixedPrincipal = false;
+};
+
+std::vector<MixLoan> TenThousandMix() {
+  std::vector<MixLoan> loans;
+  for (int k = 0; k < 10000; ++k) {
+    MixLoan loan;
+    loan.amount = FormatNumber(5000 + 97.0 * k, "########0.00");
+    loan.rate = FormatNumber(6 + (k % 80) / 10.0, "#0.00");
+    loan.term = std::to_string(12 * (1 + k % 30));
+    loan.quarterly = k % 7 == 0;
+    loan.firstDue = loan.quarterly ? "05/06/1996" : "03/06/1996";
+    loan.fixedPrincipal = k % 5 == 0;
+    loans.push_back(loan);
+  }
+  return loans;
+}
+
 std::vector<ScheduleRequest> TenThousandLoans(ScheduleFormat format) {
   std::vector<ScheduleRequest> loans;
-  for (int k = 0; k < 10000; ++k) {
+  for (const MixLoan& loan : TenThousandMix()) {
     ScheduleRequest r;
     r.format = format;
     r.entry.name = "QUARLO LENDING COMPANY";
-    r.entry.amount = FormatNumber(5000 + 97.0 * k, "########0.00");
-    r.entry.rate = FormatNumber(6 + (k % 80) / 10.0, "#0.00");
-    r.entry.term = std::to_string(12 * (1 + k % 30));
-    r.entry.frequency = k % 7 == 0 ? 2 : 1;
-    r.entry.firstDue = r.entry.frequency == 2 ? "05/06/1996" : "03/06/1996";
+    r.entry.amount = loan.amount;
+    r.entry.rate = loan.rate;
+    r.entry.term = loan.term;
+    r.entry.frequency = loan.quarterly ? 2 : 1;
+    r.entry.firstDue = loan.firstDue;
     r.entry.payment = "0.00";
     r.entry.oddDays = "0";
     r.entry.funded = "02/06/1996";
-    r.entry.fixedPrincipal = k % 5 == 0 ? 1 : 0;
+    r.entry.fixedPrincipal = loan.fixedPrincipal ? 1 : 0;
     loans.push_back(r);
   }
   return loans;
+}
+
+// The same loans as a table of loans, every question answered beforehand
+// by its dates (today is 02/06/1996 in every run of the table).
+std::string TenThousandAsATable() {
+  std::string table = "name,amount,rate,term,frequency,first-due,payment,odd-days,funded,fixed-principal\r\n";
+  for (const MixLoan& loan : TenThousandMix()) {
+    table += "QUARLO LENDING COMPANY," + loan.amount + "," + loan.rate + "," + loan.term + "," +
+             (loan.quarterly ? "quarterly," : "monthly,") + loan.firstDue + ",0.00,0,02/06/1996," +
+             (loan.fixedPrincipal ? "yes" : "no") + "\r\n";
+  }
+  return table;
 }
 
 void TenThousandThroughTheLibrary(benchmark::State& state, ScheduleFormat format) {
@@ -74,12 +115,16 @@ BENCHMARK(BM_TenThousandLoansAsReports)->Unit(benchmark::kMillisecond);
 void BM_TenThousandLoansAsCsv(benchmark::State& state) { TenThousandThroughTheLibrary(state, ScheduleFormat::Csv); }
 BENCHMARK(BM_TenThousandLoansAsCsv)->Unit(benchmark::kMillisecond);
 
-// A saved thirty-year loan, and a file as large as its schedule.
-struct ProcessFiles {
+// A saved thirty-year loan, a file as large as its schedule, and the table
+// of ten thousand loans.
+struct BenchFiles {
   std::filesystem::path dir;
   std::string loan;
   std::string sameSize;
-  ProcessFiles() {
+  std::string table;
+  std::string batchOutput;  // where the batch writes, and cat after it
+  std::string batchBytes;   // a file of what the batch writes
+  BenchFiles() {
     dir = std::filesystem::temp_directory_path() / ("quarlo-cli-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     loan = (dir / "LOAN.qrl").string();
@@ -94,28 +139,36 @@ struct ProcessFiles {
     f.fundedDate = "02/06/1996";
     files::WriteLoanFields(loan, f);
     const std::vector<std::string> args = {loan};
-    const std::string schedule = RunScheduleCommand(args).out;
     sameSize = (dir / "SAME-SIZE.txt").string();
-    std::ofstream(sameSize, std::ios::binary) << schedule;
+    std::ofstream(sameSize, std::ios::binary) << RunScheduleCommand(args).out;
+    table = (dir / "MIX.csv").string();
+    std::ofstream(table, std::ios::binary) << TenThousandAsATable();
+    batchOutput = (dir / "OUT.csv").string();
+    batchBytes = (dir / "BATCH-BYTES.csv").string();
   }
-  ~ProcessFiles() { std::filesystem::remove_all(dir); }
+  ~BenchFiles() { std::filesystem::remove_all(dir); }
 };
 
-ProcessFiles& Files() {
-  static ProcessFiles files;
+BenchFiles& Files() {
+  static BenchFiles files;
   return files;
 }
 
-// Starts the program with its output thrown away and waits for it.
-void RunProcess(benchmark::State& state, const std::vector<std::string>& argv) {
+// Starts a program with its output to `output` (replaced) and waits for it.
+void RunProcess(benchmark::State& state, const std::vector<std::string>& argv, const std::string& output = "/dev/null",
+                const std::vector<std::string>& extraEnvironment = {}) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  for (const std::string& e : extraEnvironment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) {
     state.SkipWithError("the program cannot be started");
   } else {
     int status = 0;
@@ -138,7 +191,73 @@ void BM_CatOfTheSameSize(benchmark::State& state) {
 }
 BENCHMARK(BM_CatOfTheSameSize)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The table through the batch in this process, its output to a file.
+void BatchInProcess(benchmark::State& state, const char* jobs) {
+  SetTodayOverride(MakeDate(1996, 2, 6));
+  const std::vector<std::string> args = {"--loans", Files().table, "--format", "csv", "--jobs", jobs};
+  for (auto _ : state) {
+    const int out = ::open(Files().batchOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const CommandResult result = RunScheduleCommand(args, {0, out, 2});
+    ::close(out);
+    if (result.status != 0) state.SkipWithError("the batch failed");
+  }
+  SetTodayOverride(std::nullopt);
+  state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Files().batchOutput));
+  std::filesystem::copy_file(Files().batchOutput, Files().batchBytes,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+void BM_BatchToCsvOneThread(benchmark::State& state) { BatchInProcess(state, "1"); }
+BENCHMARK(BM_BatchToCsvOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchToCsvEveryProcessor(benchmark::State& state) {
+  BatchInProcess(state, std::to_string(std::thread::hardware_concurrency()).c_str());
+}
+BENCHMARK(BM_BatchToCsvEveryProcessor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same table as a whole process: the program with faked today would
+// need a preloaded clock, so the loans' questions are answered Yes instead.
+void BatchAsAProcess(benchmark::State& state, const char* jobs) {
+  const std::vector<std::string> argv = {QUARLO_PATH, "schedule", "--loans", Files().table, "--format",
+                                         "csv",       "--yes",    "--jobs",  jobs};
+  for (auto _ : state) RunProcess(state, argv, Files().batchOutput);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Files().batchOutput));
+  std::filesystem::copy_file(Files().batchOutput, Files().batchBytes,
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+void BM_BatchAsAProcessOneThread(benchmark::State& state) { BatchAsAProcess(state, "1"); }
+BENCHMARK(BM_BatchAsAProcessOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchAsAProcessEveryProcessor(benchmark::State& state) {
+  BatchAsAProcess(state, std::to_string(std::thread::hardware_concurrency()).c_str());
+}
+BENCHMARK(BM_BatchAsAProcessEveryProcessor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// cat of what the batch wrote, from the page cache to the same place.
+void BM_CatOfTheBatchBytes(benchmark::State& state) {
+  if (!std::filesystem::exists(Files().batchBytes)) {
+    state.SkipWithError("run a batch benchmark first");
+    return;
+  }
+  const std::vector<std::string> argv = {"cat", Files().batchBytes};
+  for (auto _ : state) RunProcess(state, argv, Files().batchOutput);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Files().batchBytes));
+}
+BENCHMARK(BM_CatOfTheBatchBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace quarlo::cli
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-loan-mix") == 0) {
+    std::ofstream(argv[2], std::ios::binary) << quarlo::cli::TenThousandAsATable();
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,49 +11,60 @@
 namespace quarlo::cli {
 namespace {
 
-ScheduleResult Refused(std::string text) {
+StoppingBox ErrorBox(std::string text) { return StoppingBox{std::move(text), "ERROR", false}; }
+
+ScheduleResult Refused(StoppingBox box) {
   ScheduleResult result;
-  result.refusal = StoppingBox{std::move(text), "ERROR", false};
+  result.refusal = std::move(box);
   return result;
 }
 
 }  // namespace
 
-ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
-  LoanTerms terms;
-  DueDateWalk walk;
-  SemiMonthlyDueDays dueDays = request.dueDays;
+ConfirmedLoan ConfirmScheduleRequest(const ScheduleRequest& request) {
+  ConfirmedLoan loan;
+  loan.dueDays = request.dueDays;
   BatchAnswers answers(request.answerYes);
-  const LoanEntryOutcome outcome = ConfirmLoanEntry(request.entry, terms, walk, dueDays, answers);
-  if (!outcome.complete) {
-    if (!answers.stoppedAt()) return Refused("The loan was not accepted.");
-    ScheduleResult result;
-    result.refusal = *answers.stoppedAt();
-    return result;
-  }
+  const LoanEntryOutcome outcome = ConfirmLoanEntry(request.entry, loan.terms, loan.walk, loan.dueDays, answers);
+  if (!outcome.complete)
+    loan.refusal = answers.stoppedAt() ? *answers.stoppedAt() : ErrorBox("The loan was not accepted.");
+  return loan;
+}
 
+std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, ConfirmedLoan& loan,
+                                             ScheduleWriter& writer) {
   // The heading shows the amount and funded date fields as they stand; the
   // step writes only the term, the first due date and the payment.
-  const std::string& amountText = request.entry.amount;
-  const std::string& fundedText = request.entry.funded;
   try {
-    if (request.format == ScheduleFormat::Csv) {
-      ScheduleCsv csv;
-      GenerateSchedule(terms, amountText, fundedText, walk, dueDays.lastHalf, csv);
-      return {csv.bytes(), {}};
-    }
-    // The printer's report into memory: nothing is written out until the
-    // whole schedule stands.
-    const PresentationHooks noHooks;
-    MemoryPrinterStream printer;
-    ScheduleReport report(printer, noHooks);
-    if (report.Start()) GenerateSchedule(terms, amountText, fundedText, walk, dueDays.lastHalf, report);
-    report.Finish();
-    if (request.format == ScheduleFormat::PrinterText) return {printer.bytes(), {}};
-    return {PlatformReportText(printer.bytes()), {}};
+    GenerateSchedule(loan.terms, request.entry.amount, request.entry.funded, loan.walk, loan.dueDays.lastHalf, writer);
   } catch (const std::exception& failure) {
-    return Refused(failure.what());
+    return ErrorBox(failure.what());
   }
+  return std::nullopt;
+}
+
+ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
+  ConfirmedLoan loan = ConfirmScheduleRequest(request);
+  if (loan.refusal) return Refused(*loan.refusal);
+
+  if (request.format == ScheduleFormat::Csv) {
+    ScheduleCsv csv;
+    if (auto failure = GenerateConfirmed(request, loan, csv)) return Refused(*failure);
+    return {csv.bytes(), {}};
+  }
+  // The printer's report into memory: nothing is written out until the
+  // whole schedule stands. As text here it is made line by line.
+  const PresentationHooks noHooks;
+  MemoryPrinterStream printer;
+  PlatformTextStream text;
+  const bool printerForm = request.format == ScheduleFormat::PrinterText;
+  ScheduleReport report(printerForm ? static_cast<PrinterStream&>(printer) : text, noHooks);
+  if (report.Start()) {
+    if (auto failure = GenerateConfirmed(request, loan, report)) return Refused(*failure);
+  }
+  report.Finish();
+  if (printerForm) return {printer.bytes(), {}};
+  return {std::move(text.text()), {}};
 }
 
 }  // namespace quarlo::cli

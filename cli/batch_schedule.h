@@ -9,6 +9,7 @@
 #include "cli/batch_answers.h"
 #include "entry/confirm_loan_entry.h"
 #include "loan/loan_terms.h"
+#include "schedule/schedule_items.h"
 
 namespace quarlo::cli {
 
@@ -35,5 +36,22 @@ struct ScheduleResult {
 
 // Today's date comes from Today(). Nothing is thrown for a refused loan.
 ScheduleResult ProduceSchedule(const ScheduleRequest& request);
+
+// The request's entry through the Okay step, its questions answered in
+// advance: the loan ready for its schedule, or the box that stopped it.
+struct ConfirmedLoan {
+  LoanTerms terms;
+  DueDateWalk walk;
+  SemiMonthlyDueDays dueDays;
+  std::optional<StoppingBox> refusal;  // set when the loan was not accepted
+};
+ConfirmedLoan ConfirmScheduleRequest(const ScheduleRequest& request);
+
+// The schedule of a confirmed loan handed to `writer`, with the heading's
+// amount and funded date as the request's fields show them. A failure of
+// the generation (a due date past the calendar's end, an overflow) comes
+// back as an "ERROR" box; nothing is thrown.
+std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, ConfirmedLoan& loan,
+                                             ScheduleWriter& writer);
 
 }  // namespace quarlo::cli

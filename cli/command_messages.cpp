@@ -125,4 +125,14 @@ std::string UsageLines(std::string_view command, std::string_view mistake, std::
   return lines;
 }
 
+std::optional<std::string> PcName(const std::string& name) {
+  std::string pc = cp437::FromUtf8(name);
+  if (cp437::ToUtf8(pc) != name) return std::nullopt;
+  return pc;
+}
+
+std::string UnnamableLines(std::string_view what, const std::string& name) {
+  return "quarlo: " + std::string(what) + " " + Shown(name) + " (its name has characters the PC character set lacks)\n";
+}
+
 }  // namespace quarlo::cli

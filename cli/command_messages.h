@@ -3,6 +3,7 @@
 // feeds, after "quarlo: ".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ std::string ReadFailureLines(const files::LoanFileFailure& failure, std::string_
 // The output file that could not be written: the window's save message and
 // the system's reason.
 std::string SaveFailureLines(int osError, std::string_view path);
+
+// A name typed on this system in UTF-8, as the PC characters the files
+// module takes; none when the code page lacks one of its characters (the
+// "?" put in its place could name another file).
+std::optional<std::string> PcName(const std::string& name);
+
+// Such a name refused: "quarlo: <what> <name> (its name has characters ...)".
+std::string UnnamableLines(std::string_view what, const std::string& name);
 
 // The output file that is the loan data file being read: replacing it
 // with the report would lose the loan. `path` as typed.

@@ -11,6 +11,8 @@ namespace quarlo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;  // a loan, a file or a calculation refused
 inline constexpr int kExitUsage = 2;    // a bad option
+// Of many loans, some were refused (each reported); the others are written.
+inline constexpr int kExitSomeRefused = 3;
 
 struct CommandResult {
   int status = kExitOk;

@@ -24,19 +24,41 @@ void AppendLine(std::string& text, std::string_view line) {
 
 }  // namespace
 
-std::string PlatformReportText(std::string_view printerBytes) {
-  std::string text;
-  text.reserve(printerBytes.size());
-  std::size_t start = 0;
-  while (start < printerBytes.size()) {
-    std::size_t end = printerBytes.find("\r\n", start);
-    const bool ended = end != std::string_view::npos;
-    if (!ended) end = printerBytes.size();
-    const std::string_view line = printerBytes.substr(start, end - start);
-    if (line != "\f") AppendLine(text, line);
-    start = ended ? end + 2 : end;
+void PlatformTextStream::TakeLine(std::string_view line) {
+  if (line != "\f") AppendLine(text_, line);
+}
+
+std::optional<PrinterFailure> PlatformTextStream::Write(std::string_view bytes) {
+  // A line end may be split between two writes.
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    const std::string joined = std::move(pending_);
+    pending_.clear();
+    return Write(joined);
   }
-  return text;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string_view::npos) break;
+    TakeLine(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  pending_.assign(bytes.substr(start));
+  return std::nullopt;
+}
+
+std::optional<PrinterFailure> PlatformTextStream::Close() {
+  if (!pending_.empty()) TakeLine(pending_);
+  pending_.clear();
+  return std::nullopt;
+}
+
+std::string PlatformReportText(std::string_view printerBytes) {
+  PlatformTextStream stream;
+  stream.Reserve(printerBytes.size());
+  stream.Write(printerBytes);
+  stream.Close();
+  return std::move(stream.text());
 }
 
 }  // namespace quarlo::cli

@@ -3,8 +3,11 @@
 // own, wherever a page is ejected.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "schedule/report_devices.h"
 
 namespace quarlo::cli {
 
@@ -12,5 +15,24 @@ namespace quarlo::cli {
 // lines are left out, the page headings of the continuation pages stay.
 // A last line without its CR LF keeps its text.
 std::string PlatformReportText(std::string_view printerBytes);
+
+// A printer destination that makes that text as the bytes come, in pieces
+// of any size, without keeping the printer's bytes: after Close, text() is
+// PlatformReportText of everything written.
+class PlatformTextStream final : public PrinterStream {
+ public:
+  std::optional<PrinterFailure> Open() override { return std::nullopt; }
+  std::optional<PrinterFailure> Write(std::string_view bytes) override;
+  std::optional<PrinterFailure> Close() override;
+
+  std::string& text() { return text_; }
+  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+
+ private:
+  void TakeLine(std::string_view line);
+
+  std::string text_;
+  std::string pending_;  // a line not yet ended
+};
 
 }  // namespace quarlo::cli

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "charset/cp437.h"
+#include "cli/batch_command.h"
 #include "cli/batch_schedule.h"
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
@@ -22,6 +23,7 @@ constexpr const char* kCommand = "schedule";
 constexpr const char* kHelp =
     "Usage: quarlo schedule [OPTION]... FILE.qrl\n"
     "  or:  quarlo schedule [OPTION]... --amount A --rate R --term N [LOAN OPTION]...\n"
+    "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n"
     "\n"
     "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
     "term left at 0, and writes its amortization schedule to standard output:\n"
@@ -31,16 +33,31 @@ constexpr const char* kHelp =
     "with a FILE change the file's loan.\n"
     "\n"
     "Output:\n"
-    "  --format text|csv   the report (default), or CSV: number, due date\n"
-    "                      (YYYY-MM-DD), payment, interest, principal, balance\n"
+    "  --format text|csv|summary\n"
+    "                      the report (default); CSV: number, due date\n"
+    "                      (YYYY-MM-DD), payment, interest, principal, balance;\n"
+    "                      summary: one CSV row a loan\n"
     "  --crlf              the report as the printer receives it: PC characters,\n"
     "                      CR LF line ends and form feeds\n"
-    "  -o, --output FILE   write FILE (replaced whole) instead of standard output\n"
+    "  -o, --output FILE   write FILE (replaced whole) instead of standard output;\n"
+    "                      a directory (DIR/) gets one file a loan\n"
     "  --yes               answer Yes to the entry's questions (a weekend due\n"
     "                      date, a payment below the interest, an unusual first\n"
     "                      due date); without it they are answered No\n"
     "  --no-preferences    start from the built-in defaults, not the preferences\n"
     "                      file, so the result is the same in every folder\n"
+    "\n"
+    "Many loans:\n"
+    "  FILE.qrl...         any number of loan data files\n"
+    "  --loans FILE.csv    a table of loans (- reads standard input): a header\n"
+    "                      row naming loan options (amount, rate, term, ...,\n"
+    "                      fixed-principal yes/no), one loan a row; a missing\n"
+    "                      column or an empty cell starts from the defaults\n"
+    "  --jobs N            threads to compute with (default: every processor)\n"
+    "  The loans are written in the order given, files first; the CSV's first\n"
+    "  columns name each loan's source (its file, or TABLE row N) and its name;\n"
+    "  the reports follow one another (with --crlf each after a form feed, on a\n"
+    "  page of its own). Loan options given as well change every loan.\n"
     "\n"
     "Loan:\n"
     "  --amount A          loan amount\n"
@@ -66,12 +83,13 @@ constexpr const char* kHelp =
     "  --name TEXT         the name at the head of the schedule\n"
     "\n"
     "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
-    "reason on standard error, nothing written), 2 a bad option.\n";
+    "reason on standard error, nothing written), 2 a bad option, 3 of many\n"
+    "loans some refused (each reason on standard error), the others written.\n";
 
 std::vector<KnownOption> ScheduleOptions() {
   std::vector<KnownOption> known = {
-      {"format", 0, true}, {"crlf", 0, false},           {"output", 'o', true},
-      {"yes", 0, false},   {"no-preferences", 0, false}, {"help", 'h', false},
+      {"format", 0, true},          {"crlf", 0, false},   {"output", 'o', true}, {"yes", 0, false},
+      {"no-preferences", 0, false}, {"help", 'h', false}, {"loans", 0, true},    {"jobs", 0, true},
   };
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
@@ -83,19 +101,6 @@ CommandResult Usage(std::string_view mistake) {
 
 CommandResult Refusal(std::string lines) { return {kExitRefused, "", std::move(lines)}; }
 
-// A name typed on this system in UTF-8, as the PC characters the files
-// module takes; none when the code page lacks one of its characters (the
-// "?" put in its place could name another file).
-std::optional<std::string> PcName(const std::string& name) {
-  std::string pc = cp437::FromUtf8(name);
-  if (cp437::ToUtf8(pc) != name) return std::nullopt;
-  return pc;
-}
-
-std::string UnnamableLines(std::string_view what, const std::string& name) {
-  return "quarlo: " + std::string(what) + " " + Shown(name) + " (its name has characters the PC character set lacks)\n";
-}
-
 // The output names the very file the loan is read from (the same name, a
 // link to it, another name for it): one file, by its device and inode.
 bool SameFile(const std::string& pcOutput, const std::string& pcInput) {
@@ -106,12 +111,11 @@ bool SameFile(const std::string& pcOutput, const std::string& pcInput) {
 
 }  // namespace
 
-CommandResult RunScheduleCommand(std::span<const std::string> args) {
+CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchStreams& streams) {
   const std::vector<KnownOption> known = ScheduleOptions();
   const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return Usage(*command.error);
   if (command.Has("help")) return {kExitOk, kHelp, ""};
-  if (command.words.size() > 1) return Usage("one loan data file at most: '" + command.words[1] + "'");
 
   ScheduleRequest request;
   request.answerYes = command.Has("yes");
@@ -119,8 +123,8 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
   if (const std::string* format = command.Last("format")) {
     if (*format == "csv")
       request.format = ScheduleFormat::Csv;
-    else if (*format != "text")
-      return Usage("--format '" + *format + "': text or csv");
+    else if (*format != "text" && *format != "summary")
+      return Usage("--format '" + *format + "': text, csv or summary");
   }
   std::optional<std::string> outputPath;
   if (const std::string* output = command.Last("output")) {
@@ -131,6 +135,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args) {
   const ProgramDefaults defaults = command.Has("no-preferences")
                                        ? ProgramDefaults{}
                                        : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
+  if (IsBatchCommand(command)) return RunBatchCommand(command, defaults, streams);
   if (command.words.empty()) {
     request.entry = NewEntry(defaults);
   } else {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "cli/command_result.h"
+#include "cli/loan_batch.h"
 
 namespace quarlo::cli {
 
 inline constexpr const char* kScheduleUsageLine =
-    "quarlo schedule [--format text|csv] [--crlf] [-o FILE] [--yes] [--no-preferences] [FILE.qrl] [LOAN OPTION]...";
+    "quarlo schedule [--format text|csv|summary] [--crlf] [-o FILE|DIR/] [--yes] [--no-preferences] [--jobs N] "
+    "[--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
 
 // `args` are the words after "schedule". The preferences are found as the
 // program finds them at start-up (files/preferences_location.h), or left
@@ -19,6 +21,9 @@ inline constexpr const char* kScheduleUsageLine =
 // (or written to the -o file, `out` empty); 1 with the reason in `err` and
 // nothing written when the file, the loan or its schedule is refused; 2
 // for a bad option.
-CommandResult RunScheduleCommand(std::span<const std::string> args);
+//
+// Many loans (cli/batch_command.h) are written to `streams` as the run goes
+// rather than into the result: to standard output and error by default.
+CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchStreams& streams = {});
 
 }  // namespace quarlo::cli

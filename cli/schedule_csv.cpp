@@ -1,6 +1,8 @@
 #include "cli/schedule_csv.h"
 
-#include "loan/calendar.h"
+#include <charconv>
+#include <chrono>
+
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
@@ -8,16 +10,43 @@ namespace {
 
 constexpr const char* kRecordEnd = "\r\n";
 
-// YYYY-MM-DD from the calendar's own "mm/dd/yyyy".
-void AppendIsoDate(std::string& out, DayNumber day) {
-  const std::string date = FormatDate(day);
-  out.append(date, 6, 4).append(1, '-').append(date, 0, 2).append(1, '-').append(date, 3, 2);
+// Day 0 is 30 December 1899, 25569 days before the system clock's epoch.
+constexpr int kDaysBeforeEpoch = 25569;
+
+char* TwoDigits(char* at, unsigned value) {
+  *at++ = static_cast<char>('0' + value / 10 % 10);
+  *at++ = static_cast<char>('0' + value % 10);
+  return at;
 }
 
-// Cents without grouping; the same rounding as the report's "#########.##".
-std::string Cents(double amount) { return FormatNumber(amount, "#0.00"); }
+// YYYY-MM-DD. The schedule's due dates all lie inside the calendar, so the
+// years have four digits.
+char* IsoDate(char* at, DayNumber day) {
+  namespace chr = std::chrono;
+  const chr::year_month_day date{chr::sys_days{chr::days{day - kDaysBeforeEpoch}}};
+  const auto year = static_cast<unsigned>(static_cast<int>(date.year()));
+  at = TwoDigits(at, year / 100);
+  at = TwoDigits(at, year % 100);
+  *at++ = '-';
+  at = TwoDigits(at, static_cast<unsigned>(date.month()));
+  *at++ = '-';
+  return TwoDigits(at, static_cast<unsigned>(date.day()));
+}
 
 }  // namespace
+
+void AppendPaymentRecord(std::string& out, int number, const PaymentLine& line) {
+  char head[32];
+  char* at = std::to_chars(head, head + 12, number).ptr;
+  *at++ = ',';
+  at = IsoDate(at, line.dueDate);
+  out.append(head, at);
+  for (double amount : {line.payment, line.interest, line.principal, line.balance}) {
+    out += ',';
+    AppendCents(out, amount);
+  }
+  out += kRecordEnd;
+}
 
 ScheduleCsv::ScheduleCsv() {
   bytes_ = kCsvHeader;
@@ -25,14 +54,7 @@ ScheduleCsv::ScheduleCsv() {
 }
 
 bool ScheduleCsv::WritePaymentLine(const PaymentLine& line) {
-  bytes_ += std::to_string(++number_);
-  bytes_ += ',';
-  AppendIsoDate(bytes_, line.dueDate);
-  for (double amount : {line.payment, line.interest, line.principal, line.balance}) {
-    bytes_ += ',';
-    bytes_ += Cents(amount);
-  }
-  bytes_ += kRecordEnd;
+  AppendPaymentRecord(bytes_, ++number_, line);
   return true;
 }
 

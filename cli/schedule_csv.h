@@ -11,6 +11,12 @@ namespace quarlo::cli {
 
 inline constexpr const char* kCsvHeader = "Number,Due Date,Payment,Interest,Principal,Balance";
 
+// One payment's record, CR LF included, added to the end of `out`: the
+// payment number, the due date as YYYY-MM-DD, and the four amounts in cents
+// as plain decimals ("-12.50", "1234.00"), rounded as the report's columns
+// round them.
+void AppendPaymentRecord(std::string& out, int number, const PaymentLine& line);
+
 // Takes what schedule generation hands over and keeps the payment rows:
 // the payment number from 1, the due date as YYYY-MM-DD, and the four
 // amounts in cents as plain decimals ("-12.50", "1234.00"), rounded as the

@@ -323,6 +323,79 @@ NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::
   return detail::CreateNewFile(directory, stem, extension, bytes, detail::SystemReplaceCalls());
 }
 
+FileReplacement::~FileReplacement() { (void)Fail(0); }
+
+int FileReplacement::Fail(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  return error;
+}
+
+// The steps of ReplaceFileContents, with the writing between them left to
+// the caller; an unnamed file is named only at the end, so a run killed
+// half way leaves nothing behind where the file system has them.
+int FileReplacement::Begin(const std::string& pcPath) {
+  if (fd_ >= 0) return EBUSY;
+  if (pcPath.empty()) return ENOENT;
+  target_ = ResolveTarget(cp437::OsName(pcPath));
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (!S_ISREG(info.st_mode)) return EPERM;
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    replacing_ = true;
+    oldMode_ = info.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  directory_ = DirectoryOf(target_);
+  SweepStaleTemporaries(directory_);
+  // An unnamed file can be named at the end only through /proc; without it
+  // the written file could not be put in place.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    fd_ = CreateUnnamed(directory_);
+    if (fd_ >= 0) return 0;
+  }
+  fd_ = CreateTemporary(directory_, tempPath_);
+  if (fd_ < 0) {
+    const int error = -fd_;
+    fd_ = -1;
+    tempPath_.clear();
+    return error;
+  }
+  return 0;
+}
+
+int FileReplacement::Write(std::string_view bytes) {
+  if (fd_ < 0) return EBADF;
+  if (const int error = WriteAll(fd_, bytes, ::write)) return Fail(error);
+  return 0;
+}
+
+int FileReplacement::Commit() {
+  if (fd_ < 0) return EBADF;
+  if (replacing_) (void)::fchmod(fd_, oldMode_);
+  if (::fsync(fd_) != 0) return Fail(errno);
+  const detail::ReplaceCalls& calls = detail::SystemReplaceCalls();
+  for (unsigned attempt = 0; tempPath_.empty() && attempt < 100; ++attempt) {
+    std::string name = TemporaryName(directory_, attempt);
+    if (NameUnnamed(fd_, name, calls))
+      tempPath_ = name;
+    else if (errno != EEXIST)
+      break;
+  }
+  if (tempPath_.empty()) return Fail(errno != 0 ? errno : EEXIST);
+  const int closeError = CloseChecked(fd_, ::close);
+  fd_ = -1;
+  if (closeError != 0) return Fail(closeError);
+  if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(errno);
+  tempPath_.clear();
+  SyncDirectory(directory_);
+  return 0;
+}
+
 int AppendToFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(cp437::OsName(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return errno;

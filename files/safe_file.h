@@ -49,6 +49,36 @@ NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::
 // umask) when it is missing. Returns 0 or the operating system's error.
 int AppendToFile(const std::string& path, std::string_view bytes);
 
+// A replacement written piece by piece, for contents too large to hold in
+// memory at once: the same fresh file beside the old one, given its place
+// only by Commit. Until then, and whenever a step fails, the old file (or
+// its absence) stays as it was; a replacement dropped or failed leaves no
+// temporary file behind. Every step returns 0 or the operating system's
+// error; after an error only the destructor is of use.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Checks the target as ReplaceFileContents does and opens the fresh file.
+  int Begin(const std::string& path);
+  int Write(std::string_view bytes);
+  // Flushes the fresh file to the disk and renames it over the old one.
+  int Commit();
+
+ private:
+  int Fail(int error);
+
+  std::string target_;
+  std::string directory_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool replacing_ = false;
+  mode_t oldMode_ = 0;
+};
+
 namespace detail {
 
 // The system calls a replacement makes after its temporary file exists;

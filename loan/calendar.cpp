@@ -77,6 +77,11 @@ DayNumber MakeDate(int year, int month, int day) {
 }
 
 int YearOf(DayNumber day) { return Number(CheckedDate(day).year()); }
+
+DateParts PartsOf(DayNumber day) {
+  const chr::year_month_day date = CheckedDate(day);
+  return {Number(date.year()), Number(date.month()), Number(date.day())};
+}
 int MonthOf(DayNumber day) { return Number(CheckedDate(day).month()); }
 int DayOf(DayNumber day) { return Number(CheckedDate(day).day()); }
 
@@ -139,5 +144,7 @@ DayNumber Today() {
 }
 
 void SetTodayOverride(std::optional<DayNumber> day) { todayOverride = day; }
+
+std::optional<DayNumber> TodayOverride() { return todayOverride; }
 
 }  // namespace quarlo

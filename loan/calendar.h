@@ -44,6 +44,13 @@ DayNumber MakeDate(int year, int month, int day);
 int YearOf(DayNumber day);
 int MonthOf(DayNumber day);
 int DayOf(DayNumber day);
+// The three at once, for a walk that takes every date apart.
+struct DateParts {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+DateParts PartsOf(DayNumber day);
 // 1 Sunday .. 7 Saturday.
 int WeekdayOf(DayNumber day);
 // Saturdays and Sundays are not weekdays; holidays are not known.
@@ -66,5 +73,8 @@ std::string FormatDate(DayNumber day, std::string_view picture = "mm/dd/yyyy");
 DayNumber Today();
 // Tests fix "today" with a date and give the clock back with std::nullopt.
 void SetTodayOverride(std::optional<DayNumber> day);
+// The date set with SetTodayOverride, if any (to be put back after a run
+// that fixes one day for all its loans).
+std::optional<DayNumber> TodayOverride();
 
 }  // namespace quarlo

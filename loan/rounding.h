@@ -4,6 +4,8 @@
 // points, always from the stored 64-bit amount.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <stdexcept>
 
 namespace quarlo {
@@ -18,14 +20,23 @@ class ArithmeticFailure : public std::runtime_error {
 // floor(x * 100 + 0.5) / 100 with x * 100 + 0.5 formed in extended precision.
 // Halves go up; a value stored just below the half cent goes down. x is a
 // stored amount, or an extended result the rule rounds before any store.
-double RoundToCents(long double x);
+inline double RoundToCents(long double x) { return static_cast<double>(std::floor(x * 100 + 0.5L) / 100); }
 
 // floor(x * 100) / 100, extended precision as above.
-double TruncateToCents(long double x);
+inline double TruncateToCents(long double x) { return static_cast<double>(std::floor(x * 100) / 100); }
+
+[[noreturn]] void ThrowOverflow();
 
 // Round an extended result to the type it is kept in. A value that does not
 // fit (or is no number at all) throws ArithmeticFailure("Overflow").
-double StoreDouble(long double x);
-float StoreFloat(long double x);
+// (Inline: a schedule stores a dozen values a payment.)
+inline double StoreDouble(long double x) {
+  if (!(std::fabs(x) <= static_cast<long double>(DBL_MAX))) ThrowOverflow();
+  return static_cast<double>(x);
+}
+inline float StoreFloat(long double x) {
+  if (!(std::fabs(x) <= static_cast<long double>(FLT_MAX))) ThrowOverflow();
+  return static_cast<float>(x);
+}
 
 }  // namespace quarlo

@@ -131,16 +131,16 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
     }
     if (balance == 0 && !lastScheduled) endsHere = true;
 
-    const DayNumber previousDue = dueDate;
-    walk.baseMonth = MonthOf(previousDue);
-    walk.baseDay = DayOf(previousDue);
-    walk.year = YearOf(previousDue);
+    const DateParts previousDue = PartsOf(dueDate);
+    walk.baseMonth = previousDue.month;
+    walk.baseDay = previousDue.day;
+    walk.year = previousDue.year;
     bool newYear = false;
     try {
       StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
       shareHalf();
       dueDate = MakeDate(walk.year, walk.month, walk.day);
-      newYear = YearOf(previousDue) < YearOf(dueDate);
+      newYear = previousDue.year < YearOf(dueDate);
     } catch (const CalendarError&) {
       shareHalf();  // the step moved the half before its date failed
       // After the final payment the step only tells whether the year ends:

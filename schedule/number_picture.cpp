@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,8 +30,46 @@ void Increment(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
+constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// |value| rounded to `decimals` decimals, as a whole number of those
+// units, when the road below would surely give the same digits: |value| is
+// below 10^(14 - decimals) and at least a tenth of a unit away from the
+// half between two units. Nothing otherwise (halves, huge values).
+//
+// Why that suffices: 15 significant digits of such a value are a multiple
+// of at most a tenth of a unit, so they lie within a twentieth of a unit of
+// the value, on the same side of the half; the product below errs by less
+// than 2^-6 of a unit (it is below 2^47). Every amount of a schedule lies
+// within a hair of whole cents and takes this road.
+std::optional<std::uint64_t> NearestUnits(double value, int decimals) {
+  if (decimals < 0 || decimals > 4) return std::nullopt;
+  const double units = std::fabs(value) * kPowersOfTen[decimals];
+  if (!(units < 1e14)) return std::nullopt;
+  // Exact below 2^52: the whole number nearest to `units`.
+  const auto nearest = static_cast<std::uint64_t>(units + 0.5);
+  if (0.5 - std::fabs(units - static_cast<double>(nearest)) <= 0.1) return std::nullopt;
+  return nearest;
+}
+
 RoundedDigits RoundDigits(double value, int decimals) {
   if (!std::isfinite(value)) throw std::invalid_argument("a number picture needs a finite value");
+  if (const auto scaled = NearestUnits(value, decimals)) {
+    char buffer[24];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, *scaled).ptr;
+    std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    RoundedDigits out;
+    out.negative = value < 0 && *scaled != 0;
+    if (digits.size() <= static_cast<std::size_t>(decimals)) {
+      out.whole = "0";
+      out.fraction.assign(decimals - digits.size(), '0');
+      out.fraction.append(digits);
+    } else {
+      out.whole.assign(digits.substr(0, digits.size() - decimals));
+      out.fraction.assign(digits.substr(digits.size() - decimals));
+    }
+    return out;
+  }
   // Fifteen significant digits are what a 64-bit float holds for certain, so
   // a typed 2.675 rounds as typed, to 2.68.
   char buffer[64];
@@ -118,20 +157,80 @@ bool ReadColumnField(std::string_view picture, std::size_t& pos, ColumnField& fi
   return true;
 }
 
-std::string FillNumberField(const ColumnField& field, double value) {
-  const RoundedDigits digits = RoundDigits(value, field.decimals);
-  std::string text = digits.negative ? "-" : "";
-  // A field without whole positions has no room for the 0 before the point.
-  if (!(field.wholePositions == 0 && digits.whole == "0")) text += field.comma ? Grouped(digits.whole) : digits.whole;
-  if (field.decimals > 0) text += "." + digits.fraction;
-  if (static_cast<int>(text.size()) > field.width) return "%" + text;
-  return std::string(field.width - text.size(), ' ') + text;
+// Up to 21 digits and the point of a value rounded to its units, with the
+// commas of a grouped field: the short road of RoundDigits, without texts.
+struct FieldDigits {
+  char text[48];
+  std::size_t size = 0;
+};
+
+void FillFast(FieldDigits& out, std::uint64_t units, int decimals, bool negative, bool whole, bool comma) {
+  char digits[24];
+  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+  const std::size_t fraction = static_cast<std::size_t>(decimals);
+  char* at = out.text;
+  if (negative) *at++ = '-';
+  if (whole) {
+    if (n <= fraction) {
+      *at++ = '0';
+    } else {
+      const std::size_t wholeDigits = n - fraction;
+      for (std::size_t i = 0; i < wholeDigits; ++i) {
+        if (comma && i > 0 && (wholeDigits - i) % 3 == 0) *at++ = ',';
+        *at++ = digits[i];
+      }
+    }
+  }
+  if (decimals > 0) {
+    *at++ = '.';
+    for (std::size_t k = n; k < fraction; ++k) *at++ = '0';
+    const std::size_t from = n > fraction ? n - fraction : 0;
+    for (std::size_t i = from; i < n; ++i) *at++ = digits[i];
+  }
+  out.size = static_cast<std::size_t>(at - out.text);
 }
 
-std::string FillTextField(const ColumnField& field, std::string_view value) {
-  std::string text(value.substr(0, field.width));
-  text.resize(field.width, ' ');
-  return text;
+// The field's text at the end of `out`. Built in place: the report writes
+// four of these a payment.
+void AppendNumberField(std::string& out, int width, int wholePositions, bool comma, int decimals, double value) {
+  if (!std::isfinite(value)) throw std::invalid_argument("a number picture needs a finite value");
+  if (const auto units = NearestUnits(value, decimals)) {
+    FieldDigits text;
+    // A field without whole positions has no room for the 0 before the point.
+    const bool zeroWhole = *units < static_cast<std::uint64_t>(kPowersOfTen[decimals]);
+    FillFast(text, *units, decimals, value < 0 && *units != 0, !(wholePositions == 0 && zeroWhole), comma);
+    if (static_cast<int>(text.size) > width)
+      out += '%';
+    else
+      out.append(static_cast<std::size_t>(width) - text.size, ' ');
+    out.append(text.text, text.size);
+    return;
+  }
+  const RoundedDigits digits = RoundDigits(value, decimals);
+  const bool whole = !(wholePositions == 0 && digits.whole == "0");
+  std::size_t size = (digits.negative ? 1 : 0) + (decimals > 0 ? 1 + digits.fraction.size() : 0);
+  if (whole) size += digits.whole.size() + (comma ? (digits.whole.size() - 1) / 3 : 0);
+  if (static_cast<int>(size) > width)
+    out += '%';
+  else
+    out.append(width - size, ' ');
+  if (digits.negative) out += '-';
+  if (whole) {
+    if (comma)
+      out += Grouped(digits.whole);
+    else
+      out += digits.whole;
+  }
+  if (decimals > 0) {
+    out += '.';
+    out += digits.fraction;
+  }
+}
+
+void AppendTextField(std::string& out, int width, std::string_view value) {
+  const std::string_view text = value.substr(0, static_cast<std::size_t>(width));
+  out.append(text);
+  out.append(static_cast<std::size_t>(width) - text.size(), ' ');
 }
 
 // "1.2345e+02" (or "-1.2345e+02") as a plain decimal without trailing zeros.
@@ -163,29 +262,51 @@ std::string PlainFromScientific(std::string_view scientific) {
 
 }  // namespace
 
-std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values) {
-  std::string out;
-  auto next = values.begin();
+ColumnPicture::ColumnPicture(std::string_view picture) {
+  Part part;
   std::size_t pos = 0;
   while (pos < picture.size()) {
     ColumnField field;
     if (!ReadColumnField(picture, pos, field)) {
-      out += picture[pos++];
+      part.literal += picture[pos++];
       continue;
     }
+    part.field = true;
+    part.text = field.text;
+    part.width = field.width;
+    part.wholePositions = field.wholePositions;
+    part.comma = field.comma;
+    part.decimals = field.decimals;
+    parts_.push_back(std::move(part));
+    part = Part();
+  }
+  if (!part.literal.empty()) parts_.push_back(std::move(part));
+}
+
+void ColumnPicture::AppendTo(std::string& out, std::initializer_list<PictureValue> values) const {
+  auto next = values.begin();
+  for (const Part& part : parts_) {
+    out += part.literal;
+    if (!part.field) continue;
     if (next == values.end()) throw std::invalid_argument("too few values for the picture");
     const PictureValue& value = *next++;
-    if (field.text) {
+    if (part.text) {
       const auto* text = std::get_if<std::string_view>(&value);
       if (!text) throw std::invalid_argument("a text field needs a text");
-      out += FillTextField(field, *text);
+      AppendTextField(out, part.width, *text);
     } else {
       const auto* number = std::get_if<double>(&value);
       if (!number) throw std::invalid_argument("a number field needs a number");
-      out += FillNumberField(field, *number);
+      AppendNumberField(out, part.width, part.wholePositions, part.comma, part.decimals, *number);
     }
   }
   if (next != values.end()) throw std::invalid_argument("too many values for the picture");
+}
+
+std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values) {
+  std::string out;
+  out.reserve(picture.size() + 8);
+  ColumnPicture(picture).AppendTo(out, values);
   return out;
 }
 
@@ -216,6 +337,23 @@ std::string FormatNumber(double value, std::string_view picture) {
   out += comma ? Grouped(whole) : whole;
   if (decimals > 0) out += "." + digits.fraction;
   return out;
+}
+
+void AppendCents(std::string& out, double value) {
+  const auto cents = std::isfinite(value) ? NearestUnits(value, 2) : std::nullopt;
+  if (!cents) {
+    out += FormatNumber(value, "#0.00");
+    return;
+  }
+  char buffer[32];
+  char* at = buffer;
+  if (value < 0 && *cents != 0) *at++ = '-';
+  at = std::to_chars(at, buffer + sizeof buffer, *cents / 100).ptr;
+  const auto fraction = static_cast<unsigned>(*cents % 100);
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + fraction / 10);
+  *at++ = static_cast<char>('0' + fraction % 10);
+  out.append(buffer, at);
 }
 
 std::string FormatGeneral(float value) {

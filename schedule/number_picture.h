@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quarlo {
 
@@ -34,7 +35,31 @@ using PictureValue = std::variant<double, std::string_view>;
 
 std::string FormatColumns(std::string_view picture, std::initializer_list<PictureValue> values);
 
+// A column picture read once, for a report that fills the same picture line
+// after line: AppendTo adds what FormatColumns would give to `out`.
+class ColumnPicture {
+ public:
+  explicit ColumnPicture(std::string_view picture);
+  void AppendTo(std::string& out, std::initializer_list<PictureValue> values) const;
+
+ private:
+  struct Part {
+    std::string literal;  // characters that stand as written, before the field
+    bool field = false;   // false for the literal characters at the end
+    bool text = false;
+    int width = 0;
+    int wholePositions = 0;
+    bool comma = false;
+    int decimals = 0;
+  };
+  std::vector<Part> parts_;
+};
+
 std::string FormatNumber(double value, std::string_view picture);
+
+// FormatNumber(value, "#0.00") added to the end of `out` without a text of
+// its own, for writers of many amounts (a schedule's CSV rows).
+void AppendCents(std::string& out, double value);
 
 // A number field's text as the field shows it once left: its leading number
 // (read as every number field is) in the field's picture, "12%" with "#0.00"

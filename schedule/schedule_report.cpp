@@ -108,8 +108,11 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
 
 bool ScheduleReport::WritePaymentLine(const PaymentLine& line) {
   return Guarded([&] {
-    Line(FormatDate(line.dueDate, "mm/dd/yy") +
-         FormatColumns(kRowPicture, {line.payment, line.interest, line.principal, line.balance}));
+    // A picture read once and a text kept: most of a report is these lines.
+    static const ColumnPicture kRow(kRowPicture);
+    rowText_ = FormatDate(line.dueDate, "mm/dd/yy");
+    kRow.AppendTo(rowText_, {line.payment, line.interest, line.principal, line.balance});
+    Line(rowText_);
     Count();
   });
 }
@@ -192,9 +195,9 @@ void ScheduleReport::Line(std::string_view text) {
     ++row_;
     return;
   }
-  std::string bytes(text);
-  bytes += kNL;
-  Send(bytes);
+  lineBytes_.assign(text);  // one text for every line: no allocation a line
+  lineBytes_ += kNL;
+  Send(lineBytes_);
 }
 
 void ScheduleReport::Count() {

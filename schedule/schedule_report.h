@@ -65,6 +65,8 @@ class ScheduleReport final : public ScheduleWriter {
   std::int16_t pageNumber_ = 2;
   int row_ = 1;  // the screen row the next line goes to
   std::string name_;
+  std::string rowText_;    // the payment line being written
+  std::string lineBytes_;  // the printer line being sent
   bool ended_ = false;
 };
 

@@ -19,14 +19,14 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "Usage: quarlo [LCD]\n"
-    "  or:  quarlo schedule [OPTION]... [FILE.qrl]\n"
+    "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n"
     "  or:  quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
     "\n"
     "Loan amortization schedules, a loan calculator, loan data files and help,\n"
     "on an 80 x 25 text screen driven by keyboard and mouse.\n"
     "\n"
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
-    "  schedule   a loan's schedule as the printed report or as CSV, no screen\n"
+    "  schedule   loans' schedules as the printed report or as CSV, no screen\n"
     "  solve      the loan calculator's Calc, no screen\n"
     "  --help     show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command.\n"
     "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
-    "its file or the output refused), 2 a bad option. See quarlo(1).\n"
+    "its file or the output refused), 2 bad options, 3 loans refused. See quarlo(1).\n"
     "Report problems to your support desk, with the version and what you typed.\n";
 
 }  // namespace

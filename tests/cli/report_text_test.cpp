@@ -27,6 +27,14 @@ TEST(PlatformReportText, LineFeedsUtf8AndNoFormFeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PlatformReportText(c.printer), c.text);
+    // Made as the bytes come, in pieces of every size: a line end may be
+    // split between two of them.
+    for (std::size_t piece = 1; piece <= 3; ++piece) {
+      PlatformTextStream stream;
+      for (std::size_t at = 0; at < c.printer.size(); at += piece) stream.Write(c.printer.substr(at, piece));
+      stream.Close();
+      EXPECT_EQ(stream.text(), c.text) << "in pieces of " << piece;
+    }
   }
 }
 

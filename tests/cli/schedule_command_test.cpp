@@ -462,8 +462,8 @@ TEST_F(ScheduleCommandTest, ControlCharactersInTypedNamesAreShownEscaped) {
       {{"--amount", "1", "--rate", "1", "--term", "1", "-o", "a\x07\x7f\xc2\x9b\xff.txt"},
        "quarlo: Unable to save file a\\x07\\x7f\\xc2\\x9b\\xff.txt (its name has characters the PC character set "
        "lacks)\n"},
-      {{"A.qrl", "two\nlines.qrl"},
-       "quarlo schedule: one loan data file at most: 'two\\x0alines.qrl'\nUsage: " + std::string(kScheduleUsageLine) +
+      {{"--format", "two\nlines"},
+       "quarlo schedule: --format 'two\\x0alines': text, csv or summary\nUsage: " + std::string(kScheduleUsageLine) +
            "\nTry 'quarlo schedule --help' for more information.\n"},
   };
   for (const Case& c : cases) {
@@ -488,7 +488,7 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {Joined(loan, {"--amount"}), "option '--amount' requires an argument"},
       {{"-o"}, "option requires an argument -- 'o'"},
       {{"--crlf=yes"}, "option '--crlf' doesn't allow an argument"},
-      {Joined(loan, {"--format", "xml"}), "--format 'xml': text or csv"},
+      {Joined(loan, {"--format", "xml"}), "--format 'xml': text, csv or summary"},
       {{"--amount", "10,000"}, "--amount wants a number, not '10,000'"},
       {{"--term", "twelve"}, "--term wants a number, not 'twelve'"},
       {{"--rate", ""}, "--rate wants a number, not ''"},
@@ -500,7 +500,11 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {{"--first-due", "1996-02-30"}, "--first-due '1996-02-30': Please use `mm/dd/yy[yy]' format!"},
       {{"--funded", "1/5/9"}, "--funded '1/5/9': Please use format 'MM/DD/YY[YY]'"},
       {{"--name", "TWO\nLINES"}, "--name holds a control character"},
-      {{"A.qrl", "B.qrl"}, "one loan data file at most: 'B.qrl'"},
+      {Joined(loan, {"--format", "summary", "--jobs", "0"}), "--jobs '0': a number of threads from 1 to 1024"},
+      {Joined(loan, {"--format", "summary", "--amount", "x"}), "--amount wants a number, not 'x'"},
+      {Joined(loan, {"-o", "DIR/"}), "-o DIR/ names each file after its loan: give loan data files or --loans"},
+      {{"A.qrl", "B.qrl", "--format", "summary", "-o", "DIR/"},
+       "--format summary is one table: -o FILE, not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mistake);
@@ -533,7 +537,10 @@ TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {
                              "--no-fixed-principal",
                              "--full-payout",
                              "--no-full-payout",
-                             "--name"})
+                             "--name",
+                             "--loans",
+                             "--jobs",
+                             "summary"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

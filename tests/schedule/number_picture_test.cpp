@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace quarlo {
 namespace {
 
@@ -112,6 +119,76 @@ TEST(NumberPicture, GeneralFormIsTheShortestPlainDecimalOfAFloat) {
   }
   EXPECT_EQ(FormatPrintedNumber(1996), " 1996 ");
   EXPECT_EQ(FormatPrintedNumber(-5), "-5 ");
+}
+
+}  // namespace
+}  // namespace quarlo
+
+namespace quarlo {
+namespace {
+
+// What every picture rounds by, worked the long way: the value's 15
+// significant digits (correctly rounded), then rounded half away from 0 to
+// `decimals`, written with at least one whole digit.
+std::string LongWay(double value, int decimals) {
+  char buffer[64];
+  const char* end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14).ptr;
+  const std::string text(static_cast<const char*>(buffer), end);
+  const std::size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);  // 15 digits
+  const int exponent = std::stoi(text.substr(e + 1));
+  // The decimal is 0.digits * 10^(exponent + 1); keep what `decimals` keeps.
+  const long kept = exponent + 1 + decimals;
+  std::string unit;
+  if (kept >= static_cast<long>(digits.size())) {
+    unit = digits + std::string(kept - digits.size(), '0');
+  } else if (kept >= 0) {
+    unit = digits.substr(0, kept);
+    if (digits[kept] >= '5') {
+      int k = static_cast<int>(unit.size()) - 1;
+      while (k >= 0 && unit[k] == '9') unit[k--] = '0';
+      if (k < 0)
+        unit.insert(unit.begin(), '1');
+      else
+        ++unit[k];
+    }
+  }
+  if (unit.size() < static_cast<std::size_t>(decimals) + 1) unit.insert(0, decimals + 1 - unit.size(), '0');
+  std::string out = value < 0 && unit.find_first_not_of('0') != std::string::npos ? "-" : "";
+  out += unit.substr(0, unit.size() - decimals);
+  if (decimals > 0) out += "." + unit.substr(unit.size() - decimals);
+  return out;
+}
+
+// Amounts near whole cents take a short road; it must give what the long
+// way gives, for the amounts of schedules (cents a few units of the last
+// place away, as sums and differences leave them), for halves, and for
+// any value at all.
+TEST(NumberPicture, AmountsNearWholeCentsRoundAsTheLongWay) {
+  std::mt19937_64 random(23);
+  std::uniform_int_distribution<long long> cents(0, 2'000'000'000'000'000LL);
+  std::uniform_int_distribution<int> nudge(-60, 60);
+  std::uniform_real_distribution<double> anything(-1e13, 1e13);
+  std::vector<double> values = {0.0,   -0.0,  0.005,  0.015,        2.675,
+                                1.005, 0.125, 99.995, 1e12 + 0.005, 99999999999999.99,
+                                1e14,  1e15,  1e-300, -0.004,       5e-324};
+  for (int k = 0; k < 100000; ++k) {
+    const long long c = cents(random) >> (random() % 50);
+    double value = static_cast<double>(c) / 100 + (k % 4 == 0 ? 0.005 : 0);  // every fourth a half cent
+    for (int n = nudge(random); n != 0; n += n > 0 ? -1 : 1)
+      value = std::nextafter(value, n > 0 ? INFINITY : -INFINITY);
+    values.push_back(k % 2 == 0 ? value : -value);
+    values.push_back(anything(random));
+  }
+  for (double value : values) {
+    ASSERT_EQ(FormatNumber(value, "#0.00"), LongWay(value, 2)) << std::setprecision(17) << value;
+    ASSERT_EQ(FormatNumber(value, "0"), LongWay(value, 0)) << std::setprecision(17) << value;
+    ASSERT_EQ(FormatNumber(value, "0.0000"), LongWay(value, 4)) << std::setprecision(17) << value;
+    std::string appended = "x";
+    AppendCents(appended, value);
+    ASSERT_EQ(appended, "x" + LongWay(value, 2)) << std::setprecision(17) << value;
+  }
 }
 
 }  // namespace

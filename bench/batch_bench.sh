@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# "quarlo schedule" of ten thousand loans as whole processes, each beside cat
+# writing the same bytes from the page cache to the same file, in turns, so
+# that a drift of the machine's speed meets both: the table through one
+# process on one processor and on all of them, the same loans one process a
+# loan, and a 360-payment schedule as a process of its own. Prints the median
+# wall time of each and its ratio to cat's. A report, not a test.
+#
+#   bench/batch_bench.sh [BUILD_DIR] [ROUNDS]     (default: build, 5 rounds)
+#   PER_LOAN=0 leaves out the slow one process a loan (10,000 processes).
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+rounds=${2:-5}
+quarlo=$build/quarlo
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarlo-batch-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# The benchmark's mix of loans; their questions are answered by --yes (the
+# dates of the mix lie in 1996).
+"$build/bench/cli_bench" --write-loan-mix MIX.csv
+"$quarlo" schedule --loans MIX.csv --format csv --yes >SAME.csv
+# The same loans as one line of options each, for one process a loan.
+awk -F, 'NR > 1 {
+  printf "--name %s --amount %s --rate %s --term %s --frequency %s --first-due %s --payment %s --odd-days %s --funded %s %s\n",
+    "LOAN", $2, $3, $4, $5, $6, $7, $8, $9, ($10 == "yes" ? "--fixed-principal" : "--no-fixed-principal") }' MIX.csv >OPTIONS
+printf 'QUARLO LENDING COMPANY\r\n100000.00\r\n8.50\r\n360\r\n 1 \r\n 1 \r\n03/01/1996\r\n0.00\r\n 0 \r\n 1 \r\n12\r\n02/06/1996\r\n 0 \r\n' >LOAN.qrl
+"$quarlo" schedule LOAN.qrl >SAME-LOAN.txt
+
+seconds() {  # the wall time of a command, its output into OUT
+  local start end
+  start=$(date +%s%N)
+  "$@" >OUT
+  end=$(date +%s%N)
+  echo "$(((end - start) / 1000))" # microseconds
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+one_core() { taskset -c 0 "$quarlo" schedule --loans MIX.csv --format csv --yes --jobs 1; }
+all_cores() { "$quarlo" schedule --loans MIX.csv --format csv --yes; }
+per_loan() { while read -r line; do
+  # shellcheck disable=SC2086
+  "$quarlo" schedule $line --format csv --yes
+done <OPTIONS; }
+one_loan() { for _ in $(seq 100); do "$quarlo" schedule LOAN.qrl; done; }
+cat_loan() { for _ in $(seq 100); do cat SAME-LOAN.txt; done; }
+
+: >times
+for round in $(seq "$rounds"); do
+  echo "one-core $(seconds one_core)" >>times
+  echo "cat $(seconds cat SAME.csv)" >>times
+  echo "all-cores $(seconds all_cores)" >>times
+  echo "cat $(seconds cat SAME.csv)" >>times
+  echo "one-loan $(seconds one_loan)" >>times
+  echo "cat-loan $(seconds cat_loan)" >>times
+  if [ "${PER_LOAN:-1}" != 0 ] && [ "$round" = 1 ]; then
+    echo "per-loan $(seconds per_loan)" >>times
+    echo "cat-per-loan $(seconds cat SAME.csv)" >>times
+  fi
+done
+
+of() { awk -v k="$1" '$1 == k { print $2 }' times | median; }
+line() { awk -v what="$1" -v t="$2" -v c="$3" -v unit="$4" -v scale="$5" -v tail="$6" \
+  'BEGIN { printf "%-28s %9.3f %-2s %6.2f x cat%s\n", what, t / scale, unit, t / c, tail }'; }
+cat_us=$(of cat)
+printf '%s loans, %s bytes of CSV, %s rounds, %s processors; cat %.3f s\n' 10000 "$(stat -c %s SAME.csv)" \
+  "$rounds" "$(nproc)" "$(awk -v c="$cat_us" 'BEGIN { print c / 1e6 }')"
+line "one process, one core" "$(of one-core)" "$cat_us" s 1e6 ""
+line "one process, every core" "$(of all-cores)" "$cat_us" s 1e6 ""
+[ -n "$(of per-loan)" ] && line "one process a loan" "$(of per-loan)" "$(of cat-per-loan)" s 1e6 ""
+line "a 360-payment schedule" "$(of one-loan)" "$(of cat-loan)" ms 1e5 " of the same $(stat -c %s SAME-LOAN.txt) bytes"

@@ -1,0 +1,103 @@
+#include "cli/batch_command.h"
+
+#include <cmath>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "cli/command_messages.h"
+#include "cli/loan_options.h"
+#include "cli/schedule_command.h"
+
+namespace quarlo::cli {
+namespace {
+
+constexpr unsigned kMostJobs = 1024;
+
+bool NamesDirectory(const std::string& output) {
+  if (output.ends_with('/')) return true;
+  struct stat info {};
+  return ::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+bool IsLoanOption(std::string_view name) {
+  for (const KnownOption& option : kLoanOptions)
+    if (option.name == name) return true;
+  return false;
+}
+
+CommandResult Usage(std::string_view mistake) {
+  return {kExitUsage, "", UsageLines("schedule", mistake, kScheduleUsageLine)};
+}
+
+}  // namespace
+
+bool IsBatchCommand(const ParsedCommand& command) {
+  const std::string* format = command.Last("format");
+  const std::string* output = command.Last("output");
+  return command.words.size() > 1 || command.Has("loans") || (format && *format == "summary") ||
+         (output && NamesDirectory(*output));
+}
+
+CommandResult RunBatchCommand(const ParsedCommand& command, const ProgramDefaults& defaults,
+                              const BatchStreams& streams) {
+  LoanBatch batch;
+  batch.loanFiles = command.words;
+  for (const GivenOption& option : command.options) {
+    if (option.name == "loans") batch.loanTables.push_back(option.value);
+    if (IsLoanOption(option.name)) batch.loanOptions.push_back(option);
+  }
+  batch.loanOfOptions = batch.loanFiles.empty() && batch.loanTables.empty();
+  batch.defaults = defaults;
+  batch.answerYes = command.Has("yes");
+
+  batch.form = command.Has("crlf") ? BatchForm::PrinterText : BatchForm::PlatformText;
+  if (const std::string* format = command.Last("format")) {
+    if (*format == "csv") batch.form = BatchForm::Csv;
+    if (*format == "summary") batch.form = BatchForm::Summary;
+  }
+  if (const std::string* output = command.Last("output")) {
+    batch.output = *output;
+    batch.outputIsDirectory = NamesDirectory(*output);
+  }
+  if (batch.outputIsDirectory && batch.form == BatchForm::Summary)
+    return Usage("--format summary is one table: -o FILE, not a directory");
+  if (batch.outputIsDirectory && batch.loanOfOptions)
+    return Usage("-o " + Shown(*batch.output) + " names each file after its loan: give loan data files or --loans");
+
+  // The output replaces its file only at the end, but then the loans it
+  // was made from would be gone.
+  if (batch.output && !batch.outputIsDirectory) {
+    std::vector<std::string> inputs = batch.loanFiles;
+    inputs.insert(inputs.end(), batch.loanTables.begin(), batch.loanTables.end());
+    for (const std::string& input : inputs)
+      if (input != "-" && SameFile(input, *batch.output))
+        return {kExitRefused, "",
+                "quarlo: Unable to save file " + Shown(*batch.output) +
+                    " (it holds loans of this run: " + Shown(input) + ")\n"};
+  }
+
+  if (const std::string* jobs = command.Last("jobs")) {
+    const auto count = ReadNumberOption(*jobs);
+    if (!count || *count < 1 || *count > kMostJobs || *count != std::floor(*count))
+      return Usage("--jobs '" + *jobs + "': a number of threads from 1 to " + std::to_string(kMostJobs));
+    batch.jobs = static_cast<unsigned>(*count);
+  }
+
+  // The loan options are read once here, so that a bad one is a usage
+  // mistake before any loan is written; each loan reads them again.
+  LoanEntry scratch = NewEntry(defaults);
+  SemiMonthlyDueDays scratchDays;
+  if (auto problem = ApplyLoanOptions(command, scratch, scratchDays)) return Usage(*problem);
+
+  return {RunLoanBatch(batch, streams), "", ""};
+}
+
+}  // namespace quarlo::cli

@@ -1,0 +1,64 @@
+// "quarlo schedule" with many loans: loan data files and tables of loans in
+// CSV, each loan through the entry's checks as a single loan goes, computed
+// on every processor and written in the order given, streamed, so that a
+// portfolio of any size is amortized in a little memory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/batch_output.h"
+#include "cli/command_options.h"
+#include "files/preferences.h"
+
+namespace quarlo::cli {
+
+struct LoanBatch {
+  std::vector<std::string> loanFiles;   // the operands, as typed (UTF-8)
+  std::vector<std::string> loanTables;  // --loans, as typed; "-" standard input
+  // No file and no table: the loan of the options is the one loan.
+  bool loanOfOptions = false;
+  // The loan options of the command line: they change every loan, after
+  // what its file or row holds (as options given with a file change it).
+  std::vector<GivenOption> loanOptions;
+  ProgramDefaults defaults;  // what a new entry starts from
+  bool answerYes = false;
+  BatchForm form = BatchForm::PlatformText;
+  // -o, as typed: one file for the whole output, or with outputIsDirectory
+  // the directory that gets a file a loan.
+  std::optional<std::string> output;
+  bool outputIsDirectory = false;
+  unsigned jobs = 0;  // threads; 0 every processor this process may run on
+};
+
+struct BatchStreams {
+  int in = 0;  // "--loans -"
+  int out = 1;
+  int err = 2;
+};
+
+// Runs the batch. The loans come in this order: the loan data files as
+// given, then each table's rows. Each is named by its source, in the output
+// (the first CSV column, an -o directory's file name) and in messages: the
+// file as typed, or "TABLE row N" (N the table's line the row starts on,
+// the header being line 1; "row N" alone for standard input).
+//
+// A loan that cannot be read or is refused is reported on `err` ("quarlo:
+// SOURCE: " before each line of the reason) in its place in the order, and
+// the others are written. A table that cannot be opened or whose header is
+// wrong is reported once and gives no loans. With a terminal on `err` (and
+// none on `out` where the output goes there), a run of more than a second
+// shows a progress line on `err`, erased at the end.
+//
+// -o FILE is replaced whole once the run is done (through the safe
+// replacement, streamed); -o DIR/ gets one file a loan, each replaced whole:
+// the loan file's name with .txt (the reports) or .csv, or TABLE-row-N.txt
+// (row-N for standard input); a second loan of the same name is refused.
+//
+// Today is fixed once for the whole run. Status kExitOk, kExitSomeRefused
+// (the others written), or kExitRefused when the output could not be
+// written (the reason on `err`; an -o FILE is left as it was).
+int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams);
+
+}  // namespace quarlo::cli

@@ -1,0 +1,61 @@
+// A replacement written piece by piece: the old file stays whole until the
+// commit, and a failed or dropped replacement leaves no file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "files/safe_file.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/scratch_dir.h"
+
+namespace files {
+namespace {
+
+class FileReplacementTest : public ScratchDir {};
+
+TEST_F(FileReplacementTest, TheOldFileStaysUntilTheCommit) {
+  Put("OUT.csv", "old");
+  ::chmod(PathOf("OUT.csv").c_str(), 0640);
+  {
+    FileReplacement replacement;
+    ASSERT_EQ(replacement.Begin(PathOf("OUT.csv")), 0);
+    ASSERT_EQ(replacement.Write("first,"), 0);
+    ASSERT_EQ(replacement.Write(std::string(200000, 'x')), 0);
+    EXPECT_EQ(Get("OUT.csv"), "old");
+    EXPECT_EQ(NamesHeld(), std::vector<std::string>{"OUT.csv"}) << "the new contents have no name yet";
+    ASSERT_EQ(replacement.Commit(), 0);
+  }
+  EXPECT_EQ(Get("OUT.csv"), "first," + std::string(200000, 'x'));
+  struct stat info {};
+  ASSERT_EQ(::stat(PathOf("OUT.csv").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"OUT.csv"});
+}
+
+TEST_F(FileReplacementTest, ADroppedOrFailedReplacementLeavesEverythingAsItWas) {
+  Put("OUT.csv", "old");
+  {
+    FileReplacement dropped;
+    ASSERT_EQ(dropped.Begin(PathOf("OUT.csv")), 0);
+    ASSERT_EQ(dropped.Write("never committed"), 0);
+  }
+  EXPECT_EQ(Get("OUT.csv"), "old");
+  {
+    FileReplacement failed;
+    ASSERT_EQ(failed.Begin(PathOf("OUT.csv")), 0);
+    const FullDisk full;
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(failed.Write(std::string(100, 'x')), EFBIG);
+    EXPECT_EQ(failed.Commit(), EBADF);
+  }
+  EXPECT_EQ(Get("OUT.csv"), "old");
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{"OUT.csv"});
+
+  FileReplacement nowhere;
+  EXPECT_EQ(nowhere.Begin(PathOf("NO/SUCH/OUT.csv")), ENOENT);
+  std::filesystem::create_directory(dir / "A.csv");
+  FileReplacement directory;
+  EXPECT_EQ(directory.Begin(PathOf("A.csv")), EISDIR);
+}
+
+}  // namespace
+}  // namespace files
