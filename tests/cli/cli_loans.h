@@ -101,22 +101,7 @@ inline std::vector<CliLoan> CliLoans() {
 }
 
 // The entry window holding the fields, as reading the file leaves it.
-inline LoanEntry EntryOf(const files::LoanFileFields& f) {
-  LoanEntry entry;
-  entry.name = f.name;
-  entry.amount = f.amount;
-  entry.rate = f.rate;
-  entry.term = f.term;
-  entry.firstDue = f.firstDueDate;
-  entry.payment = f.payment;
-  entry.oddDays = f.oddDays;
-  entry.funded = f.fundedDate;
-  entry.frequency = f.frequency;
-  entry.method = (f.interestMethod == 1) ? 1 : 0;
-  entry.fixedPrincipal = f.fixedPrincipal;
-  entry.fullPayout = f.fullPayout;
-  return entry;
-}
+inline LoanEntry EntryOf(const files::LoanFileFields& f) { return EntryOfLoanFile(f, LoanEntry{}); }
 
 // Every question answered Yes; a test that expects none fails on one.
 class AgreeingMessages final : public EntryMessages {

@@ -18,6 +18,7 @@
 #include "cli/schedule_csv.h"
 #include "loan/calendar.h"
 #include "tests/cli/cli_loans.h"
+#include "tests/support/program_day.h"
 #include "tests/support/scratch_dir.h"
 
 namespace quarlo::cli {
@@ -126,17 +127,9 @@ LoanRows SplitBySource(const std::string& batchCsv) {
   return split;
 }
 
-class LoanBatchTest : public ScratchDir {
+class LoanBatchTest : public ProgramDay {
  protected:
-  LoanBatchTest() : ScratchDir("quarlo-batch-", Current::Enter) {}
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-    SetTodayOverride(MakeDate(1996, 2, 6));
-  }
-  void TearDown() override {
-    SetTodayOverride(std::nullopt);
-    ScratchDir::TearDown();
-  }
+  LoanBatchTest() : ProgramDay("quarlo-batch-") {}
 
   std::string Save(const files::LoanFileFields& fields, const std::string& name) {
     EXPECT_EQ(files::WriteLoanFields(PathOf(name), fields), 0);

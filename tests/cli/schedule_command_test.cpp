@@ -15,6 +15,7 @@
 #include "files/preferences.h"
 #include "loan/calendar.h"
 #include "tests/cli/cli_loans.h"
+#include "tests/support/program_day.h"
 #include "tests/support/scratch_dir.h"
 
 namespace quarlo::cli {
@@ -72,17 +73,9 @@ Args Joined(Args args, const Args& more) {
   return args;
 }
 
-class ScheduleCommandTest : public ScratchDir {
+class ScheduleCommandTest : public ProgramDay {
  protected:
-  ScheduleCommandTest() : ScratchDir("quarlo-cli-", Current::Enter) {}
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScratchDir::SetUp());
-    SetTodayOverride(MakeDate(1996, 2, 6));
-  }
-  void TearDown() override {
-    SetTodayOverride(std::nullopt);
-    ScratchDir::TearDown();
-  }
+  ScheduleCommandTest() : ProgramDay("quarlo-cli-") {}
 
   static CommandResult Run(const Args& args) { return RunScheduleCommand(args); }
 
