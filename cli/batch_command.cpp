@@ -8,6 +8,7 @@
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
 #include "cli/schedule_command.h"
+#include "files/file_stamp.h"
 
 namespace quarlo::cli {
 namespace {
@@ -20,11 +21,11 @@ bool NamesDirectory(const std::string& output) {
   return ::stat(output.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Two typed names (UTF-8) for one file.
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  const auto pcA = PcName(a);
+  const auto pcB = PcName(b);
+  return pcA && pcB && files::SameFile(*pcA, *pcB);
 }
 
 bool IsLoanOption(std::string_view name) {

@@ -101,14 +101,6 @@ CommandResult Usage(std::string_view mistake) {
 
 CommandResult Refusal(std::string lines) { return {kExitRefused, "", std::move(lines)}; }
 
-// The output names the very file the loan is read from (the same name, a
-// link to it, another name for it): one file, by its device and inode.
-bool SameFile(const std::string& pcOutput, const std::string& pcInput) {
-  const auto output = files::StampFile(pcOutput);
-  const auto input = files::StampFile(pcInput);
-  return output && input && output->device == input->device && output->inode == input->inode;
-}
-
 }  // namespace
 
 CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchStreams& streams) {
@@ -144,7 +136,9 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
     if (!path) return Refusal(UnnamableLines("Unable to open file", word));
     const files::LoanFileReadResult read = files::ReadLoanFields(*path);
     if (!read.fields) return Refusal(ReadFailureLines(read.failure, *path));
-    if (outputPath && SameFile(*outputPath, *path)) return Refusal(OutputIsInputLines(*command.Last("output")));
+    // The output names the very file the loan is read from (the same name,
+    // a link to it, another name for it).
+    if (outputPath && files::SameFile(*outputPath, *path)) return Refusal(OutputIsInputLines(*command.Last("output")));
     request.entry = EntryOfLoanFile(*read.fields, NewEntry(defaults));
     // The file's day pair becomes the shared pair, applied.
     ApplyDayPair(request.dueDays, read.fields->pairIndex);

@@ -21,6 +21,12 @@ std::optional<FileStamp> StampFile(const std::string& path) {
   return StampOf(path, info);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileStamp> first = StampFile(a);
+  const std::optional<FileStamp> second = StampFile(b);
+  return first && second && first->device == second->device && first->inode == second->inode;
+}
+
 bool ChangedOnDisk(const FileStamp& noted, const std::string& path) {
   if (noted.path.empty() || noted.path != path) return false;
   const std::optional<FileStamp> now = StampFile(path);

@@ -31,6 +31,10 @@ FileStamp StampOf(const std::string& path, const struct stat& info);
 // nothing when no file stands there.
 std::optional<FileStamp> StampFile(const std::string& path);
 
+// Both names (PC characters, links followed) lead to one file: the same
+// device and inode. False when either leads nowhere.
+bool SameFile(const std::string& a, const std::string& b);
+
 // True when `path` is the name the stamp was noted under and the file
 // standing there now is another one or has changed since. False for a
 // stamp of another name (or none), and when nothing stands at `path` (a
