@@ -1,5 +1,9 @@
 #include "toolkit/terminal_caps.h"
 
+#include <dlfcn.h>
+
+#include <initializer_list>
+
 // The terminal description's own names (lines, columns, bell ...) are
 // macros in term.h; they are kept inside this file.
 #include <curses.h>
@@ -7,6 +11,50 @@
 
 namespace tk::terminal {
 namespace {
+
+// The terminal description library, loaded when a screen is first wanted:
+// the commands run without a screen (quarlo schedule, quarlo solve) never
+// pay for loading it at their start.
+struct Terminfo {
+  int (*setupterm)(const char*, int, int*) = nullptr;
+  char* (*tigetstr)(const char*) = nullptr;
+  int (*tigetflag)(const char*) = nullptr;
+  int (*tigetnum)(const char*) = nullptr;
+  char* (*tiparm)(const char*, ...) = nullptr;
+  int (*del_curterm)(TERMINAL*) = nullptr;
+  TERMINAL** cur_term = nullptr;
+  std::string failure;  // why it could not be loaded
+};
+
+template <class T>
+bool Find(void* library, const char* name, T& function) {
+  function = reinterpret_cast<T>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+const Terminfo& Library() {
+  static const Terminfo loaded = [] {
+    Terminfo t;
+    void* library = nullptr;
+    for (const char* name : {"libtinfo.so.6", "libtinfo.so.5", "libncursesw.so.6", "libncurses.so.6"})
+      if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (library == nullptr) {
+      const char* why = ::dlerror();
+      t.failure = "The terminal description library (libtinfo.so.6, of ncurses) cannot be loaded" +
+                  std::string(why ? std::string(": ") + why : std::string()) + ".";
+      return t;
+    }
+    if (!Find(library, "setupterm", t.setupterm) || !Find(library, "tigetstr", t.tigetstr) ||
+        !Find(library, "tigetflag", t.tigetflag) || !Find(library, "tigetnum", t.tigetnum) ||
+        !Find(library, "tiparm", t.tiparm) || !Find(library, "del_curterm", t.del_curterm) ||
+        !Find(library, "cur_term", t.cur_term)) {
+      t = Terminfo{};
+      t.failure = "The terminal description library (of ncurses) lacks what the program needs.";
+    }
+    return t;
+  }();
+  return loaded;
+}
 
 // A string without its padding marks ("$<5>"), which ask for delays that
 // today's terminals do not need.
@@ -27,20 +75,20 @@ std::string WithoutPadding(const char* value) {
   return s;
 }
 
-std::string Capability(const char* name) { return WithoutPadding(tigetstr(const_cast<char*>(name))); }
-bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
-int Number(const char* name) { return tigetnum(const_cast<char*>(name)); }
+std::string Capability(const char* name) { return WithoutPadding(Library().tigetstr(name)); }
+bool Flag(const char* name) { return Library().tigetflag(name) > 0; }
+int Number(const char* name) { return Library().tigetnum(name); }
 
 std::string Expand(const std::string& format, int a) {
   if (format.empty()) return {};
-  return WithoutPadding(tiparm(format.c_str(), a));
+  return WithoutPadding(Library().tiparm(format.c_str(), a));
 }
 
 }  // namespace
 
 std::string MoveTo(const TerminalCaps& caps, int row, int col) {
   if (caps.moveFormat.empty()) return {};
-  return WithoutPadding(tiparm(caps.moveFormat.c_str(), row, col));
+  return WithoutPadding(Library().tiparm(caps.moveFormat.c_str(), row, col));
 }
 
 std::string Foreground(const TerminalCaps& caps, int colour) { return Expand(caps.foregroundFormat, colour); }
@@ -53,8 +101,13 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int
     error = "TERM is not set. Set it to the name of your terminal (for example TERM=xterm-256color).";
     return false;
   }
+  const Terminfo& terminfo = Library();
+  if (!terminfo.setupterm) {
+    error = terminfo.failure;
+    return false;
+  }
   int status = 0;
-  if (setupterm(name.c_str(), fd, &status) != OK) {
+  if (terminfo.setupterm(name.c_str(), fd, &status) != OK) {
     if (status == 0)
       error = "The terminal type \"" + name +
               "\" is unknown (no terminfo description). Set TERM to the name of your terminal.";
@@ -104,7 +157,7 @@ bool ProbeTerminal(const char* term, TerminalCaps& caps, std::string& error, int
     }
   }
   // Everything needed is copied out; the description itself goes.
-  del_curterm(cur_term);
+  terminfo.del_curterm(*terminfo.cur_term);
   if (!usable) {
     error = "The terminal type \"" + name +
             "\" cannot move the cursor, so it cannot show a full screen. Set TERM to the name of your terminal.";
