@@ -3,8 +3,9 @@
 # writing the same bytes from the page cache to the same file, in turns, so
 # that a drift of the machine's speed meets both: the table through one
 # process on one processor and on all of them, the same loans one process a
-# loan, and a 360-payment schedule as a process of its own. Prints the median
-# wall time of each and its ratio to cat's. A report, not a test.
+# loan, and a 360-payment schedule as a process of its own (in pairs with
+# cat, the ratio taken pair by pair). Prints the median wall time of each
+# and its ratio to cat's. A report, not a test.
 #
 #   bench/batch_bench.sh [BUILD_DIR] [ROUNDS]     (default: build, 5 rounds)
 #   PER_LOAN=0 leaves out the slow one process a loan (10,000 processes).
@@ -42,8 +43,25 @@ per_loan() { while read -r line; do
   # shellcheck disable=SC2086
   "$quarlo" schedule $line --format csv --yes
 done <OPTIONS; }
-one_loan() { for _ in $(seq 100); do "$quarlo" schedule LOAN.qrl; done; }
-cat_loan() { for _ in $(seq 100); do cat SAME-LOAN.txt; done; }
+# One loan as a process of its own, in pairs: the program, then cat, each
+# timed alone with the shell's own clock (no process to read it), the
+# ratio taken pair by pair. Prints the median time of each, in
+# microseconds, and the median ratio.
+loan_pairs() {
+  local t0 t1 t2 k
+  : >pairs
+  for k in $(seq 200); do
+    t0=${EPOCHREALTIME/./}
+    "$quarlo" schedule LOAN.qrl >OUT
+    t1=${EPOCHREALTIME/./}
+    cat SAME-LOAN.txt >OUT
+    t2=${EPOCHREALTIME/./}
+    echo "$((t1 - t0)) $((t2 - t1))" >>pairs
+  done
+  awk '{ print $1 }' pairs | median
+  awk '{ print $2 }' pairs | median
+  awk '{ printf "%.4f\n", $1 / $2 }' pairs | median
+}
 
 : >times
 for round in $(seq "$rounds"); do
@@ -51,8 +69,6 @@ for round in $(seq "$rounds"); do
   echo "cat $(seconds cat SAME.csv)" >>times
   echo "all-cores $(seconds all_cores)" >>times
   echo "cat $(seconds cat SAME.csv)" >>times
-  echo "one-loan $(seconds one_loan)" >>times
-  echo "cat-loan $(seconds cat_loan)" >>times
   if [ "${PER_LOAN:-1}" != 0 ] && [ "$round" = 1 ]; then
     echo "per-loan $(seconds per_loan)" >>times
     echo "cat-per-loan $(seconds cat SAME.csv)" >>times
@@ -68,4 +84,6 @@ printf '%s loans, %s bytes of CSV, %s rounds, %s processors; cat %.3f s\n' 10000
 line "one process, one core" "$(of one-core)" "$cat_us" s 1e6 ""
 line "one process, every core" "$(of all-cores)" "$cat_us" s 1e6 ""
 [ -n "$(of per-loan)" ] && line "one process a loan" "$(of per-loan)" "$(of cat-per-loan)" s 1e6 ""
-line "a 360-payment schedule" "$(of one-loan)" "$(of cat-loan)" ms 1e5 " of the same $(stat -c %s SAME-LOAN.txt) bytes"
+read -r -d '' loan cat ratio < <(loan_pairs) || true
+printf '%-28s %9.3f ms %6.2f x cat of the same %s bytes (200 pairs, the median of their ratios)\n' \
+  "a 360-payment schedule" "$(awk -v t="$loan" 'BEGIN { print t / 1000 }')" "$ratio" "$(stat -c %s SAME-LOAN.txt)"
