@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -80,9 +82,19 @@ bool IsTemporaryName(const char* name) {
 // A save that was killed (a crash, a power cut) can leave its named
 // temporary file behind. Those older than a save could ever take are
 // removed; a younger one may belong to a save still running elsewhere.
+// Each folder is swept once a run: a run that writes thousands of files
+// into one folder would otherwise read the folder again for every file.
 constexpr time_t kStaleSeconds = 15 * 60;
 
+bool FirstSweepOf(const std::string& directory) {
+  static std::mutex guard;
+  static std::set<std::string> swept;
+  const std::lock_guard<std::mutex> lock(guard);
+  return swept.insert(directory).second;
+}
+
 void SweepStaleTemporaries(const std::string& directory) {
+  if (!FirstSweepOf(directory)) return;
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return;
   const time_t now = ::time(nullptr);
