@@ -79,6 +79,42 @@ bool IsTemporaryName(const char* name) {
   return true;
 }
 
+// What a replacement finds at its target: nothing (a new file), or a plain
+// file it may write, whose permission bits, owner and group the new one
+// takes. 0 or the error that refuses the replacement.
+struct Target {
+  bool replacing = false;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+int CheckTarget(const std::string& target, Target& found) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  // Never swap a device or a pipe for a plain file.
+  if (!S_ISREG(info.st_mode)) return EPERM;
+  // A file the user may not write is write-protected, even where the
+  // folder would let a new file take its place.
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  found = {true, static_cast<mode_t>(info.st_mode & 0777), info.st_uid, info.st_gid};
+  return 0;
+}
+
+// Keeping the old owner and permissions is a courtesy; a file system
+// without them (a FAT floppy), or a user who may not give the file away,
+// must not stop the save. The owner goes first: a change of owner may
+// clear permission bits.
+void KeepOwnerAndMode(int fd, const Target& target) {
+  if (!target.replacing) return;
+  struct stat fresh {};
+  if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != target.owner || fresh.st_gid != target.group)) {
+    if (::fchown(fd, target.owner, target.group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), target.group);
+  }
+  (void)::fchmod(fd, target.mode);
+}
+
 // A save that was killed (a crash, a power cut) can leave its named
 // temporary file behind. Those older than a save could ever take are
 // removed; a younger one may belong to a save still running elsewhere.
@@ -155,26 +191,8 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
                         FileStamp* written) {
   if (pcPath.empty()) return ENOENT;
   const std::string target = ResolveTarget(cp437::OsName(pcPath));
-
-  bool replacing = false;
-  mode_t oldMode = 0;
-  uid_t oldOwner = 0;
-  gid_t oldGroup = 0;
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    // Never swap a device or a pipe for a plain file.
-    if (!S_ISREG(info.st_mode)) return EPERM;
-    // A file the user may not write is write-protected, even where the
-    // folder would let a new file take its place.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    replacing = true;
-    oldMode = info.st_mode & 0777;
-    oldOwner = info.st_uid;
-    oldGroup = info.st_gid;
-  } else if (errno != ENOENT) {
-    return errno;
-  }
+  Target found;
+  if (const int error = CheckTarget(target, found)) return error;
 
   const std::string directory = DirectoryOf(target);
   SweepStaleTemporaries(directory);
@@ -188,17 +206,7 @@ int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const
   };
   auto writeOut = [&]() -> int {
     if (int error = WriteAll(fd, bytes, calls.write)) return error;
-    // Keeping the old owner and permissions is a courtesy; a file system
-    // without them (a FAT floppy), or a user who may not give the file away,
-    // must not stop the save. The owner goes first: a change of owner may
-    // clear permission bits.
-    if (replacing) {
-      struct stat fresh {};
-      if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != oldOwner || fresh.st_gid != oldGroup)) {
-        if (::fchown(fd, oldOwner, oldGroup) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), oldGroup);
-      }
-      (void)::fchmod(fd, oldMode);
-    }
+    KeepOwnerAndMode(fd, found);
     if (calls.fsync(fd) != 0) return errno;
     // Renaming keeps the size and the time: the stamp of the file in place.
     struct stat done {};
@@ -352,16 +360,12 @@ int FileReplacement::Begin(const std::string& pcPath) {
   if (fd_ >= 0) return EBUSY;
   if (pcPath.empty()) return ENOENT;
   target_ = ResolveTarget(cp437::OsName(pcPath));
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    if (!S_ISREG(info.st_mode)) return EPERM;
-    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    replacing_ = true;
-    oldMode_ = info.st_mode & 0777;
-  } else if (errno != ENOENT) {
-    return errno;
-  }
+  Target found;
+  if (const int error = CheckTarget(target_, found)) return error;
+  replacing_ = found.replacing;
+  oldMode_ = found.mode;
+  oldOwner_ = found.owner;
+  oldGroup_ = found.group;
   directory_ = DirectoryOf(target_);
   SweepStaleTemporaries(directory_);
   // An unnamed file can be named at the end only through /proc; without it
@@ -388,7 +392,7 @@ int FileReplacement::Write(std::string_view bytes) {
 
 int FileReplacement::Commit() {
   if (fd_ < 0) return EBADF;
-  if (replacing_) (void)::fchmod(fd_, oldMode_);
+  KeepOwnerAndMode(fd_, {replacing_, oldMode_, oldOwner_, oldGroup_});
   if (::fsync(fd_) != 0) return Fail(errno);
   const detail::ReplaceCalls& calls = detail::SystemReplaceCalls();
   for (unsigned attempt = 0; tempPath_.empty() && attempt < 100; ++attempt) {

@@ -51,7 +51,8 @@ int AppendToFile(const std::string& path, std::string_view bytes);
 
 // A replacement written piece by piece, for contents too large to hold in
 // memory at once: the same fresh file beside the old one, given its place
-// only by Commit. Until then, and whenever a step fails, the old file (or
+// only by Commit, with the old file's permission bits, owner and group as
+// ReplaceFileContents gives them. Until then, and whenever a step fails, the old file (or
 // its absence) stays as it was; a replacement dropped or failed leaves no
 // temporary file behind. Every step returns 0 or the operating system's
 // error; after an error only the destructor is of use.
@@ -77,6 +78,8 @@ class FileReplacement {
   int fd_ = -1;
   bool replacing_ = false;
   mode_t oldMode_ = 0;
+  uid_t oldOwner_ = 0;
+  gid_t oldGroup_ = 0;
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 // commit, and a failed or dropped replacement leaves no file behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/safe_file.h"
 #include "tests/support/full_disk.h"
@@ -29,6 +30,25 @@ TEST_F(FileReplacementTest, TheOldFileStaysUntilTheCommit) {
   ASSERT_EQ(::stat(PathOf("OUT.csv").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(NamesHeld(), std::vector<std::string>{"OUT.csv"});
+}
+
+// As a whole-file save does: root replacing another user's file gives the
+// new one the old owner and group.
+TEST_F(FileReplacementTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  Put("THEIRS.csv", "old");
+  ASSERT_EQ(::chown(PathOf("THEIRS.csv").c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod(PathOf("THEIRS.csv").c_str(), 0640), 0);
+  FileReplacement replacement;
+  ASSERT_EQ(replacement.Begin(PathOf("THEIRS.csv")), 0);
+  ASSERT_EQ(replacement.Write("new"), 0);
+  ASSERT_EQ(replacement.Commit(), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(PathOf("THEIRS.csv").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 12345u);
+  EXPECT_EQ(info.st_gid, 23456u);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(Get("THEIRS.csv"), "new");
 }
 
 TEST_F(FileReplacementTest, ADroppedOrFailedReplacementLeavesEverythingAsItWas) {
