@@ -43,6 +43,11 @@ std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, Con
   return std::nullopt;
 }
 
+void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults) {
+  request.entry = EntryOfLoanFile(file, NewEntry(defaults));
+  ApplyDayPair(request.dueDays, file.pairIndex);
+}
+
 ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
   ConfirmedLoan loan = ConfirmScheduleRequest(request);
   if (loan.refusal) return Refused(*loan.refusal);

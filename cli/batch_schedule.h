@@ -8,6 +8,8 @@
 
 #include "cli/batch_answers.h"
 #include "entry/confirm_loan_entry.h"
+#include "files/loan_file.h"
+#include "files/preferences.h"
 #include "loan/loan_terms.h"
 #include "schedule/schedule_items.h"
 
@@ -25,6 +27,11 @@ struct ScheduleRequest {
   bool answerYes = false;      // the Okay step's questions answered Yes, not No
   ScheduleFormat format = ScheduleFormat::PlatformText;
 };
+
+// A new entry window with the loan data file read into it (the
+// preferences fill what the file cannot), and the file's day pair as the
+// shared pair, applied.
+void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults);
 
 struct ScheduleResult {
   // The output, when the loan was accepted and its schedule generated.

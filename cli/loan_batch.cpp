@@ -240,8 +240,7 @@ class LoanSources {
     const files::LoanFileReadResult read = files::ReadLoanFields(*path);
     if (!read.fields) return Refused(word, ReadFailureLines(read.failure, *path));
     ScheduleRequest request;
-    request.entry = EntryOfLoanFile(*read.fields, NewEntry(batch_.defaults));
-    ApplyDayPair(request.dueDays, read.fields->pairIndex);  // the file's pair, applied
+    StartFromLoanFile(request, *read.fields, batch_.defaults);
     LoanJob job;
     job.source = word;
     Complete(job, std::move(request), {});

@@ -139,9 +139,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
     // The output names the very file the loan is read from (the same name,
     // a link to it, another name for it).
     if (outputPath && files::SameFile(*outputPath, *path)) return Refusal(OutputIsInputLines(*command.Last("output")));
-    request.entry = EntryOfLoanFile(*read.fields, NewEntry(defaults));
-    // The file's day pair becomes the shared pair, applied.
-    ApplyDayPair(request.dueDays, read.fields->pairIndex);
+    StartFromLoanFile(request, *read.fields, defaults);
   }
   if (auto problem = ApplyLoanOptions(command, request.entry, request.dueDays)) return Usage(*problem);
 
