@@ -1,7 +1,6 @@
 #include "cli/loan_options.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -30,12 +29,6 @@ const std::vector<KnownOption> kKnown = LoanOptionTable();
 
 constexpr std::array<std::string_view, 6> kFrequencyWords = {"monthly", "quarterly", "semi-annual",
                                                              "annual",  "bi-weekly", "semi-monthly"};
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
 
 std::string NotANumber(std::string_view option, std::string_view value) {
   return "--" + std::string(option) + " wants a number, not '" + std::string(value) + "'";
