@@ -47,6 +47,29 @@ std::optional<bool> LastSwitch(const ParsedCommand& command, std::string_view on
 
 const std::span<const KnownOption> kLoanOptions{kKnown};
 
+std::vector<OptionHelp> LoanOptionHelp() {
+  std::vector<OptionHelp> help;
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    if (spec.option.empty()) continue;
+    OptionHelp option{.spellings = {"--" + std::string(spec.option)},
+                      .value = std::string(spec.optionValue),
+                      .text = std::string(spec.optionHelp)};
+    if (!spec.offOption.empty()) option.spellings.push_back("--" + std::string(spec.offOption));
+    if (spec.kind == EntryFieldKind::Choice && option.value.size() > 0) {
+      option.completes = Completion::Words;
+      option.words = FrequencyWords();
+    }
+    if (spec.kind == EntryFieldKind::DayPair) {
+      option.completes = Completion::Words;
+      for (int k = spec.lowest; k <= spec.highest; ++k) option.words.push_back(std::to_string(k));
+    }
+    help.push_back(std::move(option));
+  }
+  return help;
+}
+
+std::vector<std::string> FrequencyWords() { return {kFrequencyWords.begin(), kFrequencyWords.end()}; }
+
 std::optional<int> FrequencyOption(std::string_view text) {
   const std::string word = Lowered(text);
   for (std::size_t k = 0; k < kFrequencyWords.size(); ++k)

@@ -1,5 +1,7 @@
 #include "cli/schedule_options.h"
 
+#include <array>
+
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
 #include "cli/output_forms.h"
@@ -7,32 +9,48 @@
 namespace quarlo::cli {
 namespace {
 
-constexpr std::size_t kHelpIndent = 22;
-constexpr std::size_t kHelpWidth = 79;
+// The command's own options, other than --format (the forms' table).
+struct OwnOption {
+  KnownOption known;
+  std::string_view value;
+  std::string_view help;
+  Completion completes = Completion::Typed;
+  std::string_view pattern{};  // the files offered for the value ("" any)
+};
 
-// `text` in lines of at most kHelpWidth columns, each after `indent` blanks.
-std::string Paragraph(std::string_view text, std::size_t indent) {
-  std::string out;
-  std::string line(indent, ' ');
-  while (!text.empty()) {
-    const std::size_t end = text.find(' ');
-    const std::string_view word = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.size() > indent && line.size() + 1 + word.size() > kHelpWidth) {
-      out += line + "\n";
-      line.assign(indent, ' ');
-    }
-    if (line.size() > indent) line += ' ';
-    line += word;
-  }
-  return out + line + "\n";
+// clang-format off
+constexpr std::array<OwnOption, 5> kOutputOptions{{
+    {{"crlf", 0, false}, "", "the report as the printer receives it: PC characters, CR LF line ends and form feeds"},
+    {{"output", 'o', true}, "FILE", "write FILE (replaced whole) instead of standard output; a directory (DIR/) gets one file a loan", Completion::Files},
+    {{"yes", 0, false}, "", "answer Yes to the entry's questions (a weekend due date, a payment below the interest, an unusual first due date); without it they are answered No"},
+    {{"no-preferences", 0, false}, "", "start from the built-in defaults, not the preferences file, so the result is the same in every folder"},
+    {{"help", 'h', false}, "", "show this help and exit"},
+}};
+constexpr std::array<OwnOption, 2> kRunOptions{{
+    {{"loans", 0, true}, "FILE.csv", "a table of loans (- reads standard input): a header row naming loan options (amount, rate, term, ..., fixed-principal yes/no), one loan a row; a missing column or an empty cell starts from the defaults", Completion::Files, "*.csv"},
+    {{"jobs", 0, true}, "N", "threads to compute with (default: every processor)"},
+}};
+// clang-format on
+
+OptionHelp HelpOf(const OwnOption& option) {
+  OptionHelp help{.value = std::string(option.value), .text = std::string(option.help), .completes = option.completes};
+  if (option.known.shortName != 0) help.spellings.push_back(std::string("-") + option.known.shortName);
+  help.spellings.push_back("--" + std::string(option.known.name));
+  if (!option.pattern.empty()) help.words.push_back(std::string(option.pattern));
+  return help;
 }
 
-std::string FormLines() {
-  std::string lines = "  --format " + OutputFormNames("|", "|") + "\n";
-  for (const OutputForm& form : kOutputForms)
-    lines += Paragraph(std::string(form.name) + ": " + std::string(form.help), kHelpIndent);
-  return lines;
+OptionHelp FormatHelp() {
+  OptionHelp help{.spellings = {"--format"},
+                  .value = OutputFormNames("|", "|"),
+                  .completes = Completion::Words,
+                  .literalValue = true};
+  for (const OutputForm& form : kOutputForms) {
+    if (!help.text.empty()) help.text += "\n";
+    help.text += std::string(form.name) + ": " + std::string(form.help);
+    help.words.emplace_back(form.name);
+  }
+  return help;
 }
 
 }  // namespace
@@ -42,10 +60,9 @@ const std::string kScheduleUsageLine = "quarlo schedule [--format " + OutputForm
                                        "[--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
 
 std::vector<KnownOption> ScheduleKnownOptions() {
-  std::vector<KnownOption> known = {
-      {"format", 0, true},          {"crlf", 0, false},   {"output", 'o', true}, {"yes", 0, false},
-      {"no-preferences", 0, false}, {"help", 'h', false}, {"loans", 0, true},    {"jobs", 0, true},
-  };
+  std::vector<KnownOption> known = {{"format", 0, true}};
+  for (const OwnOption& option : kOutputOptions) known.push_back(option.known);
+  for (const OwnOption& option : kRunOptions) known.push_back(option.known);
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
 }
@@ -54,68 +71,40 @@ CommandResult ScheduleUsage(std::string_view mistake) {
   return {kExitUsage, "", UsageLines("schedule", mistake, kScheduleUsageLine)};
 }
 
-std::string ScheduleHelp() {
-  return "Usage: quarlo schedule [OPTION]... FILE.qrl\n"
-         "  or:  quarlo schedule [OPTION]... --amount A --rate R --term N [LOAN OPTION]...\n"
-         "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n"
-         "\n"
-         "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
-         "term left at 0, and writes its amortization schedule to standard output:\n"
-         "the printed report, or its payment rows as CSV. A loan given by options\n"
-         "starts from the preferences, as a new entry window does (QRLPREFS.INI in\n"
-         "the current directory, else ~/.config/quarlo/QRLPREFS.INI); options given\n"
-         "with a FILE change the file's loan.\n"
-         "\n"
-         "Output:\n" +
-         FormLines() +
-         "  --crlf              the report as the printer receives it: PC characters,\n"
-         "                      CR LF line ends and form feeds\n"
-         "  -o, --output FILE   write FILE (replaced whole) instead of standard output;\n"
-         "                      a directory (DIR/) gets one file a loan\n"
-         "  --yes               answer Yes to the entry's questions (a weekend due\n"
-         "                      date, a payment below the interest, an unusual first\n"
-         "                      due date); without it they are answered No\n"
-         "  --no-preferences    start from the built-in defaults, not the preferences\n"
-         "                      file, so the result is the same in every folder\n"
-         "\n"
-         "Many loans:\n"
-         "  FILE.qrl...         any number of loan data files\n"
-         "  --loans FILE.csv    a table of loans (- reads standard input): a header\n"
-         "                      row naming loan options (amount, rate, term, ...,\n"
-         "                      fixed-principal yes/no), one loan a row; a missing\n"
-         "                      column or an empty cell starts from the defaults\n"
-         "  --jobs N            threads to compute with (default: every processor)\n"
-         "  The loans are written in the order given, files first; the CSV's first\n"
-         "  columns name each loan's source (its file, or TABLE row N) and its name;\n"
-         "  the reports follow one another (with --crlf each after a form feed, on a\n"
-         "  page of its own). Loan options given as well change every loan.\n"
-         "\n"
-         "Loan:\n"
-         "  --amount A          loan amount\n"
-         "  --rate R            annual interest rate in percent (below 1: a fraction)\n"
-         "  --term N            term in months (0: worked out from a fixed principal)\n"
-         "  --frequency F       monthly, quarterly, semi-annual, annual, bi-weekly or\n"
-         "                      semi-monthly\n"
-         "  --pair 1-4          semi-monthly days: 1st & 16th, 5th & 20th, 10th & 25th,\n"
-         "                      15th & 30th\n"
-         "  --first-due DATE    first payment, MM/DD/YYYY or YYYY-MM-DD (default: one\n"
-         "                      period after today)\n"
-         "  --payment X         periodic payment (0: worked out from the term)\n"
-         "  --odd-days N        odd days of interest before the first payment\n"
-         "  --funded DATE       date the loan is funded, MM/DD/YYYY or YYYY-MM-DD\n"
-         "                      (default: today)\n"
-         "  --exact-days, --thirty-day-months\n"
-         "                      interest by exact days from the funded date, or by\n"
-         "                      equal 30-day months\n"
-         "  --fixed-principal, --no-fixed-principal\n"
-         "                      the payment is a fixed principal part\n"
-         "  --full-payout, --no-full-payout\n"
-         "                      the last payment pays the loan off in full\n"
-         "  --name TEXT         the name at the head of the schedule\n"
-         "\n"
-         "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
-         "reason on standard error, nothing written), 2 a bad option, 3 of many\n"
-         "loans some refused (each reason on standard error), the others written.\n";
+CommandHelp ScheduleCommandHelp() {
+  CommandHelp help;
+  help.command = "schedule";
+  help.usage =
+      "Usage: quarlo schedule [OPTION]... FILE.qrl\n"
+      "  or:  quarlo schedule [OPTION]... --amount A --rate R --term N [LOAN OPTION]...\n"
+      "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n";
+  help.intro =
+      "Checks a loan as the entry window's Okay does, fills in the payment or the\n"
+      "term left at 0, and writes its amortization schedule to standard output:\n"
+      "the printed report, or its payment rows as CSV. A loan given by options\n"
+      "starts from the preferences, as a new entry window does (QRLPREFS.INI in\n"
+      "the current directory, else ~/.config/quarlo/QRLPREFS.INI); options given\n"
+      "with a FILE change the file's loan.\n";
+  HelpSection output{.title = "Output"};
+  output.options.push_back(FormatHelp());
+  for (const OwnOption& option : kOutputOptions) output.options.push_back(HelpOf(option));
+  HelpSection run{.title = "Many loans", .lead = "  FILE.qrl...         any number of loan data files\n"};
+  for (const OwnOption& option : kRunOptions) run.options.push_back(HelpOf(option));
+  run.note =
+      "  The loans are written in the order given, files first; the CSV's first\n"
+      "  columns name each loan's source (its file, or TABLE row N) and its name;\n"
+      "  the reports follow one another (with --crlf each after a form feed, on a\n"
+      "  page of its own). Loan options given as well change every loan.\n";
+  HelpSection loan{.title = "Loan", .options = LoanOptionHelp()};
+  help.sections = {std::move(output), std::move(run), std::move(loan)};
+  help.epilogue =
+      "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
+      "reason on standard error, nothing written), 2 a bad option, 3 of many\n"
+      "loans some refused (each reason on standard error), the others written.\n";
+  help.operands = {"*.qrl"};
+  return help;
 }
+
+std::string ScheduleHelp() { return HelpText(ScheduleCommandHelp()); }
 
 }  // namespace quarlo::cli

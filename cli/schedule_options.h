@@ -9,6 +9,7 @@
 
 #include "cli/command_options.h"
 #include "cli/command_result.h"
+#include "cli/option_help.h"
 
 namespace quarlo::cli {
 
@@ -21,6 +22,8 @@ extern const std::string kScheduleUsageLine;
 // A bad option: status 2, the mistake and the usage line on standard error.
 CommandResult ScheduleUsage(std::string_view mistake);
 
+// The command's help: its options from their tables, in sections.
+CommandHelp ScheduleCommandHelp();
 // What --help prints.
 std::string ScheduleHelp();
 

@@ -80,6 +80,10 @@ struct EntryFieldSpec {
   // Choice and Check: the option that sets the opposite ("" none), and the
   // values a control can show (a file's other values are passed over).
   std::string_view offOption{};
+  // How --help, the manual page and the shell completion describe the
+  // option: the name of its value ("A", "DATE"; "" for switches) and what
+  // it does, in plain words (for switches, the pair).
+  std::string_view optionValue{}, optionHelp{};
   std::int16_t lowest = 0, highest = 0;
   // Date: the check's message and title when the text is no date.
   std::string_view refusal{}, refusalTitle{};
