@@ -25,6 +25,9 @@ void RefreshScreen() {
 }
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
 void SetHelpHandler(std::function<void()> handler) { App::current().setHelpHandler(std::move(handler)); }
+void SetWindowsChangedHandler(std::function<void()> handler) {
+  App::current().setWindowsChangedHandler(std::move(handler));
+}
 std::vector<ShownWindow> ShownWindows() {
   std::vector<ShownWindow> shown;
   for (const Window* w : App::current().windowsFrontToBack()) shown.push_back({w->name(), w->caption, w->modal()});

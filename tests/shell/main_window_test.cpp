@@ -9,7 +9,6 @@
 #include "shell_fixture.h"
 #include "windows/entry/amort_window.h"
 #include "windows/files/preferences_window.h"
-#include "windows/shared/form_helpers.h"
 #include "windows/shared/print_destination.h"
 
 namespace {
@@ -67,16 +66,23 @@ TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
   EXPECT_EQ(State().dueDays.pairIndex, 1);
 }
 
+// The menu follows the windows however they open and close, with nothing
+// run by hand: each case loads or unloads them.
 TEST_F(ShellTest, MenuEnablingFollowsTheWindowFlags) {
   Start();
   struct Case {
     bool entry, calc;
-  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " calc " << c.calc);
-    State().entryWindowOpen = c.entry;
-    State().calculatorOpen = c.calc;
-    quarlo::UpdateWindowMenus(State());
+    for (auto [window, open] : {std::pair<tk::Window*, bool>{&Amort(), c.entry}, {&Lncalc(), c.calc}}) {
+      if (open)
+        window->load();
+      else
+        window->unload();
+    }
+    ASSERT_EQ(State().entryWindowOpen(), c.entry);
+    ASSERT_EQ(State().calculatorOpen(), c.calc);
     EXPECT_EQ(Item("mnuAmort").enabled, !c.entry);
     EXPECT_EQ(Item("mnuFileSave").enabled, c.entry);
     EXPECT_EQ(Item("mnuFileSaveAs").enabled, c.entry);
@@ -356,6 +362,30 @@ TEST_F(ShellTest, PrintRunsTheOkayStepWithThePrinterChosen) {
   printerChosen = false;
   s.keys({"Alt+F", "p"}).then([&] { printerChosen = Prtwhere().isVisible(); }).key("Esc").run();
   EXPECT_TRUE(printerChosen);
+}
+
+// A closing the user cancels leaves the window open, and the menu with it:
+// at the close box, and after Quit when leaving a field on the way out
+// changed it again (the closing asks once more).
+TEST_F(ShellTest, ACancelledClosingKeepsTheMenuOfAnOpenWindow) {
+  Start();
+  s.key("Alt+Z").run();
+  Amort().txtAmount->setText("1000");
+  s.answer(tk::kCancel).click(1, 5).run();  // the close box
+  EXPECT_TRUE(Amort().isVisible());
+  EXPECT_FALSE(Item("mnuAmort").enabled);
+  Amort().txtAmount->setFocus();
+  Amort().txtAmount->setText("2000");
+  s.answer(tk::kNo).answer(tk::kCancel);
+  Amort().comQuit->userClick();  // the focus still in the amount
+  s.run();
+  ASSERT_EQ(s.boxes().size(), 4u);  // the welcome, the close box's question, Quit's two
+  EXPECT_EQ(s.boxes()[3].request.text, "You have not saved your current input.  Do you want to do so now?");
+  EXPECT_EQ(Amort().txtAmount->text(), "2000.00");
+  EXPECT_TRUE(Amort().isVisible());
+  EXPECT_FALSE(Item("mnuAmort").enabled);
+  EXPECT_TRUE(Item("mnuFileSave").enabled);
+  EXPECT_TRUE(Item("mnuFilePrint").enabled);
 }
 
 TEST_F(ShellTest, ExitClosesTheEntryWindowAndTheMenuFollowsItsClosing) {

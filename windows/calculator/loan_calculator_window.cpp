@@ -13,7 +13,13 @@
 namespace quarlo {
 
 LoanCalculatorWindow::LoanCalculatorWindow(ProgramContext& program, AmortWindow& entryWindow)
-    : tk::Window("Lncalc"), program_(program), amort_(entryWindow) {}
+    : tk::Window("Lncalc"), program_(program), amort_(entryWindow) {
+  program_.state.calculator = this;
+}
+
+LoanCalculatorWindow::~LoanCalculatorWindow() {
+  if (program_.state.calculator == this) program_.state.calculator = nullptr;
+}
 
 ProgramState& LoanCalculatorWindow::State() { return program_.state; }
 
@@ -171,20 +177,9 @@ void LoanCalculatorWindow::cmdClear_Click() {
 }
 
 void LoanCalculatorWindow::cmdQuit_Click() {
-  ProgramState& s = State();
-  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
-  s.calculatorOpen = false;
-  UpdateWindowMenus(s);
   quitting_ = true;
   txtLnAmt->setFocus();
   unload();
-}
-
-void LoanCalculatorWindow::onUnload(bool& /*cancel*/) {
-  ProgramState& s = State();
-  s.calculatorOpen = false;
-  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
-  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

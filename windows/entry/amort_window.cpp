@@ -20,7 +20,13 @@ constexpr const char* kUnsavedOneLine = "You have not saved your current input. 
 
 }  // namespace
 
-AmortWindow::AmortWindow(ProgramContext& program) : tk::Window("Amort"), program_(program) {}
+AmortWindow::AmortWindow(ProgramContext& program) : tk::Window("Amort"), program_(program) {
+  program_.state.entryWindow = this;
+}
+
+AmortWindow::~AmortWindow() {
+  if (program_.state.entryWindow == this) program_.state.entryWindow = nullptr;
+}
 
 ProgramState& AmortWindow::State() { return program_.state; }
 const ProgramState& AmortWindow::State() const { return program_.state; }
@@ -429,18 +435,10 @@ void AmortWindow::comClr_Click() {
 
 void AmortWindow::comQuit_Click() {
   if (!MayDiscardInput(kUnsavedQuestion)) return;
-  ProgramState& s = State();
-  s.unsavedInput = false;
-  EnableAmortizationMenu();
-  s.entryWindowOpen = false;
-  UpdateWindowMenus(s);
+  State().unsavedInput = false;
   quitting_ = true;
   txtName->setFocus();
   unload();
-}
-
-void AmortWindow::EnableAmortizationMenu() {
-  if (tk::MenuItem* amort = State().menu.mnuAmort) amort->enabled = true;
 }
 
 void AmortWindow::onUnload(bool& cancel) {
@@ -448,11 +446,9 @@ void AmortWindow::onUnload(bool& cancel) {
   if (s.unsavedInput) {
     const int answer = tk::MsgBox(kUnsavedOneLine, tk::kYesNoCancel, "CAUTION");
     if (answer != tk::kNo) {
-      cancel = true;
       // The window stays open, even when Quit had already said it would
       // close (leaving a field on the way can change its text again).
-      s.entryWindowOpen = true;
-      UpdateWindowMenus(s);
+      cancel = true;
       if (answer == tk::kYes)
         SaveLoanFile();
       else
@@ -462,9 +458,6 @@ void AmortWindow::onUnload(bool& cancel) {
   }
   s.unsavedInput = false;
   s.currentFileSpec.clear();
-  s.entryWindowOpen = false;
-  EnableAmortizationMenu();
-  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

@@ -29,7 +29,9 @@ struct CalculatorHandOver {
 
 class AmortWindow : public tk::Window {
  public:
+  // The program's entry window: `program` knows it as such.
   explicit AmortWindow(ProgramContext& program);
+  ~AmortWindow() override;
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::TextBox> txtName;
@@ -138,7 +140,6 @@ class AmortWindow : public tk::Window {
   // The control bound to an entry field (Choice: the option `index`).
   tk::Control& ControlOf(EntryField field, int index = -1) const;
   tk::TextBox& TextBoxOf(const EntryFieldSpec& spec) const;
-  void buildFields();
   void buildOptions();
   void setKeys();
   void setTextBoxHandlers();
@@ -161,7 +162,6 @@ class AmortWindow : public tk::Window {
   // Asks whether to save unsaved input first: true when the caller may go
   // on (No), false when it must stop (Yes has saved or Cancel).
   bool MayDiscardInput(const std::string& question);
-  void EnableAmortizationMenu();
 
   ProgramContext& program_;
   std::string savedText_;        // the text a text box had when it gained the focus

@@ -96,7 +96,7 @@ bool AmortWindow::WriteLoanFile(const std::string& path) {
 
 std::optional<std::string> AmortWindow::SaveRecoveryFile() {
   const ProgramState& s = State();
-  if (!s.unsavedInput || !s.entryWindowOpen || !isLoaded()) return std::nullopt;
+  if (!s.unsavedInput || !isLoaded()) return std::nullopt;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -129,11 +129,8 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   const files::LoanFileFields& f = *read.fields;
   s.currentFileStamp = read.stamp;
   s.unsavedInput = false;
-  if (!s.entryWindowOpen || !isLoaded()) {
-    s.entryWindowOpen = true;
-    UpdateWindowMenus(s);
-    load();
-  }
+  // Opened hidden when it is closed; the menu follows it.
+  if (!isLoaded()) load();
   // While the file is read in, the first due date it gives becomes the one
   // the window works with. What a field cannot take is passed over.
   readingFile_ = true;
@@ -167,7 +164,6 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   }
   lblSMDt->visible = f.frequency == static_cast<int>(PaymentFrequency::SemiMonthly);
   readingFile_ = false;
-  if (tk::MenuItem* amort = s.menu.mnuAmort) amort->enabled = false;
   program_.PLSWAIT().unload();
   show();
   s.unsavedInput = false;

@@ -11,7 +11,7 @@
 namespace quarlo {
 
 bool FileCommands::EntryWindowOpen() {
-  if (program_.state.entryWindowOpen) return true;
+  if (amort_.isLoaded()) return true;
   tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly, "UNABLE TO PROCEED");
   return false;
 }

@@ -11,21 +11,10 @@
 #include "loan/loan_terms.h"
 
 namespace tk {
-class MenuItem;
+class Window;
 }
 
 namespace quarlo {
-
-// The main menu's items that follow the open windows, by name, set when the
-// main window builds its menu and cleared when it goes.
-struct MainMenuItems {
-  tk::MenuItem* mnuFileSave = nullptr;
-  tk::MenuItem* mnuFileSaveAs = nullptr;
-  tk::MenuItem* mnuFilePrint = nullptr;
-  tk::MenuItem* mnuFileDisplay = nullptr;
-  tk::MenuItem* mnuAmort = nullptr;
-  tk::MenuItem* mnuCalc = nullptr;
-};
 
 struct ProgramState {
   bool unsavedInput = false;    // the entry window holds changes not yet saved
@@ -34,16 +23,19 @@ struct ProgramState {
   // over another program's changes is asked about first.
   files::FileStamp currentFileStamp;
   std::string lastFileSpec;  // the last file-dialog result, then the full path
-  bool entryWindowOpen = false;
-  bool calculatorOpen = false;
-  bool monoDisplay = false;  // the mono desktop scheme is in force
-  std::string commandLine;   // as typed after the program name
+  // The entry window and the calculator, as they made themselves known:
+  // what the menu and the commands ask of them is whether they are open.
+  const tk::Window* entryWindow = nullptr;
+  const tk::Window* calculator = nullptr;
+  bool entryWindowOpen() const;  // the entry window is loaded
+  bool calculatorOpen() const;   // the calculator is loaded
+  bool monoDisplay = false;      // the mono desktop scheme is in force
+  std::string commandLine;       // as typed after the program name
   ProgramDefaults defaults;
   SemiMonthlyDueDays dueDays;         // the semi-monthly pair, for the whole run
   LoanTerms terms;                    // the loan as the last Okay completed it
   DueDateWalk walk;                   // serial: the first due date the entry window works with
   std::int16_t printDestination = 0;  // -1 no output, 0 screen, 1 printer
-  MainMenuItems menu;
 
   // The colours for reversed liquid-crystal screens were asked for.
   bool LcdScheme() const;

@@ -252,7 +252,7 @@ TEST_F(EntryTest, ClearAndQuitAskFirstWhenInputIsUnsaved) {
       EXPECT_EQ(w.txtAmount->text(), c.changed ? "0.00" : "5000");
     } else {
       EXPECT_EQ(w.isLoaded(), !c.changed);
-      EXPECT_EQ(State().entryWindowOpen, !c.changed);
+      EXPECT_EQ(State().entryWindowOpen(), !c.changed);
     }
     EXPECT_EQ(State().unsavedInput, !c.changed);
     State().unsavedInput = false;  // so that the window closes without asking
@@ -343,7 +343,7 @@ TEST_F(EntryTest, ClosingAsksOnOneLineAndCancelKeepsTheWindow) {
   EXPECT_EQ(s.boxes()[0].request.text, "You have not saved your current input.  Do you want to do so now?");
   s.answer(tk::kNo);
   EXPECT_TRUE(w.unload());
-  EXPECT_FALSE(State().entryWindowOpen);
+  EXPECT_FALSE(State().entryWindowOpen());
   EXPECT_FALSE(State().unsavedInput);
 }
 

@@ -74,7 +74,7 @@ TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
       "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
   Amort().ReadLoanFile(PathOf("LOAN.QRL"));
   s.run();
-  EXPECT_TRUE(State().entryWindowOpen);
+  EXPECT_TRUE(State().entryWindowOpen());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.txtAmount->text(), "500.00");
   EXPECT_TRUE(w.optFreq[2]->value());
