@@ -1,5 +1,6 @@
 #include "entry/loan_entry.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "loan/calendar.h"
@@ -56,23 +57,58 @@ LoanEntry NewEntry(const ProgramDefaults& defaults) {
   return entry;
 }
 
+std::string FileTextOf(const EntryFieldSpec& spec, const files::LoanFileFields& file) {
+  if (spec.fileText) return file.*spec.fileText;
+  if (const std::string* value = file.Value(spec.fileKey)) return *value;
+  return std::string(spec.fileDefault);
+}
+
+std::optional<std::int16_t> FileNumberOf(const EntryFieldSpec& spec, const files::LoanFileFields& file) {
+  if (spec.fileNumber) return file.*spec.fileNumber;
+  const std::string* value = file.Value(spec.fileKey);
+  const std::string_view text = value ? std::string_view(*value) : spec.fileDefault;
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < -32768 || number > 32767)
+    return std::nullopt;
+  return static_cast<std::int16_t>(number);
+}
+
+void PutInFile(const EntryFieldSpec& spec, const LoanEntry& entry, files::LoanFileFields& file) {
+  if (spec.text && spec.fileText) file.*spec.fileText = entry.*spec.text;
+  if (spec.number && spec.fileNumber) file.*spec.fileNumber = entry.*spec.number;
+  if (spec.fileKey.empty()) return;
+  const std::string value = spec.text ? entry.*spec.text : std::to_string(entry.*spec.number);
+  if (value != spec.fileDefault) file.SetValue(spec.fileKey, value);
+}
+
 LoanEntry EntryOfLoanFile(const files::LoanFileFields& file, LoanEntry base) {
   for (const EntryFieldSpec& spec : kEntryFields) {
-    if (spec.text && spec.fileText) base.*spec.text = file.*spec.fileText;
-    if (spec.number && spec.fileNumber && ShowsValue(spec, file.*spec.fileNumber))
-      base.*spec.number = file.*spec.fileNumber;
+    const bool kept = spec.fileText || spec.fileNumber || !spec.fileKey.empty();
+    if (!kept) continue;
+    if (spec.text) base.*spec.text = FileTextOf(spec, file);
+    if (spec.number)
+      if (const auto number = FileNumberOf(spec, file); number && ShowsValue(spec, *number))
+        base.*spec.number = *number;
   }
   return base;
 }
 
 files::LoanFileFields LoanFileOfEntry(const LoanEntry& entry, std::int16_t pairIndex) {
   files::LoanFileFields file;
-  for (const EntryFieldSpec& spec : kEntryFields) {
-    if (spec.text && spec.fileText) file.*spec.fileText = entry.*spec.text;
-    if (spec.number && spec.fileNumber) file.*spec.fileNumber = entry.*spec.number;
-  }
+  for (const EntryFieldSpec& spec : kEntryFields) PutInFile(spec, entry, file);
   file.pairIndex = pairIndex;
   return file;
+}
+
+std::vector<files::LoanFileValue> UnknownFileValues(const files::LoanFileFields& file) {
+  std::vector<files::LoanFileValue> unknown;
+  for (const files::LoanFileValue& value : file.values) {
+    bool known = false;
+    for (const EntryFieldSpec& spec : kEntryFields) known = known || spec.fileKey == value.key;
+    if (!known) unknown.push_back(value);
+  }
+  return unknown;
 }
 
 }  // namespace quarlo

@@ -70,13 +70,16 @@ LoanEntry AmortWindow::Entry() const {
 }
 
 files::LoanFileFields AmortWindow::LoanFileFields() const {
-  return LoanFileOfEntry(Entry(), State().dueDays.pairIndex);
+  files::LoanFileFields file = LoanFileOfEntry(Entry(), State().dueDays.pairIndex);
+  file.values.insert(file.values.end(), keptFileValues_.begin(), keptFileValues_.end());
+  return file;
 }
 
 void AmortWindow::build() {
   using tk::Align;
   printRequested_ = quitting_ = readingFile_ = false;
   handOver_.reset();
+  keptFileValues_.clear();
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
            .fg = tk::kBlack});
@@ -401,6 +404,7 @@ void AmortWindow::comClr_Click() {
   ProgramState& s = State();
   s.unsavedInput = false;
   s.currentFileSpec.clear();
+  keptFileValues_.clear();  // a new loan
   silent = true;
   ApplyDefaults();
   txtName->setText("");

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "entry/loan_entry.h"
 #include "loan/loan_terms.h"
@@ -91,7 +92,8 @@ class AmortWindow : public tk::Window {
   const std::optional<PaymentInterval>& PendingHandOver() const { return handOver_; }
 
   // The entry as the fields show it, and its loan data file. The day pair
-  // is the program's.
+  // is the program's; the values of the file read last that this program
+  // does not know go with it.
   LoanEntry Entry() const;
   files::LoanFileFields LoanFileFields() const;
 
@@ -169,6 +171,7 @@ class AmortWindow : public tk::Window {
   bool quitting_ = false;        // Quit puts the focus on the name only on the way out
   bool readingFile_ = false;     // a loan file is being read into the fields
   std::optional<PaymentInterval> handOver_;
+  std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
 };
 
 // The unsaved-input question of Clear, Quit and the exit.

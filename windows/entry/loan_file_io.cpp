@@ -136,23 +136,28 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   readingFile_ = true;
   // The method first: switching it rewrites the first due date and starts
   // the odd days from 0, and the file's own texts must stand.
+  // A choice or box value the window has a button or a box value for; -1 none.
+  const auto shown = [&f](const EntryFieldSpec& spec) -> int {
+    const std::optional<std::int16_t> number = FileNumberOf(spec, f);
+    return number.has_value() && ShowsValue(spec, number.value()) ? number.value() : -1;
+  };
   const EntryFieldSpec& method = SpecOf(EntryField::Method);
-  if (ShowsValue(method, f.*method.fileNumber))
-    static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, f.*method.fileNumber)).setValue(true);
+  if (const int chosen = shown(method); chosen >= 0)
+    static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, chosen)).setValue(true);
   for (const EntryFieldSpec& spec : kEntryFields) {
+    const int number = spec.kind == EntryFieldKind::Check || spec.kind == EntryFieldKind::Choice ? shown(spec) : -1;
     switch (spec.kind) {
       case EntryFieldKind::Text:
       case EntryFieldKind::Number:
       case EntryFieldKind::Date:
-        TextBoxOf(spec).setText(f.*spec.fileText);
+        TextBoxOf(spec).setText(FileTextOf(spec, f));
         break;
       case EntryFieldKind::Check:
-        if (ShowsValue(spec, f.*spec.fileNumber))
-          static_cast<tk::CheckBox&>(ControlOf(spec.field)).setValue(f.*spec.fileNumber);
+        if (number >= 0) static_cast<tk::CheckBox&>(ControlOf(spec.field)).setValue(number);
         break;
       case EntryFieldKind::Choice:
-        if (spec.field != EntryField::Method && ShowsValue(spec, f.*spec.fileNumber))
-          static_cast<tk::OptionButton&>(ControlOf(spec.field, f.*spec.fileNumber)).setValue(true);
+        if (spec.field != EntryField::Method && number >= 0)
+          static_cast<tk::OptionButton&>(ControlOf(spec.field, number)).setValue(true);
         break;
       case EntryFieldKind::DayPair:
         // The days go with the pair, so the label and the walk name the
@@ -164,6 +169,9 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   }
   lblSMDt->visible = f.frequency == static_cast<int>(PaymentFrequency::SemiMonthly);
   readingFile_ = false;
+  // What this program does not know of the loan goes back into the file
+  // when the loan is saved.
+  keptFileValues_ = UnknownFileValues(f);
   program_.PLSWAIT().unload();
   show();
   s.unsavedInput = false;
