@@ -96,7 +96,7 @@ void Quarlo::build() {
 void Quarlo::onLoad() {
   ProgramState& s = program_.state();
   // A display without colours counts as a monochrome adapter.
-  s.monoDisplay = !tk::HasColour();
+  monoDisplay = !tk::HasColour();
   SetDisplayMode("loading");
   if (s.LcdScheme()) {
     // Reversed liquid-crystal screens: bright access keys, no shadows, a
@@ -134,19 +134,18 @@ void Quarlo::onLoad() {
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {
-  ProgramState& s = program_.state();
   if (mode == "quitting")
-    s.monoDisplay = true;
+    monoDisplay = true;
   else if (mode != "loading")
-    s.monoDisplay = !s.monoDisplay;
+    monoDisplay = !monoDisplay;
   // Hidden and shown again, so the whole screen is drawn anew.
   tk::HideAll();
-  tk::SetAppearance(tk::kDesktopBack, s.monoDisplay ? tk::kBlack : tk::kBlue);
+  tk::SetAppearance(tk::kDesktopBack, monoDisplay ? tk::kBlack : tk::kBlue);
   tk::SetAppearance(tk::kDesktopFore, tk::kLightGrey);
   tk::SetAppearance(tk::kDesktopPattern, ' ');
-  tk::SetAppearance(tk::kThreeD, s.monoDisplay ? 0 : 1);
+  tk::SetAppearance(tk::kThreeD, monoDisplay ? 0 : 1);
   // The caption names the scheme the toggle switches to.
-  if (mnuFileDisplay) mnuFileDisplay->caption = s.monoDisplay ? "Color &Display" : "Mono &Display";
+  if (mnuFileDisplay) mnuFileDisplay->caption = monoDisplay ? "Color &Display" : "Mono &Display";
   cls();
   if (mode != "quitting") tk::ShowAll();
 }

@@ -15,6 +15,8 @@ class Quarlo : public tk::Window {
   explicit Quarlo(Program& program);
   ~Quarlo() override;
 
+  bool monoDisplay = false;  // the mono desktop scheme is in force
+
   // "loading" applies the scheme of monoDisplay, "quitting" the mono scheme
   // for the exit, anything else switches between the two.
   void SetDisplayMode(const std::string& mode);

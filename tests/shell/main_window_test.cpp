@@ -135,17 +135,17 @@ TEST_F(ShellTest, HelpMenuAndExitSubMenuShowTheirCaptions) {
 
 TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {
   Start();
-  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_FALSE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
   s.keys({"Alt+F", "d"}).run();
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
   EXPECT_EQ(s.app.appearance(tk::kThreeD), 0);
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 0);
   EXPECT_TRUE(main.isVisible());
   EXPECT_EQ(s.text(15, 29, 22), "║    Version 2.0     ║");  // repainted
   s.keys({"Alt+F", "d"}).run();
-  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_FALSE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 1);
   EXPECT_EQ(s.app.appearance(tk::kThreeD), 1);
@@ -154,7 +154,7 @@ TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {
 TEST_F(ShellTest, AMonochromeDisplayStartsInTheMonoScheme) {
   s.backend.colour = false;
   Start();
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
 }
 
@@ -186,7 +186,7 @@ TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
   s.keys({"Alt+F", "x", "y"}).run();
   EXPECT_FALSE(main.isLoaded());
   EXPECT_TRUE(s.app.inTextScreen());
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(s.cell(12, 40).bg, 0);
   EXPECT_EQ(s.row(12), "");
 }

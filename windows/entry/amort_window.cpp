@@ -197,7 +197,7 @@ void AmortWindow::setTextBoxHandlers() {
     if (!silent) State().unsavedInput = true;
     // A loan file being read sets the first due date the window works with.
     if (readingFile_)
-      if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
+      if (auto day = ParseDate(txtPymt1->text())) walk.serial = *day;
   };
 }
 
@@ -225,7 +225,7 @@ void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec)
   if (LeavingForClearOrQuit()) return;  // the entry is about to be thrown away
   if (auto day = ReadEntryDate(field.text())) {
     field.setText(FormatDate(*day));
-    if (spec.field == EntryField::FirstDue) State().walk.serial = *day;
+    if (spec.field == EntryField::FirstDue) walk.serial = *day;
     return;
   }
   if (spec.beepOnRefusal) tk::Beep();
@@ -275,11 +275,11 @@ void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   ProgramState& s = State();
   const PaymentFrequency f = SelectedFrequency();
   try {
-    NewLoanFirstDueDate(s.walk, s.dueDays, base, f, LookupFrequency(f).intervalCount);
+    NewLoanFirstDueDate(walk, s.dueDays, base, f, LookupFrequency(f).intervalCount);
   } catch (const CalendarError&) {
     // A base at the calendar's end has no period after it: the base itself
     // stands in, a date the user can see and mend.
-    TakeDate(s.walk, base);
+    TakeDate(walk, base);
   }
 }
 
@@ -296,7 +296,7 @@ void AmortWindow::onLoad() {
     if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
     SelectDueDays();
   }
-  txtPymt1->setText(FormatDate(s.walk.serial));
+  txtPymt1->setText(FormatDate(walk.serial));
   silent = false;
 }
 
@@ -317,7 +317,7 @@ void AmortWindow::ApplyDefaults() {
   }
   if (ReadLeadingNumber(txtPymt1->text()) == 0) {
     ProposeFirstDueDate(FundedDate());
-    txtPymt1->setText(FormatDate(s.walk.serial));
+    txtPymt1->setText(FormatDate(walk.serial));
   }
   chkFix->setValue(start.fixedPrincipal);
   chkBalDue->setValue(start.fullPayout);
@@ -381,12 +381,12 @@ void AmortWindow::TakeCalculatorHandOver() {
     silent = wasSilent;
   }
   try {
-    NewLoanFirstDueDate(s.walk, s.dueDays, FundedDate(), SelectedFrequency(), intervalCount);
+    NewLoanFirstDueDate(walk, s.dueDays, FundedDate(), SelectedFrequency(), intervalCount);
   } catch (const CalendarError& e) {
     tk::MsgBox(e.what(), tk::kOkOnly, "ERROR");
     return;
   }
-  txtPymt1->setText(FormatDate(s.walk.serial));
+  txtPymt1->setText(FormatDate(walk.serial));
 }
 
 bool AmortWindow::MayDiscardInput(const std::string& question) {
@@ -415,19 +415,19 @@ void AmortWindow::comClr_Click() {
   // last aimed at.
   const DayNumber today = Today();
   const PaymentFrequency f = SelectedFrequency();
-  s.walk.baseMonth = MonthOf(today);
-  s.walk.baseDay = DayOf(today);
-  s.walk.year = YearOf(today);
+  walk.baseMonth = MonthOf(today);
+  walk.baseDay = DayOf(today);
+  walk.year = YearOf(today);
   try {
-    StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
-    if (f == PaymentFrequency::SemiMonthly && s.walk.serial <= today) {
+    StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+    if (f == PaymentFrequency::SemiMonthly && walk.serial <= today) {
       // The pair's other day of this month is past (or today): a loan
       // funded today first falls due on the next one.
-      s.walk.baseMonth = s.walk.month;
-      s.walk.baseDay = s.walk.day;
-      StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+      walk.baseMonth = walk.month;
+      walk.baseDay = walk.day;
+      StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
     }
-    txtPymt1->setText(FormatDate(s.walk.serial));
+    txtPymt1->setText(FormatDate(walk.serial));
   } catch (const CalendarError&) {
     txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
   }

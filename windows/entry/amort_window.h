@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "entry/loan_entry.h"
+#include "files/file_stamp.h"
+#include "loan/due_dates.h"
 #include "loan/loan_terms.h"
 #include "toolkit/window.h"
 
@@ -67,6 +69,14 @@ class AmortWindow : public tk::Window {
   // Set while the program fills the fields itself: changes then do not count
   // as unsaved input and the due-days choice does not ask.
   bool silent = false;
+
+  // The window's own state, kept while it is closed too.
+  LoanTerms terms;                    // the loan as the last Okay completed it
+  DueDateWalk walk;                   // serial: the first due date the window works with
+  std::int16_t printDestination = 0;  // -1 no output, 0 screen, 1 printer
+  // The loan file as this program last read or wrote it, so that a save
+  // over another program's changes is asked about first.
+  files::FileStamp currentFileStamp;
 
   // Fills the window from the program's defaults.
   void ApplyDefaults();

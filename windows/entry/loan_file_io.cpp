@@ -79,7 +79,7 @@ bool AmortWindow::WriteLoanFile(const std::string& path) {
   ProgramState& s = State();
   files::FileStamp written;
   const int error = files::WriteLoanFields(path, LoanFileFields(), &written);
-  if (error == 0) s.currentFileStamp = written;
+  if (error == 0) currentFileStamp = written;
   if (error != 0) {
     tk::Beep();
     program_.PLSWAIT().unload();
@@ -109,7 +109,7 @@ std::optional<std::string> AmortWindow::SaveRecoveryFile() {
 }
 
 bool AmortWindow::ConfirmReplacingAChangedFile(const std::string& path) {
-  if (!files::ChangedOnDisk(State().currentFileStamp, path)) return true;
+  if (!files::ChangedOnDisk(currentFileStamp, path)) return true;
   return tk::MsgBox(files::ChangedOnDiskQuestion(path), tk::kYesNo | tk::kDefaultButton2,
                     std::string(files::kChangedOnDiskTitle)) == tk::kYes;
 }
@@ -127,7 +127,7 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
     return false;
   }
   const files::LoanFileFields& f = *read.fields;
-  s.currentFileStamp = read.stamp;
+  currentFileStamp = read.stamp;
   s.unsavedInput = false;
   // Opened hidden when it is closed; the menu follows it.
   if (!isLoaded()) load();

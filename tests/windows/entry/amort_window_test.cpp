@@ -17,7 +17,7 @@ TEST_F(EntryTest, StartsFromTheDefaultsWithTheNormalFirstDueDate) {
   EXPECT_EQ(w.txtAmount->text(), "0.00");
   EXPECT_EQ(w.txtStartDt->text(), "02/06/1996");
   EXPECT_EQ(w.txtPymt1->text(), "03/06/1996");  // one month after today
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(1996, 3, 6));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 3, 6));
   EXPECT_TRUE(w.optFreq[1]->value());
   EXPECT_TRUE(w.optCalc[0]->value());
   EXPECT_TRUE(w.txtOdd->visible);
@@ -114,7 +114,7 @@ TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
     EXPECT_EQ(field->text(), c.shown);
   }
   EXPECT_TRUE(State().unsavedInput);
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(2005, 3, 15));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(2005, 3, 15));
   EXPECT_TRUE(s.boxes().empty());
 }
 

@@ -66,7 +66,7 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
   EXPECT_FALSE(State().unsavedInput);  // reading is no change of the user's
   EXPECT_TRUE(w.lblSMDt->visible);
   EXPECT_EQ(w.lblSMDt->caption(), "10th && 25th");  // the pair the file keeps
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(1996, 3, 10));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 3, 10));
   EXPECT_TRUE(s.boxes().empty());
 }
 

@@ -102,7 +102,7 @@ TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
     EXPECT_EQ(w.txtTerm->text(), c.term);
     EXPECT_EQ(w.txtPymt->text(), c.payment);
     EXPECT_TRUE(s.boxes().empty());
-    EXPECT_EQ(State().printDestination, -1);  // cancelled: no output
+    EXPECT_EQ(Amort().printDestination, -1);  // cancelled: no output
     EXPECT_EQ(Focused(), "txtName");
     State().unsavedInput = false;
     w.unload();
@@ -210,7 +210,7 @@ TEST_F(OkayTest, TheScheduleOnTheScreenPausesAndGivesTheWindowBack) {
   EXPECT_FALSE(s.app.inTextScreen());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Focused(), "txtName");
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), tk::kDarkGrey);
 }
 
@@ -253,7 +253,7 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
       golden::MatchesGolden(QUARLO_GOLDEN_DIR "/printed_schedule.txt", Get("SCHED.TXT"), golden::Refresh::Never));
   EXPECT_TRUE(noticeShown);
   EXPECT_FALSE(Frmprntg().isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
   EXPECT_EQ(Focused(), "txtName");
   EXPECT_TRUE(s.boxes().empty());
 }
@@ -291,7 +291,7 @@ TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
             "The Printer is not ready!\r\n" + PathOf("no-such-dir/lp") + ": No such file or directory");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
 }
 
 }  // namespace
