@@ -47,7 +47,7 @@ void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.
   // clang-format off
   declare({.caption = "VORLAMI", .at = {0, 0}, .size = {25, 80}, .bg = tk::kBlue, .fg = tk::kYellow,
-           .controlBox = false, .alwaysAtBack = true});
+           .controlBox = false, .alwaysAtBack = true, .helpTopic = "Contents"});
   // clang-format on
 
   // The items that follow the open windows say so as they are declared;

@@ -30,7 +30,8 @@ void SetWindowsChangedHandler(std::function<void()> handler) {
 }
 std::vector<ShownWindow> ShownWindows() {
   std::vector<ShownWindow> shown;
-  for (const Window* w : App::current().windowsFrontToBack()) shown.push_back({w->name(), w->caption, w->modal()});
+  for (const Window* w : App::current().windowsFrontToBack())
+    shown.push_back({w->name(), w->caption, w->helpTopic, w->modal()});
   return shown;
 }
 void SetEndHandler(std::function<std::string(int)> handler) { App::current().setEndHandler(std::move(handler)); }

@@ -57,7 +57,8 @@ void SetWindowsChangedHandler(std::function<void()> handler);
 struct ShownWindow {
   std::string name;
   std::string caption;
-  bool modal = false;  // waiting for an answer; the ones behind it wait too
+  std::string helpTopic;  // as the window declares it ("" none)
+  bool modal = false;     // waiting for an answer; the ones behind it wait too
 };
 // The visible windows from the one in front (the modal window waiting, else
 // the active one) to the one furthest back.

@@ -26,7 +26,8 @@ ProgramState& LoanCalculatorWindow::State() { return program_.state; }
 void LoanCalculatorWindow::build() {
   quitting_ = false;
   // clang-format off
-  declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack});
+  declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack,
+           .helpTopic = "Loan Calculator"});
   // clang-format on
   buildFields();
   buildFrequencies();

@@ -82,7 +82,7 @@ void AmortWindow::build() {
   keptFileValues_.clear();
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
-           .fg = tk::kBlack});
+           .fg = tk::kBlack, .helpTopic = "Amortization Schedule"});
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 6}, .tab = 0, .caption = "&Name:", .align = Align::Right});
   txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 9}, .size = {1, 48}, .tab = 1, .bg = tk::kWhite});
   picCalcInt = &put<tk::PictureBox>({.name = "picCalcInt", .at = {1, 2}, .size = {3, 56}, .tab = 2});

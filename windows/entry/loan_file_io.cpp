@@ -40,23 +40,23 @@ std::string TitleOf(const files::LoanFileFailure& failure) {
   return tk::ErrorDescription(tk::RuntimeError::DeviceIOError);
 }
 
-std::pair<std::string, std::string> SplitSpec(const std::string& spec) {
-  const auto bar = spec.find('|');
-  if (bar == std::string::npos) return {"", ""};
-  return {spec.substr(0, bar), spec.substr(bar + 1)};
-}
-
 }  // namespace
 
+std::pair<std::string, std::string> SplitFileSpec(const std::string& fileSpec) {
+  const auto bar = fileSpec.find('|');
+  if (bar == std::string::npos) return {"", ""};
+  return {fileSpec.substr(0, bar), fileSpec.substr(bar + 1)};
+}
+
 std::string FullPathOf(const std::string& fileSpec) {
-  auto [dir, name] = SplitSpec(fileSpec);
+  auto [dir, name] = SplitFileSpec(fileSpec);
   if (dir.empty() || dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
 
 void AmortWindow::SaveLoanFile() {
   ProgramState& s = State();
-  auto [dir, name] = SplitSpec(s.currentFileSpec);
+  auto [dir, name] = SplitFileSpec(s.currentFileSpec);
   if (name.empty()) name = "*.QRL";
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;

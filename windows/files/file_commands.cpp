@@ -28,9 +28,7 @@ void FileCommands::FileOpenCommand() {
     // flag itself; until then the window still holds it, so a cancelled
     // dialog or a file that cannot be read leaves it unsaved.
   }
-  const auto bar = s.currentFileSpec.find('|');
-  std::string dir = bar == std::string::npos ? "" : s.currentFileSpec.substr(0, bar);
-  std::string name = bar == std::string::npos ? "" : s.currentFileSpec.substr(bar + 1);
+  auto [dir, name] = SplitFileSpec(s.currentFileSpec);
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;
   const std::string spec =

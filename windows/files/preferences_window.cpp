@@ -37,7 +37,7 @@ std::string SaveFailureText(int osError) {
 void PreferencesWindow::build() {
   // clang-format off
   declare({.caption = "Program Preferences (defaults)", .at = {0, 3}, .size = {22, 73}, .bg = tk::kCyan,
-           .fg = tk::kBlack});
+           .fg = tk::kBlack, .helpTopic = "Program Preferences"});
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 23}, .tab = 0,
                             .caption = "Company/Lender's &Name:", .align = tk::Align::Right});
   txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 25}, .size = {1, 43}, .tab = 1, .bg = tk::kWhite});
