@@ -4,8 +4,10 @@
 
 namespace quarlo::cli {
 
+namespace {
+
 // clang-format off
-const std::array<OutputForm, 3> kOutputForms{{
+constexpr OutputForm kForms[] = {
     {.name = "text", .extension = ".txt", .write = WriteReport,
      .help = "the printed report (the default)"},
     {.name = "csv", .extension = ".csv", .header = kBatchCsvHeader, .write = WriteCsv,
@@ -14,8 +16,12 @@ const std::array<OutputForm, 3> kOutputForms{{
     {.name = "summary", .extension = ".csv", .header = kSummaryHeader, .manyLoans = true, .write = WriteSummary,
      .help = "one CSV row a loan: source, name, amount, rate, frequency, payments, payment, total interest, "
              "total paid, last due date"},
-}};
+};
 // clang-format on
+
+}  // namespace
+
+const std::span<const OutputForm> kOutputForms{kForms};
 
 const OutputForm* FindOutputForm(std::string_view name) {
   for (const OutputForm& form : kOutputForms)

@@ -6,8 +6,8 @@
 // writer (cli/form_writers.h).
 #pragma once
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,7 +48,7 @@ struct OutputForm {
 };
 
 // In the order --help names them; the first is the default.
-extern const std::array<OutputForm, 3> kOutputForms;
+extern const std::span<const OutputForm> kOutputForms;
 
 // The form of that name (exactly as --format spells it), if any.
 const OutputForm* FindOutputForm(std::string_view name);
