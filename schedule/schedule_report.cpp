@@ -48,8 +48,28 @@ std::string Centred(std::string_view text) {
   return Blanks(blanks) + std::string(text);
 }
 
-// The plan in words, as many lines as it takes within the report's width,
-// broken between words: "Payment plan: no payments in Jul, Aug; ...".
+// Greedy lines of at most `width` characters, broken at blanks.
+void WrapWords(std::string_view text, std::size_t width, std::vector<std::string>& lines) {
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) blank = text.size();
+    const std::string_view word = text.substr(from, blank - from);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    from = blank + 1;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+}
+
+// The plan in words, "Payment plan: no payments in Jul, Aug; ...", on as
+// many lines of the report's width as it takes, broken between its parts
+// (and within a part only when it is wider than a line).
 std::vector<std::string> PlanLines(const PaymentPlan& plan) {
   std::vector<std::string> parts;
   if (SkipsAnyMonth(plan)) {
@@ -60,34 +80,26 @@ std::vector<std::string> PlanLines(const PaymentPlan& plan) {
   }
   const auto amount = [](double x) { return FormatNumber(x, "##,######.00"); };
   if (plan.extra.payment != 0)
-    parts.push_back("extra principal of " + amount(plan.extra.amount) + " with payment " +
+    parts.push_back("extra principal " + amount(plan.extra.amount) + " with payment " +
                     std::to_string(plan.extra.payment));
   if (plan.extraFrom.payment != 0)
-    parts.push_back("extra principal of " + amount(plan.extraFrom.amount) + " with every payment from " +
+    parts.push_back("extra principal " + amount(plan.extraFrom.amount) + " with every payment from " +
                     std::to_string(plan.extraFrom.payment) + " on");
   if (plan.balloonPayment != 0) parts.push_back("balloon with payment " + std::to_string(plan.balloonPayment));
   if (plan.interestOnlyPayments == 1) parts.push_back("interest only for the first payment");
   if (plan.interestOnlyPayments > 1)
     parts.push_back("interest only for the first " + std::to_string(plan.interestOnlyPayments) + " payments");
 
-  std::string text = "Payment plan: ";
-  for (std::size_t k = 0; k < parts.size(); ++k) text += (k == 0 ? "" : "; ") + parts[k];
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t blank = text.find(' ', from);
-    if (blank == std::string::npos) blank = text.size();
-    const std::string_view word = std::string_view(text).substr(from, blank - from);
-    if (!line.empty() && line.size() + 1 + word.size() > kPlanLineWidth) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line += word;
-    from = blank + 1;
+  std::vector<std::string> byParts;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string piece = (k == 0 ? "Payment plan: " : "") + parts[k] + (k + 1 < parts.size() ? ";" : "");
+    if (!byParts.empty() && byParts.back().size() + 1 + piece.size() <= kPlanLineWidth)
+      byParts.back() += " " + piece;
+    else
+      byParts.push_back(piece);
   }
-  if (!line.empty()) lines.push_back(std::move(line));
+  std::vector<std::string> lines;
+  for (const std::string& line : byParts) WrapWords(line, kPlanLineWidth, lines);
   return lines;
 }
 
