@@ -12,9 +12,9 @@
 namespace quarlo {
 
 void PrintTo(EntryField control, std::ostream* out) {
-  static const char* const names[] = {"Name",    "Amount",   "Rate",    "Term",           "Frequency",
-                                      "DayPair", "FirstDue", "Payment", "FixedPrincipal", "FullPayout",
-                                      "OddDays", "Funded",   "Method",  "Plan"};
+  static const char* const names[] = {"Name",     "Amount",  "Rate",           "Term",       "Frequency", "DayPair",
+                                      "FirstDue", "Payment", "FixedPrincipal", "FullPayout", "OddDays",   "Funded",
+                                      "Method",   "Plan"};
   *out << names[static_cast<int>(control)];
 }
 

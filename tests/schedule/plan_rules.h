@@ -1,8 +1,10 @@
 // The rules every schedule of a loan with a payment plan keeps, checked on
 // what generation hands over: for the schedule tests' table of loans and for
-// the Okay step's fuzz target. They hold for a positive amount and rate,
-// while every amount stays below 1e10, where a double still holds its cents
-// (the checks allow half a cent).
+// the Okay step's fuzz target. They hold for a positive amount and rate
+// whose interest is never negative (with exact days, a funded date not after
+// the first due date), while every amount stays below 1e10, where a double
+// still holds its cents (the checks allow half a cent; past that the rows
+// are not checked).
 #pragma once
 
 #include <cmath>
