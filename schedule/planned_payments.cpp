@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "loan/derived_terms.h"
-#include "loan/due_dates.h"
+#include "loan/calendar.h"
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 
@@ -12,9 +12,12 @@ namespace {
 
 constexpr std::string_view kNL = "\r\n";
 
-// Hands visit(skipped) every period from 1 to `count`, stepping the due
-// dates exactly as the schedule steps them; stops when visit answers false.
-// A plan without skipped months needs no dates.
+// Hands visit(skipped) every period from 1 to `count`; stops when visit
+// answers false. Only the month of each due date matters, and it follows
+// from the first one without making the dates: the month-end rule moves a
+// due day, never its month; semi-monthly payments take the pair's days in
+// turn, a month on after the second; bi-weekly ones come 14 days apart. A
+// plan without skipped months needs no months.
 template <typename Visit>
 void WalkPeriods(const LoanTerms& terms, int count, Visit&& visit) {
   if (count < 1) return;
@@ -23,20 +26,31 @@ void WalkPeriods(const LoanTerms& terms, int count, Visit&& visit) {
       if (!visit(false)) return;
     return;
   }
-  DueDateWalk walk;
-  walk.nominalDay = terms.nominalDueDay;
-  SemiMonthlyDueDays dueDays = terms.dueDays;
-  DayNumber dueDate = terms.firstDueDate;
-  int month = MonthOf(dueDate);
+  const DateParts first = PartsOf(terms.firstDueDate);
+  int year = first.year, month = first.month, day = first.day;
+  int half = terms.dueDays.lastHalf;
   for (int period = 1;; ++period) {
     if (!visit(SkipsMonth(terms.plan, month)) || period == count) return;
-    const DateParts previous = PartsOf(dueDate);
-    walk.baseMonth = previous.month;
-    walk.baseDay = previous.day;
-    walk.year = previous.year;
-    StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
-    dueDate = MakeDate(walk.year, walk.month, walk.day);
-    month = walk.month;
+    if (terms.frequency == PaymentFrequency::BiWeekly) {
+      day += 14;
+      while (day > DaysInMonth(year, month)) {
+        day -= DaysInMonth(year, month);
+        if (++month > 12) {
+          month = 1;
+          ++year;
+        }
+      }
+    } else if (terms.frequency == PaymentFrequency::SemiMonthly) {
+      if (half == 1) {
+        half = 2;
+      } else {
+        half = 1;
+        if (++month > 12) month = 1;
+      }
+    } else {
+      month += terms.intervalCount;
+      if (month > 12) month -= 12;
+    }
   }
 }
 

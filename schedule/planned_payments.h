@@ -6,10 +6,10 @@
 //
 // Every function takes a record complete but for its payment (the Okay step
 // calls them once the term, the first due date and the day pair are
-// settled) and walks its due dates as the schedule does, on copies: neither
-// the program's walk nor its day pair moves. A due date past the end of the
-// calendar throws CalendarError, a payment that does not fit
-// ArithmeticFailure.
+// settled). They count the months the schedule's due dates fall in without
+// making the dates (so a term past the calendar's end is the schedule's
+// failure, not theirs), and move neither the program's walk nor its day
+// pair. A payment that does not fit throws ArithmeticFailure.
 #pragma once
 
 #include <cstdint>
