@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "loan/derived_terms.h"
 #include "loan/calendar.h"
+#include "loan/derived_terms.h"
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 
