@@ -12,7 +12,10 @@
 //   bi-weekly or semi-monthly loan skips every payment due in the month, a
 //   quarterly one only the payment due in it). The skipped period's interest
 //   is added to the balance, and a payment left at 0 is worked out over the
-//   payments that remain, so that the loan still ends on its term.
+//   payments that remain, so that the loan still ends on its term (its last
+//   payment is the last one not skipped). A fixed principal is the amount
+//   over the payments made; the interest added is paid with the last
+//   payment under full payout, or left with the totals.
 // - extra principal: an amount paid with payment N on top of the payment,
 //   once (`extra`) or with every payment from N on (`extraFrom`); the loan
 //   ends early.

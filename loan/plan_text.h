@@ -35,7 +35,7 @@ std::optional<std::string> ReadPlanPart(PlanPart part, std::string_view text, Pa
 // `part` of `plan` in the form ReadPlanPart reads.
 std::string WritePlanPart(PlanPart part, const PaymentPlan& plan);
 
-// "Jan" .. "Dec" for month 1..12, as headings name them.
+// "Jan" .. "Dec" for month 1..12, as headings name them; "" for any other.
 std::string_view MonthAbbreviation(int month);
 
 }  // namespace quarlo
