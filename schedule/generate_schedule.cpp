@@ -26,8 +26,8 @@ class NominalDayLoan {
 };
 
 // The walk itself. Without a plan (kPlanned false) every period is a
-// payment and the plan's code is not compiled in: a loan without a plan pays
-// nothing for the plans of others.
+// payment and the plan's code folds away when this is compiled: a loan
+// without a plan pays nothing for the plans of others.
 template <bool kPlanned>
 void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText, DueDateWalk& walk,
               std::int16_t& lastHalf, ScheduleWriter& writer, const PlannedPayments& planned) {
@@ -135,7 +135,8 @@ void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_v
     balance = StoreDouble(static_cast<long double>(balance) - principalPart);
 
     // A balloon pays all that is left, full payout or not.
-    const bool paysOut = terms.fullPayout || (kPlanned && paymentNumber == plan.balloonPayment);
+    const bool paysOut =
+        terms.fullPayout || (kPlanned && plan.balloonPayment != 0 && paymentNumber == plan.balloonPayment);
     if (paysOut && lastScheduled && balance != 0) {
       currentPayment = StoreDouble(static_cast<long double>(currentPayment) + balance);
       principalPart = StoreDouble(static_cast<long double>(currentPayment) - interest);
