@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -11,9 +12,11 @@
 namespace quarlo {
 namespace {
 
-// Steps end once the rate per period moves less than this; an annual rate
-// is then good to far better than 1e-12 for every unit period.
-constexpr long double kStepTolerance = 1e-15L;
+// Steps end once the rate per period moves less than this. A Newton step
+// that small leaves an error of about its square; a halving, at most the
+// step itself: 52 x 1e-10 a year for weekly periods, a two-millionth of a
+// point.
+constexpr long double kStepTolerance = 1e-10L;
 constexpr int kMostSteps = 200;
 
 struct Solution {
@@ -62,14 +65,16 @@ Solution SolveDecreasing(Eval eval, long double limit, long double start) {
 AprFailure CheckStream(const PaymentStream& stream, long double& total) {
   if (stream.payments.empty()) return AprFailure::NoPayment;
   if (!(stream.amountFinanced > 0) || !std::isfinite(stream.amountFinanced)) return AprFailure::NoAmountFinanced;
-  total = 0;
+  const DayNumber advance = stream.advance;
+  long double sum = 0;
   bool afterAdvance = false;
   for (const Payment& payment : stream.payments) {
-    if (!(payment.amount > 0) || !std::isfinite(payment.amount)) return AprFailure::PaymentNotAboveZero;
-    if (payment.due < stream.advance) return AprFailure::PaymentBeforeAdvance;
-    afterAdvance = afterAdvance || payment.due > stream.advance;
-    total += payment.amount;
+    if (!(payment.amount > 0 && payment.amount <= DBL_MAX)) return AprFailure::PaymentNotAboveZero;
+    if (payment.due < advance) return AprFailure::PaymentBeforeAdvance;
+    afterAdvance = afterAdvance || payment.due > advance;
+    sum += payment.amount;
   }
+  total = sum;
   if (!afterAdvance) return AprFailure::NoTerm;
   if (total < stream.amountFinanced) return AprFailure::BelowZero;
   return AprFailure::None;
@@ -85,7 +90,8 @@ AprResult Annual(Solution solution, long double periodsPerYear) {
 // The general equation's times of one payment, and the payment.
 struct UnitTerm {
   std::int32_t wholePeriods;
-  long double fraction;
+  std::int32_t restNumerator;
+  std::int32_t restDenominator;
   long double amount;
 };
 
@@ -136,9 +142,10 @@ AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double sta
 
   std::vector<UnitTerm> terms;
   terms.reserve(stream.payments.size());
+  const UnitClock clock(stream.advance, unit);
   for (const Payment& payment : stream.payments) {
-    const UnitTime time = UnitTimeBetween(stream.advance, payment.due, unit, payment.nominalDay);
-    terms.push_back({time.wholePeriods, time.fraction, payment.amount});
+    const UnitTime time = clock.TimeTo(payment.due, payment.nominalDay);
+    terms.push_back({time.wholePeriods, time.restNumerator, time.restDenominator, payment.amount});
   }
   const long double amount = stream.amountFinanced;
   // f(i) = sum of P v^t / (1 + f i) - A with v = 1 / (1 + i); the powers of
@@ -149,6 +156,11 @@ AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double sta
     std::int32_t at = 0;
     long double sum = 0;
     long double derivative = 0;
+    // Most payments of a stream share the fraction of the first period.
+    std::int32_t numerator = 0;
+    std::int32_t denominator = 1;
+    long double fraction = 0;
+    long double simpleInverse = 1;
     for (const UnitTerm& term : terms) {
       if (term.wholePeriods == at + 1) {
         power *= v;
@@ -156,10 +168,15 @@ AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double sta
         power = std::pow(v, static_cast<long double>(term.wholePeriods));
       }
       at = term.wholePeriods;
-      const long double simple = 1 + term.fraction * i;
-      const long double discounted = term.amount * power / simple;
+      if (term.restNumerator != numerator || term.restDenominator != denominator) {
+        numerator = term.restNumerator;
+        denominator = term.restDenominator;
+        fraction = static_cast<long double>(numerator) / denominator;
+        simpleInverse = 1 / (1 + fraction * i);
+      }
+      const long double discounted = term.amount * power * simpleInverse;
       sum += discounted;
-      derivative -= discounted * (term.wholePeriods * v + term.fraction / simple);
+      derivative -= discounted * (term.wholePeriods * v + fraction * simpleInverse);
     }
     value = sum - amount;
     slope = derivative;
@@ -168,7 +185,9 @@ AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double sta
   if (guess < 0) {
     // Simple interest over the payments' mean time: near enough to start.
     long double weighted = 0;
-    for (const UnitTerm& term : terms) weighted += term.amount * (term.wholePeriods + term.fraction);
+    for (const UnitTerm& term : terms)
+      weighted +=
+          term.amount * (term.wholePeriods + static_cast<long double>(term.restNumerator) / term.restDenominator);
     guess = (total - amount) / (amount * std::max(weighted / total, 1.0L));
   }
   return Annual(SolveDecreasing(eval, kRateLimit / periodsPerYear, guess), periodsPerYear);
@@ -192,38 +211,39 @@ AprResult SolveAprc(const PaymentStream& stream, AprcYear year, long double star
   std::vector<long double> rests;
   std::array<std::int16_t, 1024> restOfKey;
   restOfKey.fill(-1);
+  const UnitClock clock(stream.advance, UnitPeriod::Annual);
+  // The days left over whole years lie within a year of the advance: the
+  // 29 Februaries they may hold are those of its year and the next.
+  std::array<DayNumber, 2> leapDays{-1, -1};
+  const int advanceYear = YearOf(stream.advance);
+  for (int k = 0; k < 2; ++k)
+    if (IsLeapYear(advanceYear + k) && advanceYear + k <= kLastCalendarYear)
+      leapDays[static_cast<std::size_t>(k)] = MakeDate(advanceYear + k, 2, 29);
   for (const Payment& payment : stream.payments) {
-    const MonthsBack back = CountMonthsBack(stream.advance, payment.due, payment.nominalDay);
-    const std::int32_t wholeYears = back.months / 12;
+    std::int32_t wholeYears = 0;
     int key = 0;
-    long double rest = 0;
+    int months = 0;
+    std::int32_t days = 0;
+    bool leapDay = false;
     if (year == AprcYear::EqualMonths) {
-      const std::int32_t days = back.reached - stream.advance;
-      key = (back.months % 12) * 32 + days;
-      rest = static_cast<long double>(back.months % 12) / 12 + static_cast<long double>(days) / 365;
+      const MonthsBack back = clock.MonthsBackFrom(payment.due, payment.nominalDay);
+      wholeYears = back.months / 12;
+      months = back.months % 12;
+      days = back.reached - stream.advance;
+      key = months * 32 + days;
     } else {
-      // Whole years back from the payment, on its day or the month's last.
-      const DateParts to = PartsOf(payment.due);
-      const int reachedYear = to.year - wholeYears;
-      const int day = payment.nominalDay > 0 ? payment.nominalDay : to.day;
-      const DayNumber reached =
-          wholeYears == 0 ? payment.due
-                          : MakeDate(reachedYear, to.month, std::min(day, DaysInMonth(reachedYear, to.month)));
-      const std::int32_t days = reached - stream.advance;
-      // A 29 February among the days counted makes their year 366 days.
-      bool leapDay = false;
-      for (const int y : {YearOf(stream.advance), YearOf(reached)}) {
-        if (!IsLeapYear(y)) continue;
-        const DayNumber leap = MakeDate(y, 2, 29);
-        leapDay = leapDay || (leap >= stream.advance && leap < reached);
-      }
+      const UnitClock::YearsBack back = clock.YearsBackFrom(payment.due, payment.nominalDay);
+      wholeYears = back.years;
+      days = back.reached - stream.advance;
+      for (const DayNumber leap : leapDays) leapDay = leapDay || (leap >= stream.advance && leap < back.reached);
       key = days * 2 + (leapDay ? 1 : 0);
-      rest = static_cast<long double>(days) / (leapDay ? 366 : 365);
     }
     std::int16_t& index = restOfKey.at(static_cast<std::size_t>(key));
     if (index < 0) {
       index = static_cast<std::int16_t>(rests.size());
-      rests.push_back(rest);
+      rests.push_back(year == AprcYear::EqualMonths
+                          ? static_cast<long double>(months) / 12 + static_cast<long double>(days) / 365
+                          : static_cast<long double>(days) / (leapDay ? 366 : 365));
     }
     terms.push_back({wholeYears, index, payment.amount});
   }

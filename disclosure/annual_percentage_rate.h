@@ -19,8 +19,9 @@
 // 29 February) or, with AprcYear::EqualMonths, whole months over 12 and
 // the rest in days over 365.
 //
-// Both are solved in extended precision to within 1e-12 of the annual rate
-// (the rate, not the percentage), by Newton's method kept inside a bracket,
+// Both are solved in extended precision to within 1e-8 of the annual rate
+// (the rate, not the percentage: a millionth of a point), by Newton's
+// method kept inside a bracket,
 // from `start` when one is given (a loan's note rate, the APR for the
 // APRC): a level loan takes three or four steps. Nothing is allocated but
 // one table of the payments' times, before the first step.

@@ -28,14 +28,57 @@ bool SameWord(std::string_view typed, std::string_view name) {
          });
 }
 
+// Day numbers of dates by plain arithmetic (the days-from-civil count of
+// the proleptic Gregorian calendar), for counts done for every payment of
+// every loan.
+constexpr std::int32_t kDaysFrom1970ToDayZero = -25569;  // 12/30/1899
+
+constexpr std::int32_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2 ? 1 : 0;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+static_assert(DaysFromCivil(1899, 12, 30) == kDaysFrom1970ToDayZero);
+
+// The date of a day number, the same way back.
+constexpr DateParts CivilFromDays(DayNumber day) {
+  const int z = day + kDaysFrom1970ToDayZero + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+static_assert(CivilFromDays(2).year == 1900 && CivilFromDays(2).month == 1 && CivilFromDays(2).day == 1);
+
+// A payment's date taken apart, refused outside the calendar as the
+// calendar refuses it.
+DateParts PaymentParts(DayNumber day) {
+  if (!IsCalendarDay(day)) throw CalendarError(kOutsideCalendar);
+  return CivilFromDays(day);
+}
+
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+constexpr int MonthLength(int year, int month) {
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kMonthDays[month - 1];
+}
+
 // The date `months` after the month of `year`/`month`, on `day` or that
 // month's last day.
 DayNumber MonthDay(int year, int month, std::int32_t months, int day) {
   const std::int64_t index = std::int64_t{year} * 12 + (month - 1) + months;
   const int y = static_cast<int>(index / 12);
   const int m = static_cast<int>(index % 12) + 1;
-  if (y < kFirstCalendarYear || y > kLastCalendarYear) throw CalendarError(kOutsideCalendar);
-  return MakeDate(y, m, std::min(day, DaysInMonth(y, m)));
+  if (index < 0 || y < kFirstCalendarYear || y > kLastCalendarYear) throw CalendarError(kOutsideCalendar);
+  return DaysFromCivil(y, m, std::min(day, MonthLength(y, m))) - kDaysFrom1970ToDayZero;
 }
 
 }  // namespace
@@ -84,18 +127,66 @@ DayNumber NthDueDate(DayNumber first, UnitPeriod unit, std::int32_t index) {
 }
 
 MonthsBack CountMonthsBack(DayNumber earlier, DayNumber later, int nominalDay) {
-  const DateParts from = PartsOf(earlier);
-  const DateParts to = PartsOf(later);
+  return UnitClock(earlier, UnitPeriod::Monthly).MonthsBackFrom(later, nominalDay);
+}
+
+UnitClock::UnitClock(DayNumber advance, UnitPeriod unit)
+    : advance_(advance),
+      from_(PartsOf(advance)),
+      unit_(unit),
+      unitDays_(LookupUnitPeriod(unit).days),
+      unitMonths_(LookupUnitPeriod(unit).months) {}
+
+MonthsBack UnitClock::Back(DayNumber payment, const DateParts& to, int day) const {
+  // Every month back from the payment lands on the aimed day (or a shorter
+  // month's last); the last one before the advance is the advance's own
+  // month or the one after it, so no date needs making.
+  std::int32_t months = (to.year - from_.year) * 12 + (to.month - from_.month);
+  if (months <= 0) return {0, payment};
+  const int advanceMonthLength = MonthLength(from_.year, from_.month);
+  const int inAdvanceMonth = std::min(day, advanceMonthLength);
+  if (inAdvanceMonth >= from_.day) return {months, advance_ + (inAdvanceMonth - from_.day)};
+  if (--months == 0) return {0, payment};
+  const int nextYear = from_.month == 12 ? from_.year + 1 : from_.year;
+  const int nextMonth = from_.month % 12 + 1;
+  return {months, advance_ + (advanceMonthLength - from_.day) + std::min(day, MonthLength(nextYear, nextMonth))};
+}
+
+MonthsBack UnitClock::MonthsBackFrom(DayNumber payment, int nominalDay) const {
+  const DateParts to = PaymentParts(payment);
+  return Back(payment, to, nominalDay > 0 ? nominalDay : to.day);
+}
+
+UnitClock::YearsBack UnitClock::YearsBackFrom(DayNumber payment, int nominalDay) const {
+  const DateParts to = PaymentParts(payment);
   const int day = nominalDay > 0 ? nominalDay : to.day;
-  std::int32_t months = (to.year - from.year) * 12 + (to.month - from.month);
-  if (months <= 0) return {0, later};
-  // The aimed day in the advance's month, or that month's last day.
-  DayNumber reached = MonthDay(to.year, to.month, -months, day);
-  if (reached < earlier) {
-    --months;
-    reached = months == 0 ? later : MonthDay(to.year, to.month, -months, day);
+  const std::int32_t years = Back(payment, to, day).months / 12;
+  if (years == 0) return {0, payment};
+  const int year = to.year - years;
+  return {years, DaysFromCivil(year, to.month, std::min(day, MonthLength(year, to.month))) - kDaysFrom1970ToDayZero};
+}
+
+UnitTime UnitClock::TimeTo(DayNumber payment, int nominalDay) const {
+  if (unitDays_ != 0) {
+    const std::int32_t days = payment - advance_;
+    return {days / unitDays_, days % unitDays_, unitDays_};
   }
-  return {months, reached};
+  const DateParts to = PaymentParts(payment);
+  const int day = nominalDay > 0 ? nominalDay : to.day;
+  const MonthsBack back = Back(payment, to, day);
+  const std::int32_t remainingDays = back.reached - advance_;
+  if (unit_ == UnitPeriod::Monthly) return {back.months, remainingDays, 30};
+  if (unit_ == UnitPeriod::Annual) {
+    const std::int32_t years = back.months / 12;
+    // The rest in months when it is a whole number of them, else in days
+    // from the advance to the date reached by whole years back.
+    if (remainingDays == 0) return {years, back.months % 12, 12};
+    const DayNumber yearsBack = years == 0 ? payment : MonthDay(to.year, to.month, -years * 12, day);
+    return {years, yearsBack - advance_, 365};
+  }
+  const int perUnit = unit_ == UnitPeriod::SemiMonthly ? 15 : 30 * unitMonths_;
+  const std::int64_t days = std::int64_t{30} * back.months + remainingDays;
+  return {static_cast<std::int32_t>(days / perUnit), static_cast<std::int32_t>(days % perUnit), perUnit};
 }
 
 int NominalDayOf(DayNumber first, UnitPeriod unit, DayNumber due) {
@@ -110,28 +201,7 @@ int NominalDayOf(DayNumber first, UnitPeriod unit, DayNumber due) {
 }
 
 UnitTime UnitTimeBetween(DayNumber advance, DayNumber payment, UnitPeriod unit, int nominalDay) {
-  const UnitPeriodInfo& info = LookupUnitPeriod(unit);
-  if (info.days != 0) {
-    const std::int32_t days = payment - advance;
-    return {days / info.days, static_cast<long double>(days % info.days) / info.days};
-  }
-  const MonthsBack back = CountMonthsBack(advance, payment, nominalDay);
-  const std::int32_t remainingDays = back.reached - advance;
-  if (unit == UnitPeriod::Monthly) return {back.months, static_cast<long double>(remainingDays) / 30};
-  if (unit == UnitPeriod::Annual) {
-    const std::int32_t years = back.months / 12;
-    const std::int32_t restMonths = back.months % 12;
-    // The rest in months when it is a whole number of them, else in days
-    // from the advance to the date reached by whole years back.
-    if (remainingDays == 0) return {years, static_cast<long double>(restMonths) / 12};
-    const DateParts to = PartsOf(payment);
-    const DayNumber yearsBack =
-        years == 0 ? payment : MonthDay(to.year, to.month, -years * 12, nominalDay > 0 ? nominalDay : to.day);
-    return {years, static_cast<long double>(yearsBack - advance) / 365};
-  }
-  const int perUnit = unit == UnitPeriod::SemiMonthly ? 15 : 30 * info.months;
-  const std::int64_t days = std::int64_t{30} * back.months + remainingDays;
-  return {static_cast<std::int32_t>(days / perUnit), static_cast<long double>(days % perUnit) / perUnit};
+  return UnitClock(advance, unit).TimeTo(payment, nominalDay);
 }
 
 }  // namespace quarlo

@@ -69,7 +69,10 @@ DayNumber NthDueDate(DayNumber first, UnitPeriod unit, std::int32_t index);
 // `nominalDay` the day the payment's series aims at, 0 for its own day.
 struct UnitTime {
   std::int32_t wholePeriods = 0;
-  long double fraction = 0;
+  // f as the appendix writes it: days over 30 a month, 15, 7 a week ...
+  std::int32_t restNumerator = 0;
+  std::int32_t restDenominator = 1;
+  long double fraction() const { return static_cast<long double>(restNumerator) / restDenominator; }
 };
 UnitTime UnitTimeBetween(DayNumber advance, DayNumber payment, UnitPeriod unit, int nominalDay = 0);
 
@@ -81,6 +84,31 @@ struct MonthsBack {
   DayNumber reached = 0;
 };
 MonthsBack CountMonthsBack(DayNumber earlier, DayNumber later, int nominalDay = 0);
+
+// The counts above for many payments from one advance, the advance taken
+// apart once: what the rate solvers count with.
+class UnitClock {
+ public:
+  UnitClock(DayNumber advance, UnitPeriod unit);
+  UnitTime TimeTo(DayNumber payment, int nominalDay = 0) const;
+  MonthsBack MonthsBackFrom(DayNumber payment, int nominalDay = 0) const;
+  // Whole years (12 months each) back from the payment, and the date they
+  // reach: the payment's own date when there is no whole year.
+  struct YearsBack {
+    std::int32_t years = 0;
+    DayNumber reached = 0;
+  };
+  YearsBack YearsBackFrom(DayNumber payment, int nominalDay = 0) const;
+
+ private:
+  MonthsBack Back(DayNumber payment, const DateParts& to, int day) const;
+
+  DayNumber advance_;
+  DateParts from_;
+  UnitPeriod unit_;
+  int unitDays_;
+  int unitMonths_;
+};
 
 // The day a series' payment due on `due` aims at: the first date's day for
 // a month-based series, the day of its half for a semi-monthly one (the 30th

@@ -71,7 +71,7 @@ TEST(UnitPeriod, CountsWholePeriodsBackFromThePayment) {
   for (const auto& c : cases) {
     const UnitTime time = UnitTimeBetween(D(c.advance), D(c.payment), c.unit);
     EXPECT_EQ(time.wholePeriods, c.whole) << c.advance << " to " << c.payment;
-    EXPECT_EQ(time.fraction, static_cast<long double>(c.days) / c.perUnit) << c.advance << " to " << c.payment;
+    EXPECT_EQ(time.fraction(), static_cast<long double>(c.days) / c.perUnit) << c.advance << " to " << c.payment;
   }
 }
 
