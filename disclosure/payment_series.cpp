@@ -16,9 +16,14 @@ long double AverageDays(UnitPeriod unit) { return 365.25L / LookupUnitPeriod(uni
 DayNumber LastDue(const PaymentSeries& line) { return NthDueDate(line.firstDue, line.unit, line.count - 1); }
 
 // True when `next` starts one period of `unit` after the last payment of
-// `line`, walked on `line`'s own days.
+// `line`, walked on `line`'s own days. A line that ends in the calendar's
+// last period has no period after it, and nothing follows on.
 bool FollowsOn(const PaymentSeries& line, const PaymentSeries& next, UnitPeriod unit) {
-  return NthDueDate(line.firstDue, unit, line.count) == next.firstDue;
+  try {
+    return NthDueDate(line.firstDue, unit, line.count) == next.firstDue;
+  } catch (const CalendarError&) {
+    return false;
+  }
 }
 
 }  // namespace
