@@ -11,24 +11,6 @@
 namespace quarlo {
 namespace {
 
-// Keeps the payment lines and the totals of a schedule run.
-class CollectingWriter : public ScheduleWriter {
- public:
-  bool WriteHeading(const ScheduleHeading&) override { return true; }
-  bool WritePaymentLine(const PaymentLine& line) override {
-    lines.push_back(line);
-    return true;
-  }
-  bool WriteYearInterest(const YearInterestLine&) override { return true; }
-  bool WriteTotals(const ScheduleTotals& t) override {
-    totals = t;
-    return true;
-  }
-
-  std::vector<PaymentLine> lines;
-  ScheduleTotals totals;
-};
-
 std::vector<PaymentSeries> RunsOfEqualPayments(std::span<const Payment> payments, UnitPeriod unit) {
   std::vector<PaymentSeries> runs;
   for (const Payment& payment : payments) {
@@ -55,6 +37,21 @@ int NominalDayOfLoan(const LoanTerms& terms, DayNumber due) {
 
 }  // namespace
 
+bool ScheduleCollector::WritePaymentLine(const PaymentLine& line) {
+  lines.push_back(line);
+  return true;
+}
+
+bool ScheduleCollector::WriteTotals(const ScheduleTotals& t) {
+  totals = t;
+  return true;
+}
+
+void ScheduleCollector::clear() {
+  lines.clear();
+  totals = {};
+}
+
 DayNumber ConsummationDate(const LoanTerms& terms) {
   if (terms.interestMethod == InterestMethod::ExactDays) return terms.fundedDate;
   // 30-day months go with the month-based frequencies alone.
@@ -68,7 +65,7 @@ DayNumber ConsummationDate(const LoanTerms& terms) {
 LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& options) {
   DueDateWalk walk;
   std::int16_t lastHalf = terms.dueDays.lastHalf;
-  CollectingWriter writer;
+  ScheduleCollector writer;
   GenerateSchedule(terms, "", "", walk, lastHalf, writer);
   return DiscloseSchedule(terms, writer.lines, writer.totals, options);
 }

@@ -61,6 +61,20 @@ struct LoanDisclosure {
   bool withinTolerance = true;  // of the disclosed APR; true when none was given
 };
 
+// A schedule writer that keeps the payment lines and the totals, for
+// DiscloseSchedule; clear() keeps its memory for the next loan.
+class ScheduleCollector : public ScheduleWriter {
+ public:
+  bool WriteHeading(const ScheduleHeading&) override { return true; }
+  bool WritePaymentLine(const PaymentLine& line) override;
+  bool WriteYearInterest(const YearInterestLine&) override { return true; }
+  bool WriteTotals(const ScheduleTotals& totals) override;
+  void clear();
+
+  std::vector<PaymentLine> lines;
+  ScheduleTotals totals;
+};
+
 // Runs the loan's schedule and discloses it.
 LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& options = {});
 

@@ -27,6 +27,14 @@ struct StreamCase {
   TransactionKind kind = TransactionKind::Regular;
 };
 
+// n level payments, exactly (not in cents), of `amount` at rate i a period.
+std::vector<Payment> LevelStream(double amount, long double i, int n, DayNumber first, UnitPeriod unit) {
+  const double payment = static_cast<double>(amount * i / (1 - std::pow(1 + i, static_cast<long double>(-n))));
+  std::vector<Payment> payments;
+  ExpandSeries(std::vector<PaymentSeries>{{n, payment, first, unit}}, payments);
+  return payments;
+}
+
 AprResult AprOf(const StreamCase& c) {
   std::vector<Payment> payments;
   ExpandSeries(c.lines, payments);
@@ -110,10 +118,7 @@ TEST(AnnualPercentageRate, OfALevelStreamOnWholePeriodsIsItsPeriodicRate) {
   // annuity's, so the rate that makes the payment makes the APR. 10,000.00
   // at 1% a month for 12 months pays 888.487887...; paid exactly (not in
   // cents) the APR is 12% to far better than two decimals.
-  const long double i = 0.01L;
-  const double payment = static_cast<double>(10000 * i / (1 - std::pow(1 + i, -12.0L)));
-  std::vector<Payment> payments;
-  ExpandSeries(std::vector<PaymentSeries>{{12, payment, D("02/15/1996"), UnitPeriod::Monthly}}, payments);
+  std::vector<Payment> payments = LevelStream(10000, 0.01L, 12, D("02/15/1996"), UnitPeriod::Monthly);
   const AprResult apr = SolveApr({10000, D("01/15/1996"), payments}, UnitPeriod::Monthly);
   ASSERT_TRUE(apr.solved());
   EXPECT_NEAR(static_cast<double>(apr.rate), 0.12, 1e-12);
@@ -123,10 +128,7 @@ TEST(AnnualPercentageRate, OfALevelStreamOnWholePeriodsIsItsPeriodicRate) {
     int perYear;
   } units[] = {{UnitPeriod::Quarterly, 4}, {UnitPeriod::Weekly, 52}, {UnitPeriod::Annual, 1}};
   for (const auto& u : units) {
-    const long double r = 0.09L / u.perYear;
-    const double level = static_cast<double>(5000 * r / (1 - std::pow(1 + r, -8.0L)));
-    payments.clear();
-    ExpandSeries(std::vector<PaymentSeries>{{8, level, NthDueDate(D("03/31/1995"), u.unit, 1), u.unit}}, payments);
+    payments = LevelStream(5000, 0.09L / u.perYear, 8, NthDueDate(D("03/31/1995"), u.unit, 1), u.unit);
     const AprResult rate = SolveApr({5000, D("03/31/1995"), payments}, u.unit);
     ASSERT_TRUE(rate.solved()) << LookupUnitPeriod(u.unit).name;
     EXPECT_NEAR(static_cast<double>(rate.rate), 0.09, 1e-12) << LookupUnitPeriod(u.unit).name;
@@ -199,10 +201,7 @@ TEST(AnnualPercentageRateOfCharge, GivesTheEuWorkedExampleAndItsYearsAsRuled) {
 TEST(AnnualPercentageRateOfCharge, OfAMonthlyStreamIsItsEffectiveYearlyRate) {
   // Paid on whole months of a year from the advance (12 equal months): the
   // APRC is the monthly rate compounded, (1.01)^12 - 1 = 12.68%.
-  const long double i = 0.01L;
-  const double payment = static_cast<double>(10000 * i / (1 - std::pow(1 + i, -24.0L)));
-  std::vector<Payment> payments;
-  ExpandSeries(std::vector<PaymentSeries>{{24, payment, D("02/15/1996"), UnitPeriod::Monthly}}, payments);
+  const std::vector<Payment> payments = LevelStream(10000, 0.01L, 24, D("02/15/1996"), UnitPeriod::Monthly);
   const AprResult aprc = SolveAprc({10000, D("01/15/1996"), payments}, AprcYear::EqualMonths);
   ASSERT_TRUE(aprc.solved());
   EXPECT_NEAR(static_cast<double>(aprc.rate), std::pow(1.01, 12) - 1, 1e-12);

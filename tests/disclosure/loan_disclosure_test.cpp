@@ -150,20 +150,7 @@ TEST(LoanDisclosure, AddsUpForEveryFrequencyAndMethod) {
 TEST(LoanDisclosure, FromTheScheduleAlreadyRunIsTheSame) {
   for (const LoanCase& c : kLoans) {
     const LoanTerms terms = WithPayment(c.loan);
-    struct Keeper : ScheduleWriter {
-      bool WriteHeading(const ScheduleHeading&) override { return true; }
-      bool WritePaymentLine(const PaymentLine& line) override {
-        lines.push_back(line);
-        return true;
-      }
-      bool WriteYearInterest(const YearInterestLine&) override { return true; }
-      bool WriteTotals(const ScheduleTotals& t) override {
-        totals = t;
-        return true;
-      }
-      std::vector<PaymentLine> lines;
-      ScheduleTotals totals;
-    } keeper;
+    ScheduleCollector keeper;
     DueDateWalk walk;
     std::int16_t lastHalf = terms.dueDays.lastHalf;
     GenerateSchedule(terms, "", "", walk, lastHalf, keeper);
@@ -244,13 +231,11 @@ TEST(LoanDisclosure, ChecksADisclosedAprAgainstTheTolerance) {
   }
 }
 
-TEST(LoanDisclosure, LeavesTheSharedWalkAlone) {
-  // The program's own walk and half are not handed in at all; the loan's
-  // record is taken as const. A semi-monthly loan, whose walk moves the half.
-  const LoanTerms terms = WithPayment(kLoans[8].loan);
-  const LoanTerms before = terms;
-  const LoanDisclosure d = DiscloseLoan(terms);
-  EXPECT_EQ(terms.dueDays.lastHalf, before.dueDays.lastHalf);
+TEST(LoanDisclosure, CountsSemiMonthlyPaymentsOnTheirPairsDays) {
+  // The 15th and the 30th: February's last day stands for the 30th, and
+  // whole months are counted back to the 30th from it.
+  const LoanDisclosure d = DiscloseLoan(WithPayment(kLoans[8].loan));
+  EXPECT_EQ(d.payments[2].nominalDay, 30);
   EXPECT_EQ(FormatDate(d.payments[1].due), "02/15/1996");
   EXPECT_EQ(FormatDate(d.payments[2].due), "02/29/1996");
 }

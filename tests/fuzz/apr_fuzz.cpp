@@ -7,6 +7,7 @@
 // decimals is within the tolerance of the APR itself, and the APRC does the
 // same by its own equation; a stream that does not solve fails for a
 // reason it has.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,9 +30,13 @@ using namespace quarlo;
 // Enough for every stream a loan makes, and quick enough to fuzz.
 constexpr std::int64_t kMostFuzzedPayments = 2000;
 
+// The line in the reader's own form, the amount in the fewest digits that
+// read back as the same double.
 std::string Written(const PaymentSeries& line) {
-  return std::to_string(line.count) + "x" + FormatNumber(line.amount, "0.000000000000") + "@" +
-         FormatDate(line.firstDue) + "/" + std::string(LookupUnitPeriod(line.unit).name);
+  char amount[32];
+  const auto written = std::to_chars(amount, amount + sizeof amount, line.amount);
+  return std::to_string(line.count) + "x" + std::string(amount, written.ptr) + "@" + FormatDate(line.firstDue) + "/" +
+         std::string(LookupUnitPeriod(line.unit).name);
 }
 
 // A = sum of P / ((1 + f i)(1 + i)^t), each term on its own.
