@@ -2,11 +2,11 @@
 // financed on the first line, the funded date on the second, a --payments
 // line on each line after. A line that reads, written back in the reader's
 // own form, reads back as the same line. A stream that solves gives a rate
-// from 0 to 1000% that discounts the payments back to the amount financed
-// (worked out again here, one payment at a time), the APR rounded to two
-// decimals is within the tolerance of the APR itself, and the APRC does the
-// same by its own equation; a stream that does not solve fails for a
-// reason it has.
+// from 0 to 1000% within 1e-8 of the one that discounts the payments back
+// to the amount financed (the discounting worked out again here, one
+// payment at a time), the APR by the general equation and the APRC by its
+// own, and the APR rounded to two decimals is within the tolerance of the
+// APR itself; a stream that does not solve fails for a reason it has.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -144,10 +144,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Require(r.rate >= 0 && r.rate <= kRateLimit, "a rate from 0 to 1000%", where);
     fuzz::Require(!early && total >= *amount, "a rate only for payments after the funding that cover it", where);
-    const long double residual =
-        eu ? (payments.size() <= kMostEuChecked ? EuResidual(stream, r.rate) : 0) : UsResidual(stream, unit, r.rate);
-    fuzz::Require(std::fabs(residual) <= 1e-7L * std::max<long double>(total, 1), "the rate reproduces the amount",
-                  [&] { return where() + " residual " + std::to_string(static_cast<double>(residual)); });
+    // The payments discounted fall as the rate rises: the root lies within
+    // the promised 1e-8 of the rate when the residual changes its sign
+    // there (a hair of rounding allowed).
+    if (!eu || payments.size() <= kMostEuChecked) {
+      const auto residual = [&](long double rate) {
+        return eu ? EuResidual(stream, rate) : UsResidual(stream, unit, rate);
+      };
+      const long double slack = 1e-12L * std::max<long double>(total, 1);
+      const long double below = residual(std::max(r.rate - 1e-8L, 0.0L));
+      const long double above = residual(r.rate + 1e-8L);
+      fuzz::Require(below >= -slack && above <= slack, "the rate is the root to within 1e-8", [&] {
+        return where() + " residuals " + std::to_string(static_cast<double>(below)) + " " +
+               std::to_string(static_cast<double>(above));
+      });
+    }
     if (eu) continue;
     for (const TransactionKind k : {kind, TransactionKind::Regular, TransactionKind::Irregular})
       fuzz::Require(WithinTolerance(RoundedPercent(r.rate), r.rate, k), "its own rounded APR is within tolerance",
