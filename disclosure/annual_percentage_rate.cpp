@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "loan/rounding.h"
@@ -214,7 +215,9 @@ AprResult SolveAprc(const PaymentStream& stream, AprcYear year, long double star
   const UnitClock clock(stream.advance, UnitPeriod::Annual);
   // The days left over whole years lie within a year of the advance: the
   // 29 Februaries they may hold are those of its year and the next.
-  std::array<DayNumber, 2> leapDays{-1, -1};
+  // (None is a day before every day of the calendar: day numbers before
+  // 1900 are below 0.)
+  std::array<DayNumber, 2> leapDays{INT32_MIN, INT32_MIN};
   const int advanceYear = YearOf(stream.advance);
   for (int k = 0; k < 2; ++k)
     if (IsLeapYear(advanceYear + k) && advanceYear + k <= kLastCalendarYear)

@@ -196,6 +196,11 @@ TEST(AnnualPercentageRateOfCharge, GivesTheEuWorkedExampleAndItsYearsAsRuled) {
   const std::vector<Payment> half{{D("07/02/1996"), 1050}};
   const AprResult leap = SolveAprc({1000, D("01/01/1996"), half});
   EXPECT_NEAR(static_cast<double>(leap.rate), 1.05 * 1.05 - 1, 1e-12);
+  // Before 1900 day numbers are below 0, and 1900 has no 29 February:
+  // 353 days from 02/11/1899 to 01/30/1900 are 353 of 365.
+  const std::vector<Payment> old{{D("01/30/1900"), 1050}};
+  const AprResult before1900 = SolveAprc({1000, D("02/11/1899"), old});
+  EXPECT_NEAR(static_cast<double>(before1900.rate), std::pow(1.05L, 365.0L / 353) - 1, 1e-12);
 }
 
 TEST(AnnualPercentageRateOfCharge, OfAMonthlyStreamIsItsEffectiveYearlyRate) {
