@@ -173,6 +173,27 @@ std::string CommandCompletion(const CommandHelp& help) {
 
 }  // namespace
 
+OptionHelp HelpOf(const OptionRow& row) {
+  OptionHelp help{.value = std::string(row.value),
+                  .text = std::string(row.help),
+                  .completes = row.completes,
+                  .literalValue = row.literalValue};
+  if (row.known.shortName != 0) help.spellings.push_back(std::string("-") + row.known.shortName);
+  help.spellings.push_back("--" + std::string(row.known.name));
+  for (std::string_view words = row.words; !words.empty();) {
+    const std::size_t end = words.find(' ');
+    if (end != 0) help.words.emplace_back(words.substr(0, end));
+    words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+  }
+  return help;
+}
+
+std::vector<KnownOption> KnownOf(std::span<const OptionRow> rows) {
+  std::vector<KnownOption> known;
+  for (const OptionRow& row : rows) known.push_back(row.known);
+  return known;
+}
+
 std::string HelpText(const CommandHelp& help) {
   std::string out = help.usage + "\n" + help.intro;
   for (const HelpSection& section : help.sections) {

@@ -6,9 +6,12 @@
 // the three texts against the options the commands read.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/command_options.h"
 
 namespace quarlo::cli {
 
@@ -30,6 +33,22 @@ struct OptionHelp {
   // standing for them.
   bool literalValue = false;
 };
+
+// A row of a command's own table of options: what the parser reads and
+// what the help says of it.
+struct OptionRow {
+  KnownOption known;
+  std::string_view value{};  // "" for a switch
+  std::string_view help{};
+  Completion completes = Completion::Typed;
+  std::string_view words{};  // Words: the words, blank-separated; Files: the pattern ("" any file)
+  bool literalValue = false;
+};
+
+// The row as the help describes it ("-o, --output FILE").
+OptionHelp HelpOf(const OptionRow& row);
+// What the parser reads of the rows.
+std::vector<KnownOption> KnownOf(std::span<const OptionRow> rows);
 
 struct HelpSection {
   std::string title{};  // "Output", "Loan"

@@ -9,36 +9,19 @@
 namespace quarlo::cli {
 namespace {
 
-// The command's own options, other than --format (the forms' table).
-struct OwnOption {
-  KnownOption known;
-  std::string_view value;
-  std::string_view help;
-  Completion completes = Completion::Typed;
-  std::string_view pattern{};  // the files offered for the value ("" any)
-};
-
 // clang-format off
-constexpr std::array<OwnOption, 5> kOutputOptions{{
+constexpr std::array<OptionRow, 5> kOutputOptions{{
     {{"crlf", 0, false}, "", "the report as the printer receives it: PC characters, CR LF line ends and form feeds"},
     {{"output", 'o', true}, "FILE", "write FILE (replaced whole) instead of standard output; a directory (DIR/) gets one file a loan", Completion::Files},
     {{"yes", 0, false}, "", "answer Yes to the entry's questions (a weekend due date, a payment below the interest, an unusual first due date); without it they are answered No"},
     {{"no-preferences", 0, false}, "", "start from the built-in defaults, not the preferences file, so the result is the same in every folder"},
     {{"help", 'h', false}, "", "show this help and exit"},
 }};
-constexpr std::array<OwnOption, 2> kRunOptions{{
+constexpr std::array<OptionRow, 2> kRunOptions{{
     {{"loans", 0, true}, "FILE.csv", "a table of loans (- reads standard input): a header row naming loan options (amount, rate, term, ..., fixed-principal yes/no), one loan a row; a missing column or an empty cell starts from the defaults", Completion::Files, "*.csv"},
     {{"jobs", 0, true}, "N", "threads to compute with (default: every processor)"},
 }};
 // clang-format on
-
-OptionHelp HelpOf(const OwnOption& option) {
-  OptionHelp help{.value = std::string(option.value), .text = std::string(option.help), .completes = option.completes};
-  if (option.known.shortName != 0) help.spellings.push_back(std::string("-") + option.known.shortName);
-  help.spellings.push_back("--" + std::string(option.known.name));
-  if (!option.pattern.empty()) help.words.push_back(std::string(option.pattern));
-  return help;
-}
 
 OptionHelp FormatHelp() {
   OptionHelp help{.spellings = {"--format"},
@@ -61,8 +44,8 @@ const std::string kScheduleUsageLine = "quarlo schedule [--format " + OutputForm
 
 std::vector<KnownOption> ScheduleKnownOptions() {
   std::vector<KnownOption> known = {{"format", 0, true}};
-  for (const OwnOption& option : kOutputOptions) known.push_back(option.known);
-  for (const OwnOption& option : kRunOptions) known.push_back(option.known);
+  for (const KnownOption& option : KnownOf(kOutputOptions)) known.push_back(option);
+  for (const KnownOption& option : KnownOf(kRunOptions)) known.push_back(option);
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
   return known;
 }
@@ -87,9 +70,9 @@ CommandHelp ScheduleCommandHelp() {
       "with a FILE change the file's loan.\n";
   HelpSection output{.title = "Output"};
   output.options.push_back(FormatHelp());
-  for (const OwnOption& option : kOutputOptions) output.options.push_back(HelpOf(option));
+  for (const OptionRow& option : kOutputOptions) output.options.push_back(HelpOf(option));
   HelpSection run{.title = "Many loans", .lead = "  FILE.qrl...         any number of loan data files\n"};
-  for (const OwnOption& option : kRunOptions) run.options.push_back(HelpOf(option));
+  for (const OptionRow& option : kRunOptions) run.options.push_back(HelpOf(option));
   run.note =
       "  The loans are written in the order given, files first; the CSV's first\n"
       "  columns name each loan's source (its file, or TABLE row N) and its name;\n"

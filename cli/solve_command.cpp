@@ -19,14 +19,8 @@ namespace {
 
 constexpr const char* kCommand = "solve";
 
-struct SolveOption {
-  KnownOption known;
-  std::string_view value;
-  std::string_view help;
-};
-
 // clang-format off
-constexpr std::array<SolveOption, 7> kSolveOptions{{
+constexpr std::array<OptionRow, 7> kSolveOptions{{
     {{"amount", 0, true}, "A", "loan amount"},
     {{"rate", 0, true}, "R", "annual interest rate in percent (default: the preferences')"},
     {{"term", 0, true}, "N", "term in months"},
@@ -43,11 +37,7 @@ CommandResult Usage(std::string_view mistake) {
 
 }  // namespace
 
-std::vector<KnownOption> SolveKnownOptions() {
-  std::vector<KnownOption> known;
-  for (const SolveOption& option : kSolveOptions) known.push_back(option.known);
-  return known;
-}
+std::vector<KnownOption> SolveKnownOptions() { return KnownOf(kSolveOptions); }
 
 CommandHelp SolveCommandHelp() {
   CommandHelp help;
@@ -61,10 +51,8 @@ CommandHelp SolveCommandHelp() {
       "given the payment is worked out again. Prints the four as the\n"
       "calculator's fields show them, one 'name: value' line each.\n";
   HelpSection options{.title = "Options"};
-  for (const SolveOption& option : kSolveOptions) {
-    OptionHelp entry{.value = std::string(option.value), .text = std::string(option.help)};
-    if (option.known.shortName != 0) entry.spellings.push_back(std::string("-") + option.known.shortName);
-    entry.spellings.push_back("--" + std::string(option.known.name));
+  for (const OptionRow& option : kSolveOptions) {
+    OptionHelp entry = HelpOf(option);
     if (option.known.name == "frequency") {
       entry.completes = Completion::Words;
       entry.words = FrequencyWords();

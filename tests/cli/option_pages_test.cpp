@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/apr_command.h"
 #include "cli/loan_options.h"
 #include "cli/output_forms.h"
 #include "cli/schedule_command.h"
@@ -56,6 +57,7 @@ TEST(OptionPages, EveryOptionIsInTheHelpTheManualPageAndTheCompletion) {
   const std::vector<Command> commands = {
       {"schedule", ScheduleKnownOptions(), RunScheduleCommand(std::vector<std::string>{"--help"}).out},
       {"solve", SolveKnownOptions(), RunSolveCommand(std::vector<std::string>{"--help"}).out},
+      {"apr", AprKnownOptions(), RunAprCommand(std::vector<std::string>{"--help"}).out},
   };
   for (const Command& command : commands) {
     const std::vector<std::string> offered = CompletedOptions(completion, command.name);
@@ -113,6 +115,7 @@ TEST(OptionPages, BashCompletesTheCommandsTheirOptionsAndTheValues) {
       {"quarlo schedule --pair ", "1 2 3 4"},
       {"quarlo schedule --amount ", ""},
       {"quarlo solve --pay", "--payment"},
+      {"quarlo apr --method ", "us eu"},
   };
   for (const Case& c : cases) EXPECT_EQ(Completed(c.typed), c.offered) << c.typed;
 }
