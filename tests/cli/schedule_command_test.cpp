@@ -175,6 +175,12 @@ TEST_F(ScheduleCommandTest, DatesAlsoTakeTheIsoForm) {
   EXPECT_EQ(iso.err, "");
   EXPECT_EQ(iso.out, us.out);
   EXPECT_NE(iso.out.find("03/21/96"), std::string::npos);
+  // A two-digit year is read as a field reads it: 79 is 1979, not 2079.
+  const CommandResult shortYear = Run(Joined(loan, {"--first-due", "03/21/79", "--funded", "02/10/79"}));
+  const CommandResult longYear = Run(Joined(loan, {"--first-due", "1979-03-21", "--funded", "1979-02-10"}));
+  EXPECT_EQ(shortYear.err, "");
+  EXPECT_EQ(shortYear.out, longYear.out);
+  EXPECT_NE(shortYear.out.find("Interest for year 1979"), std::string::npos);
 }
 
 // A new entry window starts from QRLPREFS.INI: the name and the rate
@@ -324,7 +330,7 @@ TEST_F(ScheduleCommandTest, EveryStopOfTheEntryChecksIsReportedAndWritesNothing)
        Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996"}),
        std::string("quarlo: 1st payment date entered (03/10/1996) does\n"
                    "not match either of the payment due dates you selected\n"
-                   "(1st && 16th). Do you want me to correct the 1st\n"
+                   "(1st & 16th). Do you want me to correct the 1st\n"
                    "payment date?\n") +
            kAnsweredNo},
       {"due dates past the calendar's end",

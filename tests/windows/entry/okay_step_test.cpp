@@ -82,6 +82,25 @@ TEST_F(OkayTest, AStoppedCheckFocusesTheFieldToCorrect) {
   }
 }
 
+// The box names the pair as the label and the help text show it, with one
+// ampersand: the doubled one is a caption's escape, and a box shows its
+// text as it stands.
+TEST_F(OkayTest, ThePaymentDateConflictNamesThePairWithOneAmpersand) {
+  Fill({.firstDue = "03/12/1996"});
+  w.optCalc[1]->setValue(true);
+  w.txtPymt1->setText("03/12/1996");
+  w.optFreq[6]->setValue(true);
+  quarlo::ApplyDayPair(State().dueDays, 3);
+  w.comOK->setFocus();
+  s.key("Space").answer(tk::kNo).run();
+  ASSERT_FALSE(s.boxes().empty());
+  const std::string& text = s.boxes().back().request.text;
+  EXPECT_EQ(s.boxes().back().request.title, "PAYMENT DATE CONFLICT");
+  EXPECT_NE(text.find("(10th & 25th)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("&&"), std::string::npos) << text;
+  State().unsavedInput = false;
+}
+
 TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
   struct Case {
     Fields fields;
