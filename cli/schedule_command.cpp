@@ -144,7 +144,11 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
   if (auto problem = ApplyLoanOptions(command, request.entry, request.dueDays)) return Usage(*problem);
 
   ScheduleResult schedule = ProduceSchedule(request);
-  if (!schedule.bytes) return Refusal(RefusalLines(schedule.refusal));
+  if (!schedule.bytes) {
+    std::string lines = RefusalLines(schedule.refusal);
+    if (args.empty()) lines += UsageHint(kCommand, kScheduleUsageLine);  // given bare: how it is used
+    return Refusal(std::move(lines));
+  }
   if (outputPath) {
     if (const int error = files::ReplaceFileContents(*outputPath, *schedule.bytes))
       return Refusal(SaveFailureLines(error, *outputPath));

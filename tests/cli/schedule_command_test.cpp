@@ -513,6 +513,15 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
   }
 }
 
+// Given bare, the command says what the loan lacks and how it is used; with
+// anything given, the refusal stands alone.
+TEST_F(ScheduleCommandTest, ABareCommandAddsTheUsageToItsMessage) {
+  const std::string missing = "quarlo: Loan Amount MUST contain a value!\n";
+  ExpectRefused(Run({}), kExitRefused,
+                missing + "Usage: " + kScheduleUsageLine + "\nTry 'quarlo schedule --help' for more information.\n");
+  ExpectRefused(Run({"--no-preferences"}), kExitRefused, missing);
+}
+
 TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {
   const CommandResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);

@@ -37,7 +37,7 @@ struct ProgramState {
   bool entryWindowOpen = false;
   bool calculatorOpen = false;
   bool monoDisplay = false;  // the mono desktop scheme is in force
-  std::string commandLine;   // as typed after the program name
+  std::string commandLine;   // the word LCD as typed after the program name, or ""
   ProgramDefaults defaults;
   SemiMonthlyDueDays dueDays;         // the semi-monthly pair, for the whole run
   LoanTerms terms;                    // the loan as the last Okay completed it
