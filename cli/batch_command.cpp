@@ -7,6 +7,7 @@
 
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
+#include "cli/print_report.h"
 #include "cli/schedule_command.h"
 #include "files/file_stamp.h"
 
@@ -68,6 +69,8 @@ CommandResult RunBatchCommand(const ParsedCommand& command, const ProgramDefault
     batch.output = *output;
     batch.outputIsDirectory = NamesDirectory(*output);
   }
+  batch.printQueue = PrintQueue(command);
+  if (batch.printQueue) batch.form = BatchForm::PrinterText;
   if (batch.outputIsDirectory && batch.form == BatchForm::Summary)
     return Usage("--format summary is one table: -o FILE, not a directory");
   if (batch.outputIsDirectory && batch.loanOfOptions)

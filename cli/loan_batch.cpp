@@ -21,6 +21,7 @@
 #include "cli/loan_options.h"
 #include "cli/loan_table.h"
 #include "cli/ordered_work.h"
+#include "cli/print_report.h"
 #include "entry/loan_entry.h"
 #include "files/loan_file.h"
 #include "files/safe_file.h"
@@ -178,6 +179,8 @@ struct LoanDone {
   std::string bytes;  // the loan's part of the output
   std::string err;    // its lines on standard error
   bool refused = false;
+  std::string source;    // --print: as messages name the loan
+  std::string loanName;  // --print: its job's title (PC characters)
 };
 
 // Every line of a message with the loan's source after "quarlo: ".
@@ -394,6 +397,10 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   BatchPart part = ProduceBatchPart(*job.request, batch.form, job.source);
   if (part.refusal) return refuse(RefusalLines(*part.refusal));
   done.bytes = std::move(part.bytes);
+  if (batch.printQueue) {
+    done.source = job.source;
+    done.loanName = job.request->entry.name;
+  }
   return done;
 }
 
@@ -457,17 +464,18 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
       }
       sink = std::move(replacement);
     }
-  } else {
+  } else if (!batch.printQueue) {
     sink = std::make_unique<DescriptorSink>(streams.out);
   }
 
-  const bool toStandardOutput = !batch.output;
+  const bool toStandardOutput = !batch.output && !batch.printQueue;
   const bool progressShown = ::isatty(streams.err) == 1 && !(toStandardOutput && ::isatty(streams.out) == 1);
   Progress progress(streams.err, progressShown, progressShown ? CountLoans(batch) : std::nullopt);
 
   std::unique_ptr<BlockWriter> writer;
   if (sink) writer = std::make_unique<BlockWriter>(*sink);
   int outputError = 0;
+  std::string printFailure;  // the first job the spooler did not take
   bool anyRefused = false;
   std::size_t done = 0;
   if (writer) outputError = writer->Add(BatchHeader(batch.form));
@@ -482,6 +490,12 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     }
     anyRefused = anyRefused || loan.refused;
     if (writer && outputError == 0 && !loan.bytes.empty()) outputError = writer->Add(loan.bytes);
+    if (batch.printQueue && !loan.bytes.empty()) {
+      if (auto failure = PrintReport(*batch.printQueue, loan.loanName, loan.bytes)) {
+        printFailure = Labelled(*failure, loan.source);
+        return false;
+      }
+    }
     progress.Done(++done);
     return outputError == 0;
   };
@@ -534,6 +548,10 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   if (sink && outputError == 0) outputError = sink->Finish();
   if (outputError != 0) {
     (void)WriteAll(streams.err, sink->FailureLines(outputError));
+    return kExitRefused;
+  }
+  if (!printFailure.empty()) {
+    (void)WriteAll(streams.err, printFailure);
     return kExitRefused;
   }
   return anyRefused ? kExitSomeRefused : kExitOk;

@@ -8,6 +8,7 @@
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
+#include "cli/print_report.h"
 #include "entry/loan_entry.h"
 #include "files/file_stamp.h"
 #include "files/loan_file.h"
@@ -41,6 +42,9 @@ constexpr const char* kHelp =
     "                      CR LF line ends and form feeds\n"
     "  -o, --output FILE   write FILE (replaced whole) instead of standard output;\n"
     "                      a directory (DIR/) gets one file a loan\n"
+    "  --print[=QUEUE]     print the report through the system's spooler (lp) to\n"
+    "                      QUEUE, else its default printer, as the print dialog\n"
+    "                      does: one job a loan, titled 'quarlo: ' and its name\n"
     "  --yes               answer Yes to the entry's questions (a weekend due\n"
     "                      date, a payment below the interest, an unusual first\n"
     "                      due date); without it they are answered No\n"
@@ -92,6 +96,7 @@ std::vector<KnownOption> ScheduleOptions() {
       {"no-preferences", 0, false}, {"help", 'h', false}, {"loans", 0, true},    {"jobs", 0, true},
   };
   known.insert(known.end(), kLoanOptions.begin(), kLoanOptions.end());
+  known.push_back(kPrintOption);
   return known;
 }
 
@@ -108,6 +113,8 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
   const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return Usage(*command.error);
   if (command.Has("help")) return {kExitOk, kHelp, ""};
+  if (auto mistake = PrintOptionMistake(command)) return Usage(*mistake);
+  const std::optional<std::string> printQueue = PrintQueue(command);
 
   ScheduleRequest request;
   request.answerYes = command.Has("yes");
@@ -118,6 +125,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
     else if (*format != "text" && *format != "summary")
       return Usage("--format '" + *format + "': text, csv or summary");
   }
+  if (printQueue) request.format = ScheduleFormat::PrinterText;
   std::optional<std::string> outputPath;
   if (const std::string* output = command.Last("output")) {
     outputPath = PcName(*output);
@@ -148,6 +156,10 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
     std::string lines = RefusalLines(schedule.refusal);
     if (args.empty()) lines += UsageHint(kCommand, kScheduleUsageLine);  // given bare: how it is used
     return Refusal(std::move(lines));
+  }
+  if (printQueue) {
+    if (auto failure = PrintReport(*printQueue, request.entry.name, *schedule.bytes)) return Refusal(*failure);
+    return {kExitOk, "", ""};
   }
   if (outputPath) {
     if (const int error = files::ReplaceFileContents(*outputPath, *schedule.bytes))

@@ -12,7 +12,8 @@
 namespace quarlo::cli {
 
 inline constexpr const char* kScheduleUsageLine =
-    "quarlo schedule [--format text|csv|summary] [--crlf] [-o FILE|DIR/] [--yes] [--no-preferences] [--jobs N] "
+    "quarlo schedule [--format text|csv|summary] [--crlf] [-o FILE|DIR/|--print[=QUEUE]] [--yes] [--no-preferences] "
+    "[--jobs N] "
     "[--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
 
 // `args` are the words after "schedule". The preferences are found as the
