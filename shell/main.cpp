@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
     "  FILE.qrl   a loan data file, opened on the entry window at the start\n"
     "  schedule   loans' schedules as the printed report or as CSV, no screen\n"
-    "  solve      the loan calculator's Calc, no screen\n"
+    "  solve      the loan calculator's Calc; apr: the APR of payments (no screen)\n"
     "  -h, --help show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"
