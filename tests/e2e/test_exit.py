@@ -3,6 +3,7 @@ leave as File, Exit, Yes does), and the signals that end it (kill). Each must
 leave the terminal as the shell had it."""
 
 import os
+import shutil
 import signal
 import sys
 import time
@@ -276,8 +277,15 @@ class NothingTypedIsLost(h.E2ETestCase):
         argv = ["/bin/sh", "-c", '"$Q" 2>"$HOME/err"; echo "QUARLO-EXIT $?"; exec sleep 3600']
         if os.geteuid() == 0:
             # Root writes anywhere: the program runs as nobody, who may not.
+            # Nobody may not reach the build either (a checkout under /root
+            # or in a folder of mode 0700): the program is run from a copy in
+            # the test's own folder, which nobody may enter.
             os.chmod(s.base, 0o755)
             os.chown(s.home, 65534, 65534)
+            s.binary = os.path.join(s.base, "quarlo")
+            shutil.copyfile(env["Q"], s.binary)
+            os.chmod(s.binary, 0o755)
+            env["Q"] = s.binary
             argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + argv
         s._start(argv, env)
         s.dismiss_welcome()
