@@ -5,9 +5,10 @@ from the project's own, so that neither is kept by hand beside them:
   debian_docs.py changelog CHANGELOG.md VERSION MAINTAINER EPOCH OUT
       the changes in Debian's changelog form (a native package's
       changelog), one entry a "## VERSION" heading of CHANGELOG.md, the
-      newest of which must be the project's version; dated EPOCH (seconds
-      since 1970, the source's date, so that two builds give the same
-      bytes)
+      newest of which is the project's version; the changes above it under
+      a heading that names no version ("## Next") are this build's, and go
+      into the project's version; dated EPOCH (seconds since 1970, the
+      source's date, so that two builds give the same bytes)
   debian_docs.py copyright LICENSE OUT
       the licence in Debian's machine-readable copyright form
 
@@ -59,17 +60,29 @@ def versions(markdown):
             for version, groups in found]
 
 
+def numbered(heading):
+    return re.fullmatch(r"[0-9][0-9A-Za-z.+~-]*", heading) is not None
+
+
 def changelog(markdown, version, maintainer, epoch):
     entries = versions(markdown)
-    if not entries:
-        sys.exit("debian_docs.py: the changelog names no version (no \"## VERSION\" heading)")
-    if entries[0][0] != version:
-        sys.exit("debian_docs.py: the changelog's newest version is %s, the project's %s" % (entries[0][0], version))
+    # A section above the newest version that names none ("## Next") holds
+    # the changes made since: they are this build's, so they belong to the
+    # project's version, a new one or the newest listed.
+    pending = []
+    while entries and not numbered(entries[0][0]):
+        pending += entries.pop(0)[1]
+    if pending and entries and entries[0][0] == version:
+        entries[0] = (version, pending + entries[0][1])
+    elif pending:
+        entries.insert(0, (version, pending))
+    if not entries or entries[0][0] != version:
+        sys.exit("debian_docs.py: the changelog names no change in version %s, the project's" % version)
     date = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime(epoch))
     out = []
     for number, groups in entries:
-        if not re.fullmatch(r"[0-9][0-9A-Za-z.+~-]*", number):
-            sys.exit("debian_docs.py: %r is no version number" % number)
+        if not numbered(number):
+            sys.exit("debian_docs.py: %r, between versions, is no version number" % number)
         out += ["quarlo (%s) unstable; urgency=medium" % number, ""]
         for heading, items in groups:
             if heading is None:
