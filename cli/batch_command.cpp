@@ -7,6 +7,7 @@
 
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
+#include "cli/print_report.h"
 #include "cli/schedule_options.h"
 #include "files/file_stamp.h"
 
@@ -53,6 +54,9 @@ std::optional<std::string> ReadLoanBatch(const ParsedCommand& command, LoanBatch
     batch.output = *output;
     batch.outputIsDirectory = NamesDirectory(*output);
   }
+  // --print hands the report to the spooler as the printer takes it.
+  batch.printQueue = PrintQueue(command);
+  if (batch.printQueue) batch.printerBytes = true;
   batch.single =
       batch.loanFiles.size() <= 1 && batch.loanTables.empty() && !batch.form->manyLoans && !batch.outputIsDirectory;
   return std::nullopt;

@@ -118,11 +118,13 @@ std::string OutputIsInputLines(std::string_view path) {
   return "quarlo: Unable to save file " + Shown(path) + " (it is the loan data file the schedule is made from)\n";
 }
 
+std::string UsageHint(std::string_view command, std::string_view usageLine) {
+  return "Usage: " + std::string(usageLine) + "\nTry 'quarlo " + std::string(command) +
+         " --help' for more information.\n";
+}
+
 std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine) {
-  std::string lines = "quarlo " + std::string(command) + ": " + Shown(mistake) + "\n";
-  lines += "Usage: " + std::string(usageLine) + "\n";
-  lines += "Try 'quarlo " + std::string(command) + " --help' for more information.\n";
-  return lines;
+  return "quarlo " + std::string(command) + ": " + Shown(mistake) + "\n" + UsageHint(command, usageLine);
 }
 
 std::optional<std::string> PcName(const std::string& name) {

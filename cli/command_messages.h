@@ -51,5 +51,8 @@ std::string OutputIsInputLines(std::string_view path);
 // command's usage line and where to read
 // more ("Try 'quarlo schedule --help' ...").
 std::string UsageLines(std::string_view command, std::string_view mistake, std::string_view usageLine);
+// The usage line and where to read more alone, for a command given bare
+// whose refusal says what is missing but not how to give it.
+std::string UsageHint(std::string_view command, std::string_view usageLine);
 
 }  // namespace quarlo::cli

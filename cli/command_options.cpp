@@ -49,7 +49,9 @@ ParsedCommand ParseCommandOptions(std::span<const std::string> args, std::span<c
       const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
       const KnownOption* option = FindLong(known, name);
       if (!option) return fail("unrecognized option '" + arg + "'");
-      if (!option->takesValue) {
+      if (option->valueOptional) {
+        parsed.options.push_back({name, equals == std::string::npos ? "" : arg.substr(equals + 1)});
+      } else if (!option->takesValue) {
         if (equals != std::string::npos) return fail("option '--" + name + "' doesn't allow an argument");
         parsed.options.push_back({name, ""});
       } else if (equals != std::string::npos) {

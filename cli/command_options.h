@@ -16,6 +16,9 @@ struct KnownOption {
   std::string_view name;  // the long name, without "--"
   char shortName = 0;     // 0 when the option has no short form
   bool takesValue = false;
+  // The value may be left out: given, it is "--name=value" (the next word
+  // stays a word of its own), as getopt reads an optional argument.
+  bool valueOptional = false;
 };
 
 struct GivenOption {

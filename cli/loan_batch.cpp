@@ -21,6 +21,7 @@
 #include "cli/loan_options.h"
 #include "cli/loan_table.h"
 #include "cli/ordered_work.h"
+#include "cli/print_report.h"
 #include "cli/schedule_options.h"
 #include "entry/loan_entry.h"
 #include "files/file_stamp.h"
@@ -181,6 +182,8 @@ struct LoanDone {
   std::string bytes;  // the loan's part of the output
   std::string err;    // its lines on standard error
   bool refused = false;
+  std::string source;    // --print: as messages name the loan
+  std::string loanName;  // --print: its job's title (PC characters)
 };
 
 // Every line of a message with the loan's source after "quarlo: ".
@@ -403,6 +406,10 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
     return done;
   }
   done.bytes = std::move(output.bytes);
+  if (batch.printQueue) {
+    done.source = job.source;
+    done.loanName = job.request->entry.name;
+  }
   return done;
 }
 
@@ -466,17 +473,18 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
       }
       sink = std::move(replacement);
     }
-  } else {
+  } else if (!batch.printQueue) {
     sink = std::make_unique<DescriptorSink>(streams.out);
   }
 
-  const bool toStandardOutput = !batch.output;
+  const bool toStandardOutput = !batch.output && !batch.printQueue;
   const bool progressShown = ::isatty(streams.err) == 1 && !(toStandardOutput && ::isatty(streams.out) == 1);
   Progress progress(streams.err, progressShown, progressShown ? CountLoans(batch) : std::nullopt);
 
   std::unique_ptr<BlockWriter> writer;
   if (sink) writer = std::make_unique<BlockWriter>(*sink);
   int outputError = 0;
+  std::string printFailure;  // the first job the spooler did not take
   bool anyRefused = false;
   std::size_t done = 0;
   if (writer) outputError = writer->Add(RunHeader(*batch.form));
@@ -491,6 +499,12 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     }
     anyRefused = anyRefused || loan.refused;
     if (writer && outputError == 0 && !loan.bytes.empty()) outputError = writer->Add(loan.bytes);
+    if (batch.printQueue && !loan.bytes.empty()) {
+      if (auto failure = PrintReport(*batch.printQueue, loan.loanName, loan.bytes)) {
+        printFailure = Labelled(*failure, loan.source);
+        return false;
+      }
+    }
     progress.Done(++done);
     return outputError == 0;
   };
@@ -545,6 +559,10 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     (void)WriteAll(streams.err, sink->FailureLines(outputError));
     return kExitRefused;
   }
+  if (!printFailure.empty()) {
+    (void)WriteAll(streams.err, printFailure);
+    return kExitRefused;
+  }
   return anyRefused ? kExitSomeRefused : kExitOk;
 }
 
@@ -559,6 +577,10 @@ CommandResult RunOneLoan(const LoanBatch& batch) {
   if (one->mistake) return ScheduleUsage(*one->mistake);
   LoanDone done = Produce(batch, *one);
   if (done.refused) return {kExitRefused, "", std::move(done.err)};
+  if (batch.printQueue) {
+    if (auto failure = PrintReport(*batch.printQueue, done.loanName, done.bytes)) return {kExitRefused, "", *failure};
+    return {kExitOk, "", ""};
+  }
   return {kExitOk, std::move(done.bytes), ""};
 }
 

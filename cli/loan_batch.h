@@ -26,7 +26,7 @@ struct LoanBatch {
   ProgramDefaults defaults;  // what a new entry starts from
   bool answerYes = false;
   const OutputForm* form = &DefaultOutputForm();
-  bool printerBytes = false;  // --crlf
+  bool printerBytes = false;  // --crlf, and --print: the printer's bytes
   // A batch of one: the one loan (its file, or the options) in its own
   // output, as "quarlo schedule" has always written a single loan.
   bool single = false;
@@ -34,6 +34,9 @@ struct LoanBatch {
   // the directory that gets a file a loan.
   std::optional<std::string> output;
   bool outputIsDirectory = false;
+  // --print: each loan's report is a job of the spooler's queue ("" its
+  // default), in the order of the loans, instead of an output.
+  std::optional<std::string> printQueue;
   unsigned jobs = 0;  // threads; 0 every processor this process may run on
 };
 
@@ -55,6 +58,10 @@ struct BatchStreams {
 // wrong is reported once and gives no loans. With a terminal on `err` (and
 // none on `out` where the output goes there), a run of more than a second
 // shows a progress line on `err`, erased at the end.
+//
+// With printQueue each loan's report goes to the spooler as it comes, a
+// job a loan; the first job the spooler does not take ends the run there
+// (kExitRefused, the loan and the spooler's words on `err`).
 //
 // -o FILE is replaced whole once the run is done (through the safe
 // replacement, streamed); -o DIR/ gets one file a loan, each replaced whole:

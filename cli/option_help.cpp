@@ -49,7 +49,7 @@ std::string Filled(std::string line, std::string_view text, std::size_t indent) 
 
 std::string HelpLines(const OptionHelp& option) {
   std::string label = "  " + Joined(option.spellings, ", ");
-  if (!option.value.empty()) label += " " + option.value;
+  if (!option.value.empty()) label += option.valueOptional ? "[=" + option.value + "]" : " " + option.value;
   std::string out;
   if (label.size() + 2 > kTextColumn) {
     out = label + "\n";
@@ -95,15 +95,15 @@ std::string ManualTag(const OptionHelp& option) {
     if (!tag.empty()) tag += ", ";
     tag += "\\fB" + TroffName(spelling) + "\\fP";
     if (option.value.empty()) continue;
-    if (option.literalValue) {
+    if (option.valueOptional) {
+      tag += "[=\\fI" + Troff(Lowered(option.value)) + "\\fP]";
+    } else if (option.literalValue) {
       std::string words;
       for (const std::string& word : option.words)
         words += (words.empty() ? "" : "|") + ("\\fB" + TroffName(word) + "\\fP");
       tag += "\\~" + words;
     } else {
-      std::string value = option.value;
-      for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      tag += "\\~\\fI" + Troff(value) + "\\fP";
+      tag += "\\~\\fI" + Troff(Lowered(option.value)) + "\\fP";
     }
   }
   return tag;
@@ -145,7 +145,8 @@ std::string CommandCompletion(const CommandHelp& help) {
     for (const OptionHelp& option : section.options) {
       for (const std::string& spelling : option.spellings)
         if (spelling.starts_with("--")) all.push_back(spelling);
-      if (option.value.empty()) continue;
+      // A value that may be left out is never the next word.
+      if (option.value.empty() || option.valueOptional) continue;
       const std::string patterns = Joined(option.spellings, "|");
       switch (option.completes) {
         case Completion::Typed:
@@ -177,7 +178,8 @@ OptionHelp HelpOf(const OptionRow& row) {
   OptionHelp help{.value = std::string(row.value),
                   .text = std::string(row.help),
                   .completes = row.completes,
-                  .literalValue = row.literalValue};
+                  .literalValue = row.literalValue,
+                  .valueOptional = row.known.valueOptional};
   if (row.known.shortName != 0) help.spellings.push_back(std::string("-") + row.known.shortName);
   help.spellings.push_back("--" + std::string(row.known.name));
   for (std::string_view words = row.words; !words.empty();) {

@@ -32,6 +32,9 @@ struct OptionHelp {
   // The value is the words themselves ("text|csv|summary"), not a name
   // standing for them.
   bool literalValue = false;
+  // The value may be left out; given, it is joined to the option with "="
+  // ("--print[=QUEUE]").
+  bool valueOptional = false;
 };
 
 // A row of a command's own table of options: what the parser reads and

@@ -5,6 +5,7 @@
 #include "cli/batch_command.h"
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
+#include "cli/print_report.h"
 #include "files/preferences.h"
 #include "files/preferences_location.h"
 
@@ -15,6 +16,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
   const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return ScheduleUsage(*command.error);
   if (command.Has("help")) return {kExitOk, ScheduleHelp(), ""};
+  if (auto mistake = PrintOptionMistake(command)) return ScheduleUsage(*mistake);
 
   LoanBatch batch;
   if (auto mistake = ReadLoanBatch(command, batch)) return ScheduleUsage(*mistake);
@@ -23,7 +25,12 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
 
   batch.defaults = command.Has("no-preferences") ? ProgramDefaults{}
                                                  : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
-  if (batch.single) return RunOneLoan(batch);
+  if (batch.single) {
+    CommandResult one = RunOneLoan(batch);
+    // Given bare, the command says what is missing; and how it is used.
+    if (one.status == kExitRefused && args.empty()) one.err += UsageHint("schedule", kScheduleUsageLine);
+    return one;
+  }
   if (auto refused = CheckLoanBatch(command, batch)) return *refused;
   return {RunLoanBatch(batch, streams), "", ""};
 }

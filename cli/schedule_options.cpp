@@ -5,14 +5,16 @@
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
 #include "cli/output_forms.h"
+#include "cli/print_report.h"
 
 namespace quarlo::cli {
 namespace {
 
 // clang-format off
-constexpr std::array<OptionRow, 5> kOutputOptions{{
+constexpr std::array<OptionRow, 6> kOutputOptions{{
     {{"crlf", 0, false}, "", "the report as the printer receives it: PC characters, CR LF line ends and form feeds"},
     {{"output", 'o', true}, "FILE", "write FILE (replaced whole) instead of standard output; a directory (DIR/) gets one file a loan", Completion::Files},
+    {kPrintOption, "QUEUE", "print the report through the system's spooler (lp) to QUEUE, else its default printer, as the print dialog does: one job a loan, titled 'quarlo: ' and its name"},
     {{"yes", 0, false}, "", "answer Yes to the entry's questions (a weekend due date, a payment below the interest, an unusual first due date); without it they are answered No"},
     {{"no-preferences", 0, false}, "", "start from the built-in defaults, not the preferences file, so the result is the same in every folder"},
     {{"help", 'h', false}, "", "show this help and exit"},
@@ -39,8 +41,8 @@ OptionHelp FormatHelp() {
 }  // namespace
 
 const std::string kScheduleUsageLine = "quarlo schedule [--format " + OutputFormNames("|", "|") +
-                                       "] [--crlf] [-o FILE|DIR/] [--yes] [--no-preferences] [--jobs N] "
-                                       "[--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
+                                       "] [--crlf] [-o FILE|DIR/|--print[=QUEUE]] [--yes] [--no-preferences] "
+                                       "[--jobs N] [--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
 
 std::vector<KnownOption> ScheduleKnownOptions() {
   std::vector<KnownOption> known = {{"format", 0, true}};

@@ -110,7 +110,11 @@ void KeepOwnerAndMode(int fd, const Target& target) {
   if (!target.replacing) return;
   struct stat fresh {};
   if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != target.owner || fresh.st_gid != target.group)) {
-    if (::fchown(fd, target.owner, target.group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), target.group);
+    if (::fchown(fd, target.owner, target.group) != 0) {
+      // The group may still be given where the owner may not; refused too,
+      // the file keeps the saver's.
+      [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), target.group);
+    }
   }
   (void)::fchmod(fd, target.mode);
 }

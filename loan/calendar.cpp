@@ -108,9 +108,9 @@ std::optional<DayNumber> ParseDate(std::string_view text) {
   if (!day || pos >= text.size() || !IsSeparator(text[pos++])) return std::nullopt;
   auto year = ReadDigits(text, pos, 4, digits);
   if (!year || pos != text.size() || digits == 3) return std::nullopt;
-  // A short year is read in the window the loans live in: 80 to 99 are the
-  // 1980s and 1990s, 00 to 79 the 2000s (a year past 2078 is refused).
-  if (digits <= 2) *year += *year >= 80 ? 1900 : 2000;
+  // A short year is read within the calendar's last century: 79 to 99 are
+  // 1979 to 1999, 00 to 78 the 2000s up to the calendar's end in 2078.
+  if (digits <= 2) *year += *year > kLastCalendarYear % 100 ? 1900 : 2000;
 
   if (*year < kFirstCalendarYear || *year > kLastCalendarYear) return std::nullopt;
   const chr::year_month_day date{chr::year{*year}, chr::month{static_cast<unsigned>(*month)},

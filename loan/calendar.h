@@ -58,10 +58,11 @@ bool IsWeekday(DayNumber day);
 
 // Reads a typed date: month, day and year as numbers in that order,
 // separated by "/" or "-", with leading and trailing blanks ignored. Month
-// and day have one or two digits; a year of one or two digits 80 to 99 means
-// 1980 to 1999 and 0 to 79 means 2000 to 2079, a year of four digits stands
-// as typed. A date that does not exist (2/30/1996) or lies outside the
-// calendar (1/1/79, read as 2079) gives no result.
+// and day have one or two digits; a year of one or two digits 79 to 99 means
+// 1979 to 1999 and 0 to 78 means 2000 to 2078 (the hundred years up to the
+// calendar's end), a year of four digits stands as typed. A date that does
+// not exist (2/30/1996) or lies outside the calendar (1/1/2079) gives no
+// result.
 std::optional<DayNumber> ParseDate(std::string_view text);
 
 // Writes a date with the picture "mm/dd/yyyy" or "mm/dd/yy" (two-digit month

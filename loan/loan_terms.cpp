@@ -43,13 +43,14 @@ PaymentInterval IntervalForPeriods(float periodsPerYear) {
 }
 
 std::string_view DayPairName(int pairIndex) { return kDayPairNames[PairSlot(pairIndex)]; }
+std::string_view DayPairCaption(int pairIndex) { return kDayPairCaptions[PairSlot(pairIndex)]; }
 
 std::string_view ApplyDayPair(SemiMonthlyDueDays& dueDays, int pairIndex) {
   const int slot = PairSlot(pairIndex);
   dueDays.pairIndex = static_cast<std::int16_t>(slot + 1);
   dueDays.firstDay = kPairDays[slot][0];
   dueDays.secondDay = kPairDays[slot][1];
-  return kDayPairNames[slot];
+  return kDayPairCaptions[slot];
 }
 
 void SetFrequency(LoanTerms& terms, PaymentFrequency frequency) {
@@ -62,9 +63,9 @@ void SetFrequency(LoanTerms& terms, PaymentFrequency frequency) {
   terms.periodicRate = static_cast<double>(static_cast<long double>(terms.annualRate) / terms.periodsPerYear);
 }
 
-// Two-digit years are read into 1980-2079 when typed, so every year here is
-// a whole one; adding a century below 1980 would only mislabel loans really
-// due before 1980 (12/01/1975 in "Interest for year 2075").
+// Two-digit years are read into 1979-2078 when typed, so every year here is
+// a whole one; adding a century to early years would only mislabel loans
+// really due then (12/01/1975 in "Interest for year 2075").
 float FirstDueYearOf(int year) { return static_cast<float>(year); }
 
 std::optional<std::string> FindBrokenInvariant(const LoanTerms& terms) {

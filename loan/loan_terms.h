@@ -61,14 +61,19 @@ struct SemiMonthlyDueDays {
   std::int16_t lastHalf = 0;  // 1 last due date on firstDay, 2 on secondDay
 };
 
-// Names as the label, the due-days box and the messages show them; in a
-// window caption the doubled ampersand shows as one.
-inline constexpr std::string_view kDayPairNames[4] = {"1st && 16th", "5th && 20th", "10th && 25th", "15th && 30th"};
+// The pairs' names as the due-days box, the messages and the help text
+// show them.
+inline constexpr std::string_view kDayPairNames[4] = {"1st & 16th", "5th & 20th", "10th & 25th", "15th & 30th"};
+// The same names as the caption of the label beside the frequency, where a
+// single ampersand would mark an access key and a doubled one shows as one.
+inline constexpr std::string_view kDayPairCaptions[4] = {"1st && 16th", "5th && 20th", "10th && 25th", "15th && 30th"};
 
-// The name of a pair; an index outside 1..4 names pair 1.
+// The name and the caption of a pair; an index outside 1..4 names pair 1.
 std::string_view DayPairName(int pairIndex);
+std::string_view DayPairCaption(int pairIndex);
 // Chooses a pair: pairIndex (outside 1..4 taken as 1), firstDay and
-// secondDay are set from the table; lastHalf is left alone. Returns the name.
+// secondDay are set from the table; lastHalf is left alone. Returns the
+// pair's caption, for the label.
 std::string_view ApplyDayPair(SemiMonthlyDueDays& dueDays, int pairIndex);
 
 // Filled field by field by the Okay step; schedule generation and the report
@@ -90,7 +95,7 @@ struct LoanTerms {
   InterestMethod interestMethod = InterestMethod::ThirtyDayMonths;
   DayNumber firstDueDate = 0;
   float firstDueMonth = 0;
-  float firstDueYear = 0;          // a year below 1980 has 100 added
+  float firstDueYear = 0;          // the first due date's year (FirstDueYearOf)
   std::int32_t nominalDueDay = 0;  // the first due date's day; semi-monthly, the day
                                    // typed before it was moved onto the pair
   DayNumber fundedDate = 0;

@@ -11,7 +11,8 @@ and those links are the one statement of the layers. This fails when:
   - a file includes a header of a folder its library does not link (the
     compiler refuses most of these; this names the layer);
   - a test includes the test code of a folder above its own;
-  - the README's table of folders lists the layer folders in another order.
+  - the table of folders in doc/DEVELOPING.md lists the layer folders in
+    another order.
 Usage: check_layers.py BUILD/layers.txt
 """
 import os
@@ -146,11 +147,11 @@ def main(argv):
                 if target is not None and folder_rank[target] > folder_rank[own]:
                     faults.append(f"{path}: includes {included}, test code of {target}, above {own}")
 
-    # The README's table names the layer folders in the build's order.
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+    # The guide's table names the layer folders in the build's order.
+    with open(os.path.join(ROOT, "doc", "DEVELOPING.md"), encoding="utf-8") as f:
         listed = [m for m in re.findall(r"^\| `([a-z/]+?)/?` \|", f.read(), re.M) if m in folder_rank]
     if listed != order:
-        faults.append("README.md's table of folders lists the layers as " + " ".join(listed) +
+        faults.append("doc/DEVELOPING.md's table of folders lists the layers as " + " ".join(listed) +
                       "; the build adds them as " + " ".join(order))
 
     for fault in faults:

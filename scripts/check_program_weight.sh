@@ -7,6 +7,6 @@ found=$(nm -C "$1" | grep -E 'std::ios_base::Init|std::locale::locale\(|std::fil
 if [ -n "$found" ]; then
   echo "$1 links the stream, locale or file system library:" >&2
   echo "$found" >&2
-  echo "(read files with plain system calls; see the README's note on the runtime)" >&2
+  echo "(read files with plain system calls; see doc/DEVELOPING.md's note on the runtime)" >&2
   exit 1
 fi

@@ -4,7 +4,8 @@
 #                          g++ cmake ninja-build pkg-config libncurses-dev python3
 #   scripts/deps.sh test   that, and what the tests need (./test.sh):
 #                          libgtest-dev libgmock-dev libbenchmark-dev tmux faketime
-#                          clang-format dpkg-dev (dpkg-shlibdeps, for the package test);
+#                          clang-format dpkg-dev lintian (dpkg-shlibdeps and the
+#                          package's check, for the package test);
 #                          and the printing tests' own, taken without the packages
 #                          they merely recommend: cups-daemon (the scheduler the
 #                          tests start privately), cups-client (lp, lpadmin),
@@ -30,7 +31,7 @@ need_pkgs libncurses-dev
 need_tools g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config python3:python3
 if [ "$want" != run ]; then
   need_pkgs libgtest-dev libgmock-dev libbenchmark-dev
-  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev
+  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev lintian:lintian
 fi
 
 SUDO=

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_messages.h"
 #include "cli/subcommands.h"
 #include "shell/program.h"
+#include "shell/start_words.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "windows/shared/print_job_stream.h"
@@ -18,7 +20,7 @@ constexpr int kExitNoTerminal = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: quarlo [LCD]\n"
+    "Usage: quarlo [LCD] [FILE.qrl]\n"
     "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n"
     "  or:  quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
     "\n"
@@ -26,23 +28,36 @@ constexpr const char* kUsage =
     "on an 80 x 25 text screen driven by keyboard and mouse.\n"
     "\n"
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
+    "  FILE.qrl   a loan data file, opened on the entry window at the start\n"
     "  schedule   loans' schedules as the printed report or as CSV, no screen\n"
     "  solve      the loan calculator's Calc; apr: the APR of payments (no screen)\n"
-    "  --help     show this text and exit (quarlo schedule --help: its options)\n"
+    "  -h, --help show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"
     "Keys: F1 help; Alt+letter or F10 the menu bar; F6 the next window; Tab and\n"
     "Shift+Tab move between fields; Enter moves on or presses the default button;\n"
-    "Esc cancels. End with File, Exit, Yes (Ctrl+C does the same).\n"
+    "Esc cancels. End with File, Exit, Yes (Ctrl+C does the same). With NO_COLOR\n"
+    "set the screen starts without colours, in the mono scheme.\n"
     "\n"
     "Printing: the print dialog's ports LPT1, LPT2 and LPT3 print to /dev/lp0 to\n"
     "/dev/lp2 where the machine has them, else through the system's spooler (lp)\n"
     "to its default printer. QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them\n"
-    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command.\n"
+    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command. quarlo\n"
+    "schedule --print[=QUEUE] prints its reports through the spooler too.\n"
     "\n"
-    "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
-    "its file or the output refused), 2 bad options, 3 loans refused. See quarlo(1).\n"
+    "Exit status: 0 ok, 1 the terminal cannot be used or this text not written\n"
+    "(schedule, solve: the loan, its file or the output refused), 2 bad options or\n"
+    "words, 3 loans refused. See quarlo(1).\n"
     "Report problems to your support desk, with the version and what you typed.\n";
+
+// Text the user asked for on standard output: one that cannot be written
+// (a full disk, a closed pipe) is said on standard error and is no success.
+int Print(std::string text) { return quarlo::cli::DeliverResult({kExitOk, std::move(text), ""}, stdout, stderr); }
+
+int Mistake(const std::string& line) {
+  std::fprintf(stderr, "quarlo: %s\nTry 'quarlo --help' for more information.\n", line.c_str());
+  return kExitUsage;
+}
 
 }  // namespace
 
@@ -55,15 +70,13 @@ int main(int argc, char** argv) {
   // "+": options only before the first word, so the words stay in order.
   opterr = 0;  // named below as "quarlo", however the program was started
   for (;;) {
-    const int opt = getopt_long(argc, argv, "+", kOptions, nullptr);
+    const int opt = getopt_long(argc, argv, "+h", kOptions, nullptr);
     if (opt == -1) break;
     switch (opt) {
       case 'h':
-        std::fputs(kUsage, stdout);
-        return kExitOk;
+        return Print(kUsage);
       case 'V':
-        std::puts("quarlo " QUARLO_VERSION);
-        return kExitOk;
+        return Print("quarlo " QUARLO_VERSION "\n");
       default:
         if (optopt != 0)
           std::fprintf(stderr, "quarlo: invalid option -- '%c'\n", optopt);
@@ -80,11 +93,21 @@ int main(int argc, char** argv) {
     return quarlo::cli::DeliverResult(quarlo::cli::RunSubcommand(args), stdout, stderr);
   }
 
-  // The words after the options, as typed: "LCD" picks the LCD colours.
-  std::string commandLine;
-  for (int i = optind; i < argc; ++i) {
-    if (i > optind) commandLine += ' ';
-    commandLine += argv[i];
+  // The words after the options: "LCD" picks the LCD colours, another word
+  // names the loan data file to open.
+  const std::vector<std::string> words(argv + optind, argv + argc);
+  const quarlo::StartWords start = quarlo::ReadStartWords(words);
+  if (start.loanFiles.size() > 1)
+    return Mistake("one loan data file at a time: '" + quarlo::cli::Shown(start.loanFiles[0]) + "' and '" +
+                   quarlo::cli::Shown(start.loanFiles[1]) + "'");
+  std::string loanFile;
+  if (!start.loanFiles.empty()) {
+    const auto pcName = quarlo::cli::PcName(start.loanFiles[0]);
+    if (!pcName) {
+      std::fputs(quarlo::cli::UnnamableLines("Unable to open file", start.loanFiles[0]).c_str(), stderr);
+      return kExitUsage;
+    }
+    loanFile = *pcName;
   }
 
   std::string error;
@@ -96,7 +119,7 @@ int main(int argc, char** argv) {
   {
     tk::App app(*backend);
     quarlo::TakePortTargetsFromEnvironment();
-    quarlo::Program program(commandLine);
+    quarlo::Program program(start.lcdWord, loanFile);
     program.main.load();
     app.run(program.main);
   }

@@ -131,6 +131,9 @@ void Quarlo::onLoad() {
   // Ended from outside (the terminal closed, a shutdown): nobody can be
   // asked, so the entry not yet saved is kept in a file of its own.
   tk::SetEndHandler([this](int) -> std::string { return program_.Amort.SaveRecoveryFile().value_or(""); });
+  // A loan data file named on the command line, once the program stands
+  // as File, Open finds it.
+  if (!program_.startLoanFile.empty()) program_.fileCommands.OpenNamedLoanFile(program_.startLoanFile);
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {

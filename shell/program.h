@@ -17,12 +17,18 @@ namespace quarlo {
 
 class Program {
  public:
-  // `commandLine`: the words after the program's name ("LCD" ...).
-  explicit Program(std::string commandLine = "") { context.state.commandLine = std::move(commandLine); }
+  // `commandLine`: the word LCD as typed after the program's name, or "";
+  // `loanFile`: a loan data file to open on the entry window once the
+  // program has started (PC characters), or "".
+  explicit Program(std::string commandLine = "", std::string loanFile = "") : startLoanFile(std::move(loanFile)) {
+    context.state.commandLine = std::move(commandLine);
+  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   ProgramState& state() { return context.state; }
+
+  std::string startLoanFile;
 
   ProgramContext context;
   AmortWindow Amort{context};

@@ -38,8 +38,26 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+constexpr const char* kNoSpooler = "lp: command not found (no print spooler is installed)";
+
 // Operating system text (UTF-8) as the program's messages hold it.
 std::string Said(const std::string& osText) { return cp437::FromUtf8(osText); }
+
+// A whole job handed to a command (`name` in its words): nothing when it
+// took it, else the error and what it said (UTF-8).
+std::optional<RuntimeError> HandOver(const std::vector<std::string>& argv, const std::string& name,
+                                     std::string_view input, std::string& said) {
+  const CommandRun run = RunWithInput(argv, input);
+  if (run.startError != 0) {
+    said = name + " cannot be started: " + std::strerror(run.startError);
+    return RuntimeError::DeviceUnavailable;
+  }
+  if (!run.succeeded) {
+    said = run.complaint.empty() ? name + ": " + run.ending : run.complaint;
+    return RuntimeError::DeviceFault;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -60,16 +78,39 @@ PortRoute RouteOf(const std::string& portTarget) {
   return {PortRoute::Path, portTarget};
 }
 
-std::vector<std::string> SpoolerCommand(const std::string& queue) {
+std::string JobTitle(std::string_view pcName) {
+  const std::string name = Trimmed(pcName);
+  return name.empty() ? "quarlo" : "quarlo: " + name;
+}
+
+std::vector<std::string> SpoolerCommand(const std::string& queue, const std::string& pcTitle) {
   std::vector<std::string> argv{"lp", "-o", "document-format=text/plain", "-o", "cpi=12"};
   if (!queue.empty()) argv.insert(argv.end(), {"-d", queue});
+  if (!pcTitle.empty()) {
+    std::string title;
+    for (char c : pcTitle)
+      if (static_cast<unsigned char>(c) >= 0x20) title.push_back(c);
+    argv.insert(argv.end(), {"-t", cp437::ToUtf8(title)});
+  }
   return argv;
+}
+
+std::optional<RuntimeError> SpoolJob(const std::string& queue, const std::string& pcTitle, std::string_view pcJob,
+                                     std::string& said) {
+  said.clear();
+  const std::vector<std::string> argv = SpoolerCommand(queue, pcTitle);
+  if (FindOnPath(argv[0]).empty()) {
+    said = kNoSpooler;
+    return RuntimeError::DeviceUnavailable;
+  }
+  return HandOver(argv, argv[0], SpoolerText(pcJob), said);
 }
 
 void SetFileToReplace(const std::string& fileDestination) { g_fileToReplace = fileDestination; }
 const std::string& FileToReplace() { return g_fileToReplace; }
 
-PrintJob::PrintJob(std::string destination) : destination_(std::move(destination)) {}
+PrintJob::PrintJob(std::string destination, std::string title)
+    : destination_(std::move(destination)), title_(std::move(title)) {}
 
 PrintJob::~PrintJob() { abandon(); }
 
@@ -90,11 +131,11 @@ std::optional<RuntimeError> PrintJob::open() {
       forSpooler_ = false;
       break;
     case PortRoute::Spooler:
-      command_ = SpoolerCommand(route.where);
+      command_ = SpoolerCommand(route.where, title_);
       forSpooler_ = true;
       // Said at once rather than after the whole job.
       if (FindOnPath(command_[0]).empty()) {
-        complaint_ = "lp: command not found (no print spooler is installed)";
+        complaint_ = kNoSpooler;
         return RuntimeError::DeviceUnavailable;
       }
       break;
@@ -156,17 +197,11 @@ std::optional<RuntimeError> PrintJob::write(std::string_view bytes) {
 std::optional<RuntimeError> PrintJob::endDoc() {
   std::optional<RuntimeError> result;
   if (collecting_) {
-    complaint_.clear();
-    const CommandRun run = RunWithInput(command_, forSpooler_ ? SpoolerText(job_) : job_);
-    const std::string& name = forSpooler_ ? command_[0] : command_[2];
-    if (run.startError != 0) {
-      complaint_ = Said(name + " cannot be started: " + std::strerror(run.startError));
-      return RuntimeError::DeviceUnavailable;
-    }
-    if (!run.succeeded) {
-      complaint_ = Said(run.complaint.empty() ? name + ": " + run.ending : run.complaint);
-      return RuntimeError::DeviceFault;
-    }
+    std::string said;
+    const auto handed =
+        HandOver(command_, forSpooler_ ? command_[0] : command_[2], forSpooler_ ? SpoolerText(job_) : job_, said);
+    complaint_ = Said(said);
+    if (handed) return handed;
     collecting_ = false;
     job_.clear();
   }

@@ -39,10 +39,28 @@ struct PortRoute {
 };
 PortRoute RouteOf(const std::string& portTarget);
 
+// The title a job of the program is listed under in the spooler's queue
+// (and printed on a banner page, where the printer prints one): "quarlo: "
+// and what is printed, a loan's name or a help topic's, in the PC
+// character set without the blanks around it; "quarlo" alone for a name
+// left empty.
+std::string JobTitle(std::string_view pcName);
+
 // The arguments of the spooler's client for a job to the queue (empty: the
 // default one): the job is plain text, at 12 characters an inch so that
-// the report's 80 columns fit the width of A4 as well as of Letter paper.
-std::vector<std::string> SpoolerCommand(const std::string& queue);
+// the report's 80 columns fit the width of A4 as well as of Letter paper,
+// with its title (PC characters, given to the spooler in UTF-8 without
+// control codes) where there is one.
+std::vector<std::string> SpoolerCommand(const std::string& queue, const std::string& pcTitle = {});
+
+// A whole job in the PC character set handed to the spooler's queue at
+// once, as a port's spooler route hands it over when the job ends (as UTF-8
+// text, SpoolerText). Nothing when the spooler took it; else Device
+// unavailable (no spooler, or it cannot be started) or Device fault (it
+// refused the job), with the spooler's own words as it wrote them (UTF-8)
+// in `said`.
+std::optional<RuntimeError> SpoolJob(const std::string& queue, const std::string& pcTitle, std::string_view pcJob,
+                                     std::string& said);
 
 // The print dialog's Replace: the next print to this file destination that
 // is complete replaces what the file holds, which stays whole until then;
@@ -52,7 +70,9 @@ const std::string& FileToReplace();
 
 class PrintJob {
  public:
-  explicit PrintJob(std::string destination);
+  // `title`: the job's title in the spooler's queue (JobTitle), in PC
+  // characters; a job for a device, a file or a command has none.
+  explicit PrintJob(std::string destination, std::string title = {});
   ~PrintJob();  // abandons what endDoc did not end
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -86,6 +106,7 @@ class PrintJob {
   std::optional<RuntimeError> openPath(const std::string& path);
 
   std::string destination_;
+  std::string title_;
   int fd_ = -1;
   bool isPort_ = false;
   // A job for the spooler or a command, collected until endDoc.

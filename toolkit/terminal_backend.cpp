@@ -305,6 +305,9 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
   const char* term = std::getenv("TERM");
   terminal::TerminalCaps caps;
   if (!terminal::ProbeTerminal(term, caps, error, STDOUT_FILENO)) return nullptr;
+  // The user's wish for no colours, whatever its value: the screen is then
+  // drawn as on a terminal without them.
+  if (std::getenv("NO_COLOR") != nullptr) caps.colours = 0;
 
   termios shellMode{};
   if (tcgetattr(STDIN_FILENO, &shellMode) != 0) {

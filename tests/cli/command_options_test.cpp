@@ -52,6 +52,25 @@ TEST(CommandOptions, ReadAsGetoptReadsThem) {
   }
 }
 
+// An optional value comes only after "=": the next word stays a word.
+TEST(CommandOptions, AnOptionalValueIsGivenWithItsEqualsSign) {
+  constexpr std::array<KnownOption, 2> known{{{"print", 0, false, true}, {"yes", 'y', false}}};
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"--print"}, "[print=]"},
+      {{"--print=Accounts"}, "[print=Accounts]"},
+      {{"--print", "LOAN.qrl"}, "[print=] LOAN.qrl"},
+      {{"--print=", "-y"}, "[print=][yes=]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(Shown(ParseCommandOptions(c.args, known)), c.shown);
+  }
+}
+
 TEST(CommandOptions, ALaterOptionOverridesAnEarlierOne) {
   const std::vector<std::string> args = {"--format", "text", "--yes", "--format", "csv"};
   const ParsedCommand p = ParseCommandOptions(args, kKnown);

@@ -19,8 +19,10 @@
 #include "cli/schedule_csv.h"
 #include "loan/calendar.h"
 #include "tests/cli/cli_loans.h"
+#include "tests/support/fake_spooler.h"
 #include "tests/support/program_day.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/spooler_text.h"
 
 namespace quarlo::cli {
 namespace {
@@ -223,6 +225,41 @@ TEST_F(LoanBatchTest, EachLoanOfFilesAndATableIsTheSingleLoansOutput) {
       ++k;
     }
   }
+}
+
+// --print with many loans: a job a loan, in the order of the loans, each
+// the single loan's own printout as the spooler takes it and titled with
+// its name; a refused loan is reported in its place and printed not at
+// all. The first job the spooler turns away ends the run there.
+TEST_F(LoanBatchTest, PrintGivesTheSpoolerAJobALoanInOrder) {
+  const FakeSpooler spooler(dir);
+  const Portfolio p = MakePortfolio();
+  auto named = Fields("1200.00", "9.00", "12", 1, "03/06/1996", "0.00");
+  named.name = "Caf\x82 Dupont";
+  const Args files = Joined(p.files, {Save(named, "NAMED.qrl")});
+  const Ran ran = Schedule(Joined(files, {"--yes", "--jobs", "4", "--print=Accounts"}));
+  EXPECT_EQ(ran.status, kExitSomeRefused);
+  EXPECT_EQ(ran.err, kRefusedLines);
+  EXPECT_EQ(ran.out, "");
+  std::vector<std::string> expected;
+  for (const std::string& file : files)
+    if (file != "LONG.qrl" && file != "SHORT.qrl") expected.push_back(tk::SpoolerText(Single(file, {"--crlf"})));
+  const auto jobs = spooler.Jobs();
+  ASSERT_EQ(jobs.size(), expected.size());
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(jobs[k].text, expected[k]);
+    const std::string title = k + 1 < jobs.size() ? "quarlo: QUARLO LENDING COMPANY" : "quarlo: Caf\xC3\xA9 Dupont";
+    EXPECT_EQ(jobs[k].args, (Args{"-o", "document-format=text/plain", "-o", "cpi=12", "-d", "Accounts", "-t", title}));
+  }
+
+  spooler.Refuse(true);
+  const Ran refused = Schedule({"NAMED.qrl", p.files[0], "--print"});
+  EXPECT_EQ(refused.status, kExitRefused);
+  EXPECT_EQ(refused.err,
+            "quarlo: NAMED.qrl: The Printer is not ready!\n"
+            "quarlo: NAMED.qrl: lp: Error - The printer or class does not exist.\n");
+  EXPECT_EQ(spooler.Jobs().size(), jobs.size() + 1);  // the second loan was not handed over
 }
 
 TEST_F(LoanBatchTest, TheSummaryHoldsTheReportsTotals) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,8 +16,11 @@
 #include "files/preferences.h"
 #include "loan/calendar.h"
 #include "tests/cli/cli_loans.h"
+#include "tests/support/fake_spooler.h"
 #include "tests/support/program_day.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/printer.h"
+#include "toolkit/spooler_text.h"
 
 namespace quarlo::cli {
 namespace {
@@ -175,6 +179,12 @@ TEST_F(ScheduleCommandTest, DatesAlsoTakeTheIsoForm) {
   EXPECT_EQ(iso.err, "");
   EXPECT_EQ(iso.out, us.out);
   EXPECT_NE(iso.out.find("03/21/96"), std::string::npos);
+  // A two-digit year is read as a field reads it: 79 is 1979, not 2079.
+  const CommandResult shortYear = Run(Joined(loan, {"--first-due", "03/21/79", "--funded", "02/10/79"}));
+  const CommandResult longYear = Run(Joined(loan, {"--first-due", "1979-03-21", "--funded", "1979-02-10"}));
+  EXPECT_EQ(shortYear.err, "");
+  EXPECT_EQ(shortYear.out, longYear.out);
+  EXPECT_NE(shortYear.out.find("Interest for year 1979"), std::string::npos);
 }
 
 // A new entry window starts from QRLPREFS.INI: the name and the rate
@@ -324,7 +334,7 @@ TEST_F(ScheduleCommandTest, EveryStopOfTheEntryChecksIsReportedAndWritesNothing)
        Joined(loan, {"--frequency", "semi-monthly", "--exact-days", "--first-due", "03/10/1996"}),
        std::string("quarlo: 1st payment date entered (03/10/1996) does\n"
                    "not match either of the payment due dates you selected\n"
-                   "(1st && 16th). Do you want me to correct the 1st\n"
+                   "(1st & 16th). Do you want me to correct the 1st\n"
                    "payment date?\n") +
            kAnsweredNo},
       {"due dates past the calendar's end",
@@ -498,6 +508,9 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {Joined(loan, {"-o", "DIR/"}), "-o DIR/ names each file after its loan: give loan data files or --loans"},
       {{"A.qrl", "B.qrl", "--format", "summary", "-o", "DIR/"},
        "--format summary is one table: -o FILE, not a directory"},
+      {Joined(loan, {"--print", "-o", "out.txt"}), "--print hands the report to the spooler: no -o as well"},
+      {Joined(loan, {"--print=Accounts", "--format", "csv"}), "--print prints the report: no --format csv"},
+      {{"A.qrl", "B.qrl", "--format", "summary", "--print"}, "--print prints the report: no --format summary"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mistake);
@@ -505,6 +518,71 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
                   "quarlo schedule: " + c.mistake + "\nUsage: " + kScheduleUsageLine +
                       "\nTry 'quarlo schedule --help' for more information.\n");
   }
+}
+
+// --print hands the report to the spooler exactly as the print dialog's
+// port does when it prints through the spooler (the same arguments, the
+// same text: UTF-8 at 12 characters an inch, no form feed after the last
+// page), under the loan's name; nothing is written here.
+TEST_F(ScheduleCommandTest, PrintHandsTheReportToTheSpoolerAsTheWindowDoes) {
+  const FakeSpooler spooler(dir);
+  const Args loan = {"--name", " Caf\xC3\xA9 Dupont ", "--amount",   "100000",     "--rate", "8.5", "--term",
+                     "360",    "--first-due",          "03/01/1996", "--odd-days", "12"};
+  const std::string printout = Run(Joined(loan, {"--crlf"})).out;
+  ASSERT_FALSE(printout.empty());
+  tk::SetPortTarget(1, "lp:Accounts");
+  {
+    tk::PrintJob window("LPT1", tk::JobTitle(" Caf\x82 Dupont "));
+    ASSERT_FALSE(window.write(printout));
+    ASSERT_FALSE(window.endDoc());
+  }
+  tk::SetPortTarget(1, "");
+  const CommandResult printed = Run(Joined(loan, {"--print=Accounts"}));
+  EXPECT_EQ(printed.status, kExitOk);
+  EXPECT_EQ(printed.out, "");
+  EXPECT_EQ(printed.err, "");
+  const auto jobs = spooler.Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[1].args, jobs[0].args);
+  EXPECT_EQ(jobs[1].text, jobs[0].text);
+  EXPECT_EQ(jobs[1].args, (std::vector<std::string>{"-o", "document-format=text/plain", "-o", "cpi=12", "-d",
+                                                    "Accounts", "-t", "quarlo: Caf\xC3\xA9 Dupont"}));
+  EXPECT_EQ(jobs[1].text, tk::SpoolerText(printout));
+  EXPECT_EQ(std::count(printout.begin(), printout.end(), '\f'), 9);          // one a page
+  EXPECT_EQ(std::count(jobs[1].text.begin(), jobs[1].text.end(), '\f'), 8);  // one between pages
+
+  // Without a queue: the spooler's default one.
+  EXPECT_EQ(Run(Joined(loan, {"--print"})).status, kExitOk);
+  ASSERT_EQ(spooler.Jobs().size(), 3u);
+  EXPECT_EQ(spooler.Jobs()[2].args[4], "-t");
+}
+
+TEST_F(ScheduleCommandTest, APrintTheSpoolerDoesNotTakeIsReportedInItsWords) {
+  const FakeSpooler spooler(dir);
+  const Args loan = {"--amount", "10000", "--rate", "12", "--term", "12", "--first-due", "03/06/1996", "--print"};
+  spooler.Refuse(true);
+  ExpectRefused(Run(loan), kExitRefused,
+                "quarlo: The Printer is not ready!\nquarlo: lp: Error - The printer or class does not exist.\n");
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", PathOf("nowhere").c_str(), 1);
+  const CommandResult none = Run(loan);
+  ::setenv("PATH", path.c_str(), 1);
+  ExpectRefused(none, kExitRefused,
+                "quarlo: The Printer is not ready!\nquarlo: lp: command not found (no print spooler is installed)\n");
+  // A loan refused is not printed.
+  spooler.Refuse(false);
+  ExpectRefused(Run({"--amount", "10000", "--rate", "12", "--term", "400", "--print"}), kExitRefused,
+                "quarlo: Maximum term is 360 months!\n");
+  EXPECT_EQ(spooler.Jobs().size(), 1u);  // the refused one alone
+}
+
+// Given bare, the command says what the loan lacks and how it is used; with
+// anything given, the refusal stands alone.
+TEST_F(ScheduleCommandTest, ABareCommandAddsTheUsageToItsMessage) {
+  const std::string missing = "quarlo: Loan Amount MUST contain a value!\n";
+  ExpectRefused(Run({}), kExitRefused,
+                missing + "Usage: " + kScheduleUsageLine + "\nTry 'quarlo schedule --help' for more information.\n");
+  ExpectRefused(Run({"--no-preferences"}), kExitRefused, missing);
 }
 
 TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {

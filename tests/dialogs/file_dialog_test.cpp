@@ -29,7 +29,10 @@ TEST_F(DialogTest, ListsMatchingFilesWithoutRegardToCaseAndShowsThePatternInCapi
   EXPECT_EQ(listed, (Names{"loan.qrl", "LOAN2.QRL"}));
   EXPECT_EQ(nameBox, "*.QRL                ");
   EXPECT_NE(caption.find(" Open File "), std::string::npos);
-  EXPECT_EQ(s.text(7, 17, static_cast<int>(dir.string().size())), dir.string());  // the path label
+  // The path label, 33 columns wide, shows as much of the path as fits
+  // (the temporary folder may have a long name).
+  const std::string shown = dir.string().substr(0, 33);
+  EXPECT_EQ(s.text(7, 17, static_cast<int>(shown.size())), shown);
 }
 
 TEST_F(DialogTest, TypingAPatternKeepsTheDialogOpenWithTheNewList) {

@@ -16,6 +16,7 @@ other user, everything runs as that user.
 import ctypes
 import glob
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -218,6 +219,23 @@ class PrivateCups:
             with open(path, "rb") as f:
                 out.append(f.read())
         return out
+
+    def job_titles(self):
+        """The titles of the jobs printed, in order, as the scheduler's page
+        log records them (a job given none is "(stdin)")."""
+        try:
+            with open(os.path.join(self.root, "log", "page_log"), "rb") as f:
+                lines = f.read().decode("utf-8").splitlines()
+        except OSError:
+            return []
+        # printer user job [time] page copies billing host NAME media sides;
+        # a job's last line counts its pages as "total".
+        titles = []
+        for line in lines:
+            m = re.match(r"\S+ \S+ \d+ \[[^]]*\] total \S+ \S+ \S+ (.*) \S+ \S+$", line)
+            if m:
+                titles.append(m.group(1))
+        return titles
 
     def pdf_pages(self):
         info = subprocess.run(["pdfinfo", self.output], stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -67,8 +67,11 @@ class CommandLine(h.E2ETestCase):
         s.expect_shell_modes()
 
     def test_help(self):
-        self.check_prints(["--help"], "Usage: quarlo [LCD]", ["--help", "--version", "LCD", "File, Exit, Yes",
-                                                                "QUARLO_LPT1", "lp:QUEUE"])
+        for option in ("--help", "-h"):
+            with self.subTest(option):
+                self.check_prints([option], "Usage: quarlo [LCD] [FILE.qrl]",
+                                  ["--help", "--version", "LCD", "FILE.qrl", "File, Exit, Yes", "QUARLO_LPT1",
+                                   "lp:QUEUE", "NO_COLOR"])
 
     def test_version(self):
         self.check_prints(["--version"], "quarlo 2.0", [])

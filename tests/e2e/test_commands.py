@@ -157,6 +157,32 @@ class Commands(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"No space left on device", done.stderr)
 
+    # What a Linux user expects of any program.
+    def test_help_and_version_that_cannot_be_written_are_no_success(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for args in (["--help"], ["-h"], ["--version"], ["schedule", "--help"]):
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                done = subprocess.run([self.binary] + args, cwd=self.cwd, stdout=full, stderr=subprocess.PIPE,
+                                      timeout=60)
+                self.assertEqual((done.returncode, done.stderr),
+                                 (1, b"quarlo: the output could not be written (No space left on device)\n"))
+
+    def test_a_bare_schedule_says_how_it_is_used(self):
+        done = self.run_quarlo("schedule")
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout, b"")
+        lines = done.stderr.decode().splitlines()
+        self.assertEqual(lines[0], "quarlo: Loan Amount MUST contain a value!")
+        self.assertTrue(lines[1].startswith("Usage: quarlo schedule "), lines)
+        self.assertEqual(lines[2], "Try 'quarlo schedule --help' for more information.")
+
+    def test_two_loan_files_for_the_screen_are_refused_before_it_starts(self):
+        done = self.run_quarlo("A.qrl", "lcd", "B.qrl")
+        self.assertEqual((done.returncode, done.stdout), (2, b""))
+        self.assertEqual(done.stderr, b"quarlo: one loan data file at a time: 'A.qrl' and 'B.qrl'\n"
+                                      b"Try 'quarlo --help' for more information.\n")
+
 
 def main():
     parser = argparse.ArgumentParser(add_help=False)

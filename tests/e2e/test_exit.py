@@ -3,8 +3,10 @@ leave as File, Exit, Yes does), and the signals that end it (kill). Each must
 leave the terminal as the shell had it."""
 
 import os
+import shutil
 import signal
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no caches beside the sources
@@ -181,6 +183,17 @@ def recovered(folder):
     return found
 
 
+def passable_by_all(folder):
+    """Whether every folder from the root down to this one lets any user pass."""
+    folder = os.path.realpath(folder)
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return False
+        if folder == "/":
+            return True
+        folder = os.path.dirname(folder)
+
+
 def read(path):
     try:
         with open(path) as f:
@@ -269,15 +282,27 @@ class NothingTypedIsLost(h.E2ETestCase):
         s.check(before and before == after, "the tty settings changed:\n before %s\n after  %s" % (before, after))
 
     def test_a_current_directory_that_takes_no_file_keeps_the_entry_in_the_state_folder(self):
-        s = self.session()
+        as_nobody = os.geteuid() == 0
+        # Root writes anywhere: the program runs as nobody, who may not.
+        # Nobody may not reach the build either (a checkout under /root or
+        # in a folder of mode 0700), nor perhaps the temporary folder: the
+        # test's folders are made where nobody can pass, and the program is
+        # run from a copy in them.
+        parent = None
+        if as_nobody and not passable_by_all(tempfile.gettempdir()):
+            parent = "/tmp"
+        s = self.session(parent=parent)
         os.chmod(s.cwd, 0o555)
         env = s.program_env()
         env["Q"] = s.binary
         argv = ["/bin/sh", "-c", '"$Q" 2>"$HOME/err"; echo "QUARLO-EXIT $?"; exec sleep 3600']
-        if os.geteuid() == 0:
-            # Root writes anywhere: the program runs as nobody, who may not.
+        if as_nobody:
             os.chmod(s.base, 0o755)
             os.chown(s.home, 65534, 65534)
+            s.binary = os.path.join(s.base, "quarlo")
+            shutil.copyfile(env["Q"], s.binary)
+            os.chmod(s.binary, 0o755)
+            env["Q"] = s.binary
             argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + argv
         s._start(argv, env)
         s.dismiss_welcome()

@@ -5,6 +5,7 @@ offering to save what is not saved yet."""
 import fcntl
 import os
 import select
+import shutil
 import sys
 import threading
 import time
@@ -13,11 +14,20 @@ sys.dont_write_bytecode = True  # no caches beside the sources
 import tmux_harness as h  # noqa: E402
 
 TODAY = "1996-02-06"
+# A loan data file as the program saves it, with a PC character in its name.
+SAVED_LOAN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "golden", "loan.qrl")
 F_SETPIPE_SZ = 1031  # fcntl: the size of a pipe's buffer (Linux)
 
 
 def entry_window_open(screen):
     return screen.contains("Amortization Schedule") and screen.contains("Clear Values")
+
+
+def answer_the_welcome(s):
+    """OK to the welcome, where what comes next stands over the logo."""
+    s.wait_for_text("WELCOME TO THE VORLAMI", "[ OK ]")
+    s.send_keys("Enter")
+    s.wait_gone("WELCOME TO THE VORLAMI")
 
 
 def file_menu_item(s, key):
@@ -27,6 +37,32 @@ def file_menu_item(s, key):
 
 
 class LoanFiles(h.E2ETestCase):
+    def test_a_loan_file_named_on_the_command_line_opens_on_the_entry_window(self):
+        # With the LCD word as well, in either order; a file that is not
+        # there gives File, Open's own box and the program goes on.
+        for args in (["lcd", "Dupont.qrl"], ["Dupont.qrl", "LCD"]):
+            with self.subTest(args=args):
+                s = self.session()
+                shutil.copy(SAVED_LOAN, os.path.join(s.cwd, "Dupont.qrl"))
+                s.start_program_on(TODAY, *args)
+                answer_the_welcome(s)
+                screen = s.wait_until(lambda sc: entry_window_open(sc) and sc.contains("25000.00"),
+                                      "the entry window with the file's loan")
+                for text in ('Caf\u00e9 Dupont, "Main St"', "25000.00", "8.50", "1st Pymt due:02/15/2027"):
+                    s.check(screen.contains(text), "the opened loan should show %r" % text, screen)
+                s.check(screen.cell(24, 1).bg == h.ansi_colour(h.PC.DARK_GREY) or
+                        screen.cell(23, 1).bg == h.ansi_colour(h.PC.DARK_GREY),
+                        "the LCD colours are not in force", screen)
+                s.close()
+        s = self.session().start_program_on(TODAY, "NOSUCH.qrl")
+        answer_the_welcome(s)
+        screen = s.wait_for_text("File not found")
+        s.check(screen.contains("Unable to open file " + os.path.join(s.cwd, "NOSUCH.qrl")),
+                "the box names the file", screen)
+        s.send_keys("Enter")
+        screen = s.wait_gone("File not found")
+        s.check(not entry_window_open(screen) and screen.contains("Version 2.0"), "the program goes on", screen)
+
     def test_save_as_close_and_open_again(self):
         s = self.session().start_program_on(TODAY)
         s.dismiss_welcome()

@@ -90,16 +90,24 @@ class FileMenu(h.E2ETestCase):
 
     def test_display_toggle_names_the_other_scheme(self):
         # A colour terminal starts in the colour scheme, one without colours
-        # (taken as a monochrome adapter) in the mono scheme; the item names
-        # the scheme it switches to.
-        for term, first, second in (("xterm-256color", "Mono Display", "Color Display"),
-                                    ("vt100", "Color Display", "Mono Display")):
-            with self.subTest(TERM=term):
-                m = MenuSession(self, TERM=term)
+        # (taken as a monochrome adapter) in the mono scheme, and so does a
+        # colour terminal with NO_COLOR set to any value, empty too; the
+        # item names the scheme it switches to.
+        for term, no_color, first, second in (("xterm-256color", None, "Mono Display", "Color Display"),
+                                              ("vt100", None, "Color Display", "Mono Display"),
+                                              ("xterm-256color", "1", "Color Display", "Mono Display"),
+                                              ("xterm-256color", "", "Color Display", "Mono Display")):
+            with self.subTest(TERM=term, NO_COLOR=no_color):
+                m = MenuSession(self, TERM=term, NO_COLOR=no_color)
                 s = m.s
                 screen = m.open_file_menu()
                 s.check(screen.contains(first) and not screen.contains(second),
-                        "TERM=%s should start with %r" % (term, first), screen)
+                        "TERM=%s NO_COLOR=%r should start with %r" % (term, no_color, first), screen)
+                if no_color is not None:
+                    coloured = [(r, c) for r in range(screen.nrows) for c in range(screen.cols)
+                                if screen.cell(r, c).fg is not None or screen.cell(r, c).bg is not None]
+                    s.check(not coloured, "NO_COLOR=%r: cells drawn in colour, first at %r" % (
+                        no_color, coloured[:1]), screen)
                 # By its access letter ...
                 s.send_keys("d")
                 s.wait_until(lambda sc: h.drop_down(sc) is None and sc.contains("Version 2.0"),

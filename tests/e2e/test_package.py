@@ -2,10 +2,12 @@
 cpack, unpacked with dpkg-deb into a scratch root, and the unpacked program
 run from there: its --version, a schedule, and its help text, which it finds
 beside itself (share/quarlo next to its bin/) with no path of the build in
-it."""
+it. Lintian has nothing to say of it, and a second build of the same source
+in another folder gives the same bytes."""
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,23 +30,27 @@ def run(*argv, cwd=None, env=None):
     return done.stdout
 
 
+def package(source, build):
+    """Builds the package in the folder; its path."""
+    configure = ["cmake", "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                 "-DBUILD_TESTING=OFF", "-DQUARLO_BENCH=OFF"]
+    if CXX:
+        configure.append("-DCMAKE_CXX_COMPILER=" + CXX)
+    run(*configure)
+    run("cmake", "--build", build, "-j", JOBS)
+    run("cpack", "-G", "DEB", cwd=build)
+    debs = [name for name in os.listdir(build) if name.endswith(".deb")]
+    if len(debs) != 1:
+        raise AssertionError("cpack made %r" % debs)
+    return os.path.join(build, debs[0])
+
+
 class Package(h.E2ETestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp(prefix="qpkg-")
-        build = os.path.join(cls.scratch, "build")
-        configure = ["cmake", "-S", SOURCE, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                     "-DBUILD_TESTING=OFF", "-DQUARLO_BENCH=OFF"]
-        if CXX:
-            configure.append("-DCMAKE_CXX_COMPILER=" + CXX)
-        run(*configure)
-        run("cmake", "--build", build, "-j", JOBS)
-        run("cpack", "-G", "DEB", cwd=build)
-        debs = [name for name in os.listdir(build) if name.endswith(".deb")]
-        if len(debs) != 1:
-            raise AssertionError("cpack made %r" % debs)
-        cls.deb = os.path.join(build, debs[0])
-        cls.build = build
+        cls.build = os.path.join(cls.scratch, "build")
+        cls.deb = package(SOURCE, cls.build)
         cls.root = os.path.join(cls.scratch, "root")
         run("dpkg-deb", "-x", cls.deb, cls.root)
         cls.program = os.path.join(cls.root, "usr", "bin", "quarlo")
@@ -67,7 +73,7 @@ class Package(h.E2ETestCase):
             "./usr/share/quarlo/QUARLO.HLP",
             "./usr/share/doc/quarlo/README.md",
             "./usr/share/doc/quarlo/CHANGELOG.md",
-            "./usr/share/doc/quarlo/LICENSE",
+            "./usr/share/doc/quarlo/changelog.gz",
             "./usr/share/doc/quarlo/copyright",
         }, listed)
         # One version: the project's, in the package, the program and the manual.
@@ -82,6 +88,29 @@ class Package(h.E2ETestCase):
         with open(os.path.join(self.root, "usr/share/quarlo/QUARLO.HLP"), "rb") as got, \
                 open(os.path.join(SOURCE, "help/data/QUARLO.HLP"), "rb") as want:
             self.assertEqual(got.read(), want.read())
+
+    def test_lintian_finds_nothing_to_say(self):
+        # Errors, warnings and the informational tags alike: the hardening
+        # flags, the compressed manual page, the Debian changelog and
+        # copyright, a well-formed maintainer.
+        # (Lintian leaves a cache folder in its temporary folder: ours.)
+        done = subprocess.run(["lintian", "--display-info", "--fail-on", "error,warning", self.deb],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              env=dict(os.environ, TMPDIR=self.scratch))
+        tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIXP]: ", line)]
+        self.assertEqual((done.returncode, tags), (0, []), done.stdout)
+        # The changelog in Debian's form names the package's own version.
+        changelog = os.path.join(self.scratch, "changelog")
+        with open(changelog, "w") as f:
+            f.write(run("zcat", os.path.join(self.root, "usr/share/doc/quarlo/changelog.gz")))
+        self.assertEqual(run("dpkg-parsechangelog", "-l", changelog, "-S", "Version").strip(), VERSION)
+        self.assertEqual(run("dpkg-parsechangelog", "-l", changelog, "-S", "Maintainer").strip(),
+                         self.field("Maintainer"))
+
+    def test_a_second_build_in_another_folder_gives_the_same_bytes(self):
+        again = package(SOURCE, os.path.join(self.scratch, "another build"))
+        with open(self.deb, "rb") as first, open(again, "rb") as second:
+            self.assertTrue(first.read() == second.read(), "two builds of one source gave different packages")
 
     def test_the_unpacked_program_runs_and_carries_no_path_of_the_build(self):
         self.assertEqual(run(self.program, "--version"), "quarlo %s\n" % VERSION)
@@ -116,7 +145,7 @@ def main():
     parser.add_argument("--cxx")
     args, rest = parser.parse_known_args()
     SOURCE, VERSION, CXX = os.path.abspath(args.source), args.version, args.cxx
-    for tool in ("cmake", "ninja", "cpack", "dpkg-deb", "dpkg-shlibdeps", "tmux"):
+    for tool in ("cmake", "ninja", "cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "lintian", "tmux"):
         if shutil.which(tool) is None:
             sys.exit("%s is needed to build and check the package (scripts/deps.sh installs it)" % tool)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,6 +1,8 @@
 """Printing from the real program: a schedule and a help topic through a CUPS
-scheduler of the test's own to a PDF printer, a queue that does not exist,
-a print file that is a pipe no program reads, and Replace on a full disk.
+scheduler of the test's own to a PDF printer, from the windows and from
+quarlo schedule --print, each job under its title; a queue that does not
+exist, a print file that is a pipe no program reads, and Replace on a full
+disk.
 
 The scheduler is private (private_cups.py): its own configuration, spool
 and socket in a temporary folder, reached through CUPS_SERVER; the program
@@ -18,6 +20,8 @@ import private_cups  # noqa: E402
 import tmux_harness as h  # noqa: E402
 
 TODAY = "1996-02-06"
+# The loan data files the file tests keep, as the program saves them.
+SAVED_LOAN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "golden")
 NAME = "Caf\u00e9 Dupont"
 LOAN = ("100000", "8.5", "360")
 
@@ -99,6 +103,7 @@ class Printing(h.E2ETestCase):
         # What the spooler was given: the report itself, as UTF-8 text.
         documents = cups.documents()
         s.check(len(documents) == 1, "the spooler was given %d documents" % len(documents))
+        s.check(cups.job_titles() == ["quarlo: " + NAME], "the job's title: %r" % cups.job_titles())
         text = documents[0].decode("utf-8")
         printout = self.printout_of_the_command(s)
         s.check(text == spooled(printout), "the spooler's document is not the report: %r" % text[:600])
@@ -134,6 +139,7 @@ class Printing(h.E2ETestCase):
         cups.wait_for_completed_jobs(1)
         screen = s.capture()
         s.check(not screen.contains("PRINTER ERROR"), "the print failed", screen)
+        s.check(cups.job_titles() == ["quarlo: Contents"], "the job's title: %r" % cups.job_titles())
         text = cups.documents()[0].decode("utf-8")
         for words in ("Contents\n\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n",
                       "  General Information     what the program does\n",
@@ -158,6 +164,63 @@ class Printing(h.E2ETestCase):
         s.send_keys("Escape")  # Cancel
         s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("not ready"), "the entry window back")
         s.check(cups.documents() == [], "a refused job reached the spooler")
+
+
+class CommandLinePrinting(h.E2ETestCase):
+    """quarlo schedule --print: the windows' spooler route from a script."""
+
+    def run_quarlo(self, cups, cwd, *args):
+        env = cups.env()
+        env.update(fake_clock.clock_env("%s 00:00:00" % TODAY) or {})
+        return subprocess.run([self.binary, "schedule"] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+
+    def test_each_loan_is_a_job_of_its_own_titled_with_its_name(self):
+        cups = private_cups.PrivateCups()
+        self.addCleanup(cups.stop)
+        cups.start()
+        cwd = cups.root
+        loan = ["--name", NAME, "--amount", LOAN[0], "--rate", LOAN[1], "--term", LOAN[2], "--first-due", "03/06/1996"]
+        printout = self.run_quarlo(cups, cwd, *loan, "--crlf").stdout
+        done = self.run_quarlo(cups, cwd, *loan, "--print")
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+        cups.wait_for_completed_jobs(1)
+        self.assertEqual(cups.job_titles(), ["quarlo: " + NAME])
+        text = cups.documents()[0].decode("utf-8")
+        self.assertEqual(text, spooled(printout))
+        # On A4 or Letter, a page for each page of the report, none blank and
+        # no balance wrapped onto a line of its own.
+        self.assertEqual(cups.pdf_pages(), text.count("\f") + 1)
+        self.assertEqual(cups.pdf_pages(), 9)
+        for page in range(1, 10):
+            self.assertGreater(cups.marks_on_page(page), 100, "page %d is (nearly) blank" % page)
+
+        # Two loan files: two jobs, in order, each under its loan's name.
+        for name, words in (("A.qrl", "Second Loan"), ("B.qrl", "Third Loan")):
+            with open(os.path.join(SAVED_LOAN_DIR, "loan.qrl"), "rb") as f:
+                saved = f.read().split(b"\r\n")
+            saved[0] = words.encode("cp437")
+            with open(os.path.join(cwd, name), "wb") as f:
+                f.write(b"\r\n".join(saved))
+        done = self.run_quarlo(cups, cwd, "A.qrl", "B.qrl", "--print", "--yes")
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+        cups.wait_for_completed_jobs(3)
+        self.assertEqual(cups.job_titles(), ["quarlo: " + NAME, "quarlo: Second Loan", "quarlo: Third Loan"])
+        documents = cups.documents()
+        self.assertEqual(len(documents), 3)
+        self.assertIn(b"Second Loan", documents[1])
+        self.assertIn(b"Third Loan", documents[2])
+
+    def test_a_queue_that_does_not_exist_is_refused_in_the_spoolers_words(self):
+        cups = private_cups.PrivateCups()
+        self.addCleanup(cups.stop)
+        cups.start()
+        done = self.run_quarlo(cups, cups.root, "--amount", "1000", "--rate", "12", "--term", "12",
+                               "--first-due", "03/06/1996", "--print=Nowhere")
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertEqual(done.stderr, b"quarlo: The Printer is not ready!\n"
+                                      b"quarlo: lp: Error - The printer or class does not exist.\n")
+        self.assertEqual(cups.documents(), [])
 
 
 class PrintFiles(h.E2ETestCase):

@@ -111,25 +111,35 @@ class WelcomeAndLogo(h.E2ETestCase):
 
 
 class LcdScheme(h.E2ETestCase):
-    # Command lines that choose the LCD colours and ones that do not.
+    # Command lines that choose the LCD colours and ones that do not; any
+    # other word names a loan data file, here one that is not there.
     CASES = [
-        (["lcd"], True),
-        (["  LcD"], True),
-        (["lcd "], False),
-        (["/lcd"], False),
-        (["lcd", "x"], False),
+        (["lcd"], True, False),
+        (["  LcD"], True, False),
+        (["lcd "], False, True),
+        (["/lcd"], False, True),
+        (["lcd", "x"], True, True),
     ]
 
-    def start_and_open_file_menu(self, args):
+    def start_and_open_file_menu(self, args, names_a_file):
         s = self.session().start_program(*args)
-        s.dismiss_welcome()
+        if names_a_file:
+            # The file's box comes once the welcome is answered, over the logo.
+            s.wait_for_text(TITLE, "[ OK ]")
+            s.send_keys("Enter")
+            s.wait_for_text("File not found", "Unable to open file")
+            s.send_keys("Enter")
+            s.wait_until(lambda sc: not sc.contains("File not found") and sc.contains("Version 2.0"),
+                         "the file's box to close")
+        else:
+            s.dismiss_welcome()
         s.send_keys("M-f")
         return s, s.wait_until(h.file_menu_open, "the File menu")
 
     def test_lcd_word_on_the_command_line(self):
-        for args, lcd in self.CASES:
+        for args, lcd, names_a_file in self.CASES:
             with self.subTest(args=args):
-                s, screen = self.start_and_open_file_menu(args)
+                s, screen = self.start_and_open_file_menu(args, names_a_file)
                 inside = screen.cell(20, 5)
                 s.check(inside.bg == h.ansi_colour(PC.DARK_GREY if lcd else PC.BLUE),
                         "command line %r: main window background is %s" % (args, h.colour_name(inside.bg)),

@@ -301,10 +301,10 @@ class E2EFailure(AssertionError):
 class Session:
     """A private tmux server with one window running one command."""
 
-    def __init__(self, binary, cols=80, rows=25):
+    def __init__(self, binary, cols=80, rows=25, parent=None):
         self.binary = os.path.abspath(binary)
         self.cols, self.rows = cols, rows
-        self.base = tempfile.mkdtemp(prefix="qe2e-")
+        self.base = tempfile.mkdtemp(prefix="qe2e-", dir=parent)
         self.home = os.path.join(self.base, "home")
         self.cwd = os.path.join(self.base, "cwd")
         os.mkdir(self.home)
@@ -600,8 +600,10 @@ class Session:
 class E2ETestCase(unittest.TestCase):
     binary = None
 
-    def session(self, cols=80, rows=25):
-        s = Session(self.binary, cols, rows)
+    def session(self, cols=80, rows=25, parent=None):
+        """A session whose folders are made in parent (the temporary folder
+        by default)."""
+        s = Session(self.binary, cols, rows, parent)
         self.addCleanup(s.close)
         return s
 

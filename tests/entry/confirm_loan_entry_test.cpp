@@ -355,7 +355,7 @@ TEST_F(ConfirmLoanEntryTest, ChecksRunInTheirOrder) {
       {"a semi-monthly date off the pair, not corrected",
        [](LoanEntry& e) { e = SemiMonthlyLoan("03/12/1996", "02/06/1996"); },
        {kNo},
-       {DateConflict("03/12/1996", "1st && 16th")},
+       {DateConflict("03/12/1996", "1st & 16th")},
        C::FirstDue,
        false},
       {"a level payment the formula cannot give",
@@ -490,7 +490,7 @@ TEST_F(ConfirmLoanEntryTest, EachRewriteIsReportedBeforeTheNextBox) {
   corrected.term = "0";
   corrected.fixedPrincipal = 1;
   outcome = Confirm(corrected, {kYes}, true);
-  EXPECT_EQ(events, (Events{"wrote DayPair 1st && 16th", DateConflict("03/10/1996", "1st && 16th"),
+  EXPECT_EQ(events, (Events{"wrote DayPair 1st && 16th", DateConflict("03/10/1996", "1st & 16th"),
                             "wrote FirstDue 03/01/1996", "beep", kNoTermNorPayment}));
   EXPECT_EQ(outcome.firstDue, "03/01/1996");
 
@@ -565,7 +565,7 @@ TEST_F(ConfirmLoanEntryTest, FebruarysLastDayIsTheFourthPairsSecondDay) {
   }
   // In a leap year the 28th is not the last day of February.
   Confirm(SemiMonthlyLoan("02/28/1996", "02/01/1996"), {kNo});
-  EXPECT_EQ(events, Events{DateConflict("02/28/1996", "15th && 30th")});
+  EXPECT_EQ(events, Events{DateConflict("02/28/1996", "15th & 30th")});
 }
 
 TEST_F(ConfirmLoanEntryTest, AFirstDueDateThatIsNoDateIsFilledIn) {

@@ -336,7 +336,7 @@ int LinkAfterARival(int fromDir, const char* from, int toDir, const char* to, in
   if (raceName == to) {
     const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
-      (void)::write(fd, "rival", 5);
+      EXPECT_EQ(::write(fd, "rival", 5), 5);
       ::close(fd);
     }
   }

@@ -2,7 +2,7 @@
 // command line's date options read them. A
 // date that reads is a day of the calendar, written as "mm/dd/yyyy" it reads
 // back as the same day, and as "mm/dd/yy" too where a two-digit year means
-// it (1980 to 2078). The year, month and day taken from the end of the input
+// it (1979 to 2078). The year, month and day taken from the end of the input
 // also go to MakeDate, whose carries must agree with the calendar.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -36,11 +36,11 @@ void CheckDateRead(std::string_view text, std::optional<DayNumber> day) {
   const std::string shortForm = quarlo::FormatDate(*day, "mm/dd/yy");
   const std::optional<DayNumber> shortBack = quarlo::ParseDate(shortForm);
   const int year = quarlo::YearOf(*day);
-  if (year >= 1980) {
-    fuzz::Require(shortBack == day, "a two-digit year from 1980 on reads back the same day",
+  if (year >= 1979) {
+    fuzz::Require(shortBack == day, "a two-digit year from 1979 on reads back the same day",
                   [&] { return shortForm + " -> " + Day(shortBack); });
   } else {
-    fuzz::Require(shortBack != day, "a two-digit year before 1980 reads as another century", [&] { return shortForm; });
+    fuzz::Require(shortBack != day, "a two-digit year before 1979 reads as another century", [&] { return shortForm; });
   }
   fuzz::Require(quarlo::MakeDate(year, quarlo::MonthOf(*day), quarlo::DayOf(*day)) == *day,
                 "the parts of a day make the same day");

@@ -130,20 +130,21 @@ TEST(Calendar, ParseDateReadsTypedDates) {
   }
 }
 
-// Short years fall in 1980 to 2079, the years a loan typed today can have;
-// four digits are taken as typed. A field is rewritten with the full year.
-TEST(Calendar, ParseDateReadsShortYearsFrom1980To2079) {
+// Short years fall in 1979 to 2078, the hundred years up to the calendar's
+// end (79 was once read as 2079 and refused as no date); four digits are
+// taken as typed. A field is rewritten with the full year.
+TEST(Calendar, ParseDateReadsShortYearsFrom1979To2078) {
   struct Case {
     const char* typed;
     const char* rewritten;  // nullptr: refused
   };
   const Case cases[] = {
-      {"01/15/05", "01/15/2005"}, {"12/31/99", "12/31/1999"},   {"1/1/80", "01/01/1980"},
-      {"1/1/79", nullptr},        {"12/31/78", "12/31/2078"},   {"02/29/00", "02/29/2000"},
-      {"02/29/01", nullptr},      {"1/15/5", "01/15/2005"},     {"1/15/0", "01/15/2000"},
-      {"3-4-96", "03/04/1996"},   {"01/15/1905", "01/15/1905"}, {"01/15/2005", "01/15/2005"},
-      {"1/1/1979", "01/01/1979"}, {"02/29/1900", nullptr},      {"1/1/2079", nullptr},
-      {"06/15/0080", nullptr},
+      {"01/15/05", "01/15/2005"},   {"12/31/99", "12/31/1999"}, {"1/1/80", "01/01/1980"},
+      {"1/1/79", "01/01/1979"},     {"12/31/78", "12/31/2078"}, {"12/31/79", "12/31/1979"},
+      {"02/29/00", "02/29/2000"},   {"02/29/01", nullptr},      {"1/15/5", "01/15/2005"},
+      {"1/15/0", "01/15/2000"},     {"3-4-96", "03/04/1996"},   {"01/15/1905", "01/15/1905"},
+      {"01/15/2005", "01/15/2005"}, {"1/1/1979", "01/01/1979"}, {"02/29/1900", nullptr},
+      {"1/1/2079", nullptr},        {"06/15/0080", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

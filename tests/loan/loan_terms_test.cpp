@@ -46,22 +46,27 @@ TEST(LoanTerms, FrequencyTableAgreesWithTheIntervalRule) {
 }
 
 TEST(LoanTerms, DayPairsSetBothDaysAndNameThePair) {
+  // A message shows the name as it is; the label's caption doubles the
+  // ampersand, or the caption would take it for an access key mark.
   struct Case {
     int pairIndex;
     int applied;
     int firstDay, secondDay;
     const char* name;
+    const char* caption;
   };
   const Case cases[] = {
-      {1, 1, 1, 16, "1st && 16th"},   {2, 2, 5, 20, "5th && 20th"}, {3, 3, 10, 25, "10th && 25th"},
-      {4, 4, 15, 30, "15th && 30th"}, {0, 1, 1, 16, "1st && 16th"}, {7, 1, 1, 16, "1st && 16th"},
+      {1, 1, 1, 16, "1st & 16th", "1st && 16th"},    {2, 2, 5, 20, "5th & 20th", "5th && 20th"},
+      {3, 3, 10, 25, "10th & 25th", "10th && 25th"}, {4, 4, 15, 30, "15th & 30th", "15th && 30th"},
+      {0, 1, 1, 16, "1st & 16th", "1st && 16th"},    {7, 1, 1, 16, "1st & 16th", "1st && 16th"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pairIndex);
     SemiMonthlyDueDays dueDays;
     dueDays.lastHalf = 2;
-    EXPECT_EQ(ApplyDayPair(dueDays, c.pairIndex), c.name);
+    EXPECT_EQ(ApplyDayPair(dueDays, c.pairIndex), c.caption);
     EXPECT_EQ(DayPairName(c.pairIndex), c.name);
+    EXPECT_EQ(DayPairCaption(c.pairIndex), c.caption);
     EXPECT_EQ(dueDays.pairIndex, c.applied);
     EXPECT_EQ(dueDays.firstDay, c.firstDay);
     EXPECT_EQ(dueDays.secondDay, c.secondDay);

@@ -6,7 +6,9 @@
 
 #include "charset/cp437.h"
 #include "loan/calendar.h"
+#include "shell/start_words.h"
 #include "shell_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "windows/entry/amort_window.h"
 #include "windows/files/preferences_window.h"
 #include "windows/shared/print_destination.h"
@@ -179,6 +181,84 @@ TEST(LcdWord, OnlyTheBareWordInAnyCaseCounts) {
   } cases[] = {{"LCD", true},   {"lcd", true},    {"   Lcd", true}, {"LCD ", false},
                {"/LCD", false}, {"LCD X", false}, {"", false},      {"LCDX", false}};
   for (const Case& c : cases) EXPECT_EQ(quarlo::IsLcdCommandLine(c.line), c.lcd) << '"' << c.line << '"';
+}
+
+// The words after the program's name: the LCD word and a loan data file,
+// in either order; every other word names a file (two are refused by the
+// program before it starts).
+TEST(StartWords, TheLcdWordAndTheLoanFilesStandApart) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    Words words;
+    const char* lcdWord;
+    Words loanFiles;
+  } cases[] = {
+      {{}, "", {}},
+      {{"  lcd"}, "  lcd", {}},
+      {{"LOAN1.qrl"}, "", {"LOAN1.qrl"}},
+      {{"LCD", "dir/LOAN1.qrl"}, "LCD", {"dir/LOAN1.qrl"}},
+      {{"LOAN1.qrl", "lcd"}, "lcd", {"LOAN1.qrl"}},
+      {{"lcd "}, "", {"lcd "}},  // not the bare word: a file of that name
+      {{"A.qrl", "", "B.qrl"}, "", {"A.qrl", "B.qrl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const quarlo::StartWords start = quarlo::ReadStartWords(c.words);
+    EXPECT_EQ(start.lcdWord, c.lcdWord);
+    EXPECT_EQ(start.loanFiles, c.loanFiles);
+  }
+}
+
+// A loan data file named at the start opens on the entry window once the
+// welcome is answered, as File, Open reads it, and Save keeps to it; one
+// that cannot be read gives the file's own box, and no window opens.
+class StartFileTest : public ScratchDir {
+ protected:
+  StartFileTest() : ScratchDir("quarlo-start-", Current::Enter) {}
+};
+
+TEST_F(StartFileTest, ALoanFileNamedAtTheStartOpensOnTheEntryWindow) {
+  Put("LOAN1.QRL",
+      "Name\r\n500.00\r\n9.00\r\n24\r\n 1 \r\n 1 \r\n03/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n0\r\n02/06/1996\r\n 0 \r\n");
+  std::filesystem::create_directory(PathOf("sub"));
+  struct Case {
+    const char* named;
+    std::string path;   // the file read, as messages and Save name it
+    const char* title;  // of the file's box, or nullptr for none
+  } cases[] = {
+      {"LOAN1.QRL", PathOf("LOAN1.QRL"), nullptr},
+      {"sub/../LOAN1.QRL", PathOf("LOAN1.QRL"), nullptr},
+      {"MISSING.QRL", PathOf("MISSING.QRL"), "File not found"},
+      {"sub", PathOf("sub"), "Path/File access error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    tk::Session session;
+    quarlo::Program started("lcd", c.named);
+    session.answer(tk::kOk);  // the welcome
+    if (c.title) session.answer(tk::kOk);
+    started.main.load();
+    session.run();
+    const quarlo::ProgramState& state = started.state();
+    EXPECT_TRUE(state.LcdScheme());
+    if (!c.title) {
+      EXPECT_EQ(session.boxes().size(), 1u);
+      EXPECT_TRUE(state.entryWindowOpen());
+      EXPECT_TRUE(started.Amort.isVisible());
+      EXPECT_EQ(started.Amort.txtAmount->text(), "500.00");
+      EXPECT_EQ(state.currentFileSpec, dir.string() + "|LOAN1.QRL");
+      EXPECT_EQ(state.lastFileSpec, c.path);
+      EXPECT_FALSE(state.unsavedInput);
+      EXPECT_FALSE(started.main.menuBar->find("mnuAmort")->enabled);
+    } else {
+      ASSERT_EQ(session.boxes().size(), 2u);
+      EXPECT_EQ(session.boxes()[1].request.title, c.title);
+      EXPECT_EQ(session.boxes()[1].request.text, "Unable to open file " + c.path);
+      EXPECT_FALSE(state.entryWindowOpen());
+      EXPECT_FALSE(started.Amort.isLoaded());
+      EXPECT_TRUE(state.currentFileSpec.empty());
+    }
+  }
 }
 
 TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {

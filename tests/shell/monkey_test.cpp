@@ -5,6 +5,7 @@
 // window is the active one. On a failure the seed and the last events are
 // printed.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +115,24 @@ class MonkeyBackend final : public tk::HeadlessBackend {
   int row_ = 0, col_ = 0;
 };
 
+// The loan files and printouts that random Save As names and print files
+// leave in the run's folder, which every file dialog lists: a run keeps at
+// most this many, removing the rest between events as another program
+// would. Left to grow, each listing reads and sorts a folder that grows with
+// the run, and a run of millions of events slows with it.
+constexpr std::size_t kMostFilesKept = 200;
+constexpr long kEventsBetweenSweeps = 4096;
+
+void KeepFolderSmall() {
+  std::vector<std::filesystem::path> files;
+  std::error_code failed;
+  for (const auto& entry : std::filesystem::directory_iterator(".", failed))
+    if (entry.is_regular_file(failed)) files.push_back(entry.path());
+  if (files.size() <= kMostFilesKept) return;
+  std::sort(files.begin(), files.end());
+  for (std::size_t i = kMostFilesKept; i < files.size(); ++i) std::filesystem::remove(files[i], failed);
+}
+
 class MonkeyTest : public ScratchDir {
  protected:
   MonkeyTest() : ScratchDir("quarlo-monkey-", Current::Enter) {}
@@ -139,6 +158,7 @@ std::string RunMonkey(std::uint32_t seed, long events) {
   std::string broken;
   std::string failure;
   backend.check = [&] {
+    if (backend.handed % kEventsBetweenSweeps == 0) KeepFolderSmall();
     if (app.inTextScreen()) return true;
     quarlo::Quarlo& main = program->main;
     const quarlo::ProgramState& s = program->state();
@@ -218,6 +238,35 @@ TEST_F(MonkeyTest, RandomKeysAndClicksBreakNoRule) {
     ASSERT_EQ(run.ended, confined::Outcome::Ended::Ran) << run.report;
     ASSERT_EQ(run.report, "");
   }
+}
+
+// What a run holds (the windows, the help history, the lists) must not grow
+// with it: a program used for hours answers at its end as at its start. A
+// run ten times as long may take only a little more memory; a few bytes an
+// event kept for good would show as megabytes. (The sanitizers hold freed
+// memory back for a while, and find leaks themselves.)
+TEST_F(MonkeyTest, ARunTenTimesAsLongTakesNoMoreMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers hold freed memory back";
+#endif
+  if (auto why = confined::WhyWritesCannotBeConfined())
+    GTEST_SKIP() << "the monkey runs only confined to its folder, and " << *why;
+  auto peakKiB = [&](long events) -> long {
+    const confined::Outcome run = confined::RunConfinedBeneath(dir, [&] {
+      const std::string failure = RunMonkey(5, events);
+      if (!failure.empty()) return failure;
+      rusage usage{};
+      ::getrusage(RUSAGE_SELF, &usage);
+      return "peak " + std::to_string(usage.ru_maxrss);
+    });
+    EXPECT_EQ(run.ended, confined::Outcome::Ended::Ran) << run.report;
+    EXPECT_EQ(run.report.rfind("peak ", 0), 0u) << run.report;
+    return run.report.rfind("peak ", 0) == 0 ? std::atol(run.report.c_str() + 5) : 0;
+  };
+  const long shortRun = peakKiB(20000);
+  const long longRun = peakKiB(200000);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_LT(longRun - shortRun, 1024) << "KiB at the end of 20,000 events: " << shortRun << ", of 200,000: " << longRun;
 }
 
 // The confinement itself: the child writes freely in its own folder, and

@@ -86,6 +86,28 @@ TEST(PrinterPorts, NamesRoutesAndDefaults) {
   EXPECT_EQ(tk::SpoolerCommand("").size(), 5u);  // the default queue
 }
 
+// The spooler lists a job under the program's name and what is printed,
+// in UTF-8, without the blanks around the name or control codes in it.
+TEST(PrinterPorts, AJobIsTitledWithWhatItPrints) {
+  struct Case {
+    const char* name;  // PC characters
+    const char* title;
+    const char* given;  // to the spooler's client, UTF-8
+  } cases[] = {
+      {"Caf\x82 Dupont", "quarlo: Caf\x82 Dupont", "quarlo: Caf\xC3\xA9 Dupont"},
+      {"  Loan Calculator ", "quarlo: Loan Calculator", "quarlo: Loan Calculator"},
+      {"", "quarlo", "quarlo"},
+      {"   ", "quarlo", "quarlo"},
+      {"Two\r\nLines\x1b[31m", "quarlo: Two\r\nLines\x1b[31m", "quarlo: TwoLines[31m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(tk::JobTitle(c.name), c.title);
+    EXPECT_EQ(tk::SpoolerCommand("", tk::JobTitle(c.name)),
+              (std::vector<std::string>{"lp", "-o", "document-format=text/plain", "-o", "cpi=12", "-t", c.given}));
+  }
+}
+
 TEST_F(PrinterTest, AFileDestinationIsAppendedTo) {
   auto path = dir / "SCHED.TXT";
   std::ofstream(path, std::ios::binary) << "before\r\n";
@@ -153,6 +175,23 @@ TEST_F(PrinterTest, TheSpoolerIsGivenUtf8TextAndItsRefusalIsReported) {
   EXPECT_FALSE(job.endDoc());
   EXPECT_EQ(Slurp(dir / "lp.args"), "-o\ndocument-format=text/plain\n-o\ncpi=12\n-d\nAccounts\n");
   EXPECT_EQ(Slurp(dir / "lp.job"), "Caf\u00e9 Dupont \u2500\u2500 Link\n");
+  // Titled, the job carries its title; the whole job handed over at once
+  // goes the same way.
+  std::filesystem::remove(dir / "lp.job");
+  tk::PrintJob titled("LPT2", tk::JobTitle("Caf\x82 Dupont"));
+  EXPECT_FALSE(titled.line("Caf\x82"));
+  EXPECT_FALSE(titled.newPage());
+  EXPECT_FALSE(titled.endDoc());
+  const std::string titledArgs =
+      "-o\ndocument-format=text/plain\n-o\ncpi=12\n-d\nAccounts\n-t\nquarlo: Caf\u00e9 Dupont\n";
+  EXPECT_EQ(Slurp(dir / "lp.args"), titledArgs);
+  EXPECT_EQ(Slurp(dir / "lp.job"), "Caf\u00e9\n");
+  std::filesystem::remove(dir / "lp.job");
+  std::string said = "left over";
+  EXPECT_FALSE(tk::SpoolJob("Accounts", tk::JobTitle("Caf\x82 Dupont"), "Caf\x82\r\n\f\r\n", said));
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(Slurp(dir / "lp.args"), titledArgs);
+  EXPECT_EQ(Slurp(dir / "lp.job"), "Caf\u00e9\n");
 
   // Refused: the spooler's first words, in the PC character set, and the
   // whole job kept for another try.
@@ -166,6 +205,9 @@ TEST_F(PrinterTest, TheSpoolerIsGivenUtf8TextAndItsRefusalIsReported) {
   ASSERT_TRUE(e);
   EXPECT_EQ(*e, tk::RuntimeError::DeviceFault);
   EXPECT_EQ(refused.complaint(), "lp: Error - The printer or class does not exist.");
+  EXPECT_EQ(tk::SpoolJob("", "", "x", said), tk::RuntimeError::DeviceFault);
+  EXPECT_EQ(said, "lp: Error - The printer or class does not exist.");
+  std::filesystem::remove(dir / "lp.job");
   EXPECT_EQ(Slurp(dir / "lp.args"), "-o\ndocument-format=text/plain\n-o\ncpi=12\n");  // the default queue
   std::filesystem::remove(dir / "refuse");
   std::filesystem::remove(dir / "lp.job");
@@ -188,6 +230,9 @@ TEST_F(PrinterTest, NoSpoolerIsNotReadyAtOnceAndSaysSo) {
   ASSERT_TRUE(e);
   EXPECT_EQ(*e, tk::RuntimeError::DeviceUnavailable);
   EXPECT_EQ(job.complaint(), "lp: command not found (no print spooler is installed)");
+  std::string said;
+  EXPECT_EQ(tk::SpoolJob("", "quarlo", "x", said), tk::RuntimeError::DeviceUnavailable);
+  EXPECT_EQ(said, "lp: command not found (no print spooler is installed)");
 }
 
 TEST_F(PrinterTest, MissingPortsPipesWithoutAReaderAndDirectoriesFailAtOnce) {

@@ -411,25 +411,25 @@ void AmortWindow::comClr_Click() {
   txtAmount->setText("0.00");
   txtTerm->setText("");
   txtStartDt->setText(FormatDate(Today()));
-  // The first due date one period after today, aiming at the day the walk
-  // last aimed at.
   const DayNumber today = Today();
   const PaymentFrequency f = SelectedFrequency();
-  walk.baseMonth = MonthOf(today);
-  walk.baseDay = DayOf(today);
-  walk.year = YearOf(today);
-  try {
-    StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
-    if (f == PaymentFrequency::SemiMonthly && walk.serial <= today) {
-      // The pair's other day of this month is past (or today): a loan
-      // funded today first falls due on the next one.
-      walk.baseMonth = walk.month;
-      walk.baseDay = walk.day;
-      StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
-    }
+  if (f == PaymentFrequency::SemiMonthly) {
+    // A new loan funded today: the date opening the window proposes, the
+    // same however often Clear is pressed (a step from the half the last
+    // date fell on would alternate between the pair's days).
+    ProposeFirstDueDate(today);
     txtPymt1->setText(FormatDate(walk.serial));
-  } catch (const CalendarError&) {
-    txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
+  } else {
+    // One period after today, aiming at the day the walk last aimed at.
+    walk.baseMonth = MonthOf(today);
+    walk.baseDay = DayOf(today);
+    walk.year = YearOf(today);
+    try {
+      StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+      txtPymt1->setText(FormatDate(walk.serial));
+    } catch (const CalendarError&) {
+      txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
+    }
   }
   txtPymt->setText("0.00");
   txtOdd->setText("0");

@@ -84,7 +84,7 @@ void AmortWindow::ConfirmLoanEntry() {
     tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
     const bool printing = printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
     ReportScreen screen(tk::TextScreenDevice());
-    PrintJobStream printer(tk::PrinterDestination());
+    PrintJobStream printer(tk::PrinterDestination(), tk::JobTitle(Entry().name));
     bool noticeWanted = false;
     PresentationHooks hooks;
     hooks.bell = [] { tk::Beep(); };

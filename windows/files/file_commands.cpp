@@ -34,6 +34,17 @@ void FileCommands::FileOpenCommand() {
   const std::string spec =
       FileOpen(program_.frmCmnDlg(), name, dir, "*.qrl", "Open File", tk::kBlack, tk::kLightGrey, cancelled);
   if (cancelled) return;
+  ReadChosenFile(spec);
+}
+
+void FileCommands::OpenNamedLoanFile(const std::string& path) {
+  const std::string full = tk::NormalPath(path);
+  const std::size_t slash = full.rfind('/');
+  ReadChosenFile((slash == 0 ? "/" : full.substr(0, slash)) + "|" + full.substr(slash + 1));
+}
+
+void FileCommands::ReadChosenFile(const std::string& spec) {
+  ProgramState& s = program_.state;
   // A file that cannot be read leaves Save pointed at the file whose
   // figures are still on the screen.
   const std::string shownSpec = s.currentFileSpec, shownPath = s.lastFileSpec;

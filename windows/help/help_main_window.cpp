@@ -147,8 +147,9 @@ void HelpMainWindow::EnableTopicButtons() {
   cmdButtonBar[1]->enabled = true;
 }
 
-void HelpMainWindow::PresentTopic(const std::string& askedName, const std::string& /*indexName*/) {
+void HelpMainWindow::PresentTopic(const std::string& askedName, const std::string& indexName) {
   topicShown_ = true;
+  topicName_ = indexName;
   const int lineCount = static_cast<int>(Lines().size());
   const int pageHeight = pctBackground->height;
   // The old selection goes first, so no page is drawn with it over the new text.
@@ -369,7 +370,7 @@ void HelpMainWindow::HelpBack() {
 }
 
 void HelpMainWindow::HelpPrint() {
-  if (const auto failure = PrintHelpTopic(Lines(), tk::PrinterDestination()))
+  if (const auto failure = PrintHelpTopic(Lines(), tk::PrinterDestination(), topicName_))
     tk::MsgBox(*failure, tk::kOkOnly, "PRINTER ERROR");
   pctBackground->setFocus();
 }

@@ -80,6 +80,7 @@ class HelpMainWindow : public tk::Window, public HelpViewer {
   HelpEngine engine_;
   bool loading_ = false;     // the caller shows the window once it has loaded
   bool topicShown_ = false;  // since this load
+  std::string topicName_;    // the topic on show, as the help file names it
   int topLine_ = 1;
   int leftColumn_ = 1;
   HelpLink selected_;

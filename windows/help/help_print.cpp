@@ -5,8 +5,9 @@
 
 namespace quarlo {
 
-std::optional<std::string> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination) {
-  PrintJobStream job(destination);
+std::optional<std::string> PrintHelpTopic(const std::vector<std::string>& lines, const std::string& destination,
+                                          const std::string& topicName) {
+  PrintJobStream job(destination, tk::JobTitle(topicName));
   auto failure = job.Write(HelpPrintText(lines));
   // A spooler takes or refuses the job only when it is closed.
   if (!failure) failure = job.Close();

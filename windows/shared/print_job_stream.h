@@ -16,7 +16,9 @@ namespace quarlo {
 
 class PrintJobStream final : public PrinterStream {
  public:
-  explicit PrintJobStream(std::string destination) : destination_(destination), job_(std::move(destination)) {}
+  // `title`: the job's title where the spooler takes it (tk::JobTitle).
+  explicit PrintJobStream(std::string destination, std::string title = {})
+      : destination_(destination), job_(std::move(destination), std::move(title)) {}
   std::optional<PrinterFailure> Open() override;
   std::optional<PrinterFailure> Write(std::string_view bytes) override;
   std::optional<PrinterFailure> Close() override;

@@ -23,7 +23,7 @@ struct ProgramState {
   const tk::Window* calculator = nullptr;
   bool entryWindowOpen() const;  // the entry window is loaded
   bool calculatorOpen() const;   // the calculator is loaded
-  std::string commandLine;       // as typed after the program name
+  std::string commandLine;       // the word LCD as typed after the program name, or ""
   ProgramDefaults defaults;
   SemiMonthlyDueDays dueDays;  // the semi-monthly pair, for the whole run
 

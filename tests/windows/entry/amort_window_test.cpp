@@ -103,6 +103,8 @@ TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
       {&quarlo::AmortWindow::txtOdd, "12.6", "13"},
       {&quarlo::AmortWindow::txtTerm, "360.01", "360.01"},  // the term stays as typed
       {&quarlo::AmortWindow::txtPymt1, "1/5/96", "01/05/1996"},
+      {&quarlo::AmortWindow::txtPymt1, "1/1/79", "01/01/1979"},  // the calendar's first short year, not 2079
+      {&quarlo::AmortWindow::txtPymt1, "12/31/78", "12/31/2078"},
       {&quarlo::AmortWindow::txtPymt1, "3-15-2005", "03/15/2005"},
   };
   Open();
@@ -285,14 +287,14 @@ TEST_F(EntryTest, ClearStartsAnewFromTheDefaultsAndToday) {
   EXPECT_EQ(Focused(), "txtName");
 }
 
-// Semi-monthly, the day step from today goes to the pair's other day,
-// which may be this month's and already past: a loan funded today is not
-// proposed a payment due before it.
+// Semi-monthly, whatever half the last due date fell on: a loan funded
+// today is not proposed a payment due before it, nor one within six days
+// of it (the pair's first day more than six days on, as opening proposes).
 TEST_F(EntryTest, ClearNeverProposesASemiMonthlyPaymentDueBeforeToday) {
   struct Case {
     int today;             // in February 1996
     const char* firstDue;  // Clear's proposal
-  } cases[] = {{6, "02/16/1996"}, {16, "03/01/1996"}, {20, "03/01/1996"}};
+  } cases[] = {{6, "03/01/1996"}, {16, "03/01/1996"}, {20, "03/01/1996"}, {25, "03/16/1996"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.today);
     quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, c.today));
@@ -308,6 +310,25 @@ TEST_F(EntryTest, ClearNeverProposesASemiMonthlyPaymentDueBeforeToday) {
     EXPECT_EQ(w.txtStartDt->text(), quarlo::FormatDate(quarlo::MakeDate(1996, 2, c.today)));
     EXPECT_EQ(w.txtPymt1->text(), c.firstDue);
     w.unload();
+  }
+}
+
+// Clear starts a new loan funded today: semi-monthly, it proposes the date
+// opening the window proposes, on every press (it once alternated between
+// the pair's days, 01/16 and 02/01).
+TEST_F(EntryTest, ClearProposesWhatOpeningProposesSemiMonthly) {
+  quarlo::SetTodayOverride(quarlo::MakeDate(1996, 1, 15));
+  State().defaults.defaultFrequency = 6;
+  State().defaults.defaultMethod = 1;
+  Open();
+  ASSERT_EQ(w.txtPymt1->text(), "02/01/1996");
+  for (int press = 1; press <= 3; ++press) {
+    SCOPED_TRACE(press);
+    w.comClr->userClick();
+    s.run();
+    EXPECT_EQ(w.txtStartDt->text(), "01/15/1996");
+    EXPECT_EQ(w.txtPymt1->text(), "02/01/1996");
+    EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 2, 1));
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(EntryTest, TheDueDaysBoxRefusesAnUnknownPairAndOffersItAgain) {
   EXPECT_EQ(first.title, "PAYMENT DUE DATES");
   EXPECT_EQ(first.text,
             "Select the dates on which semi-monthly payments will be made:\r\n\r\n"
-            "1.  1st && 16th\r\n2.  5th && 20th\r\n3.  10th && 25th\r\n4.  15th && 30th\r\n\r\n"
+            "1.  1st & 16th\r\n2.  5th & 20th\r\n3.  10th & 25th\r\n4.  15th & 30th\r\n\r\n"
             "(* Verify 1st pymt date after making selection)");
   EXPECT_EQ(first.defaultText, "1");
   EXPECT_EQ(s.boxes()[1].request.defaultText, "7");  // the rejected answer, to correct

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "entry_fixture.h"
+#include "tests/support/fake_spooler.h"
 #include "tests/support/golden.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/print_destination.h"
@@ -80,6 +81,25 @@ TEST_F(OkayTest, AStoppedCheckFocusesTheFieldToCorrect) {
     State().unsavedInput = false;
     w.unload();
   }
+}
+
+// The box names the pair as the label and the help text show it, with one
+// ampersand: the doubled one is a caption's escape, and a box shows its
+// text as it stands.
+TEST_F(OkayTest, ThePaymentDateConflictNamesThePairWithOneAmpersand) {
+  Fill({.firstDue = "03/12/1996"});
+  w.optCalc[1]->setValue(true);
+  w.txtPymt1->setText("03/12/1996");
+  w.optFreq[6]->setValue(true);
+  quarlo::ApplyDayPair(State().dueDays, 3);
+  w.comOK->setFocus();
+  s.key("Space").answer(tk::kNo).run();
+  ASSERT_FALSE(s.boxes().empty());
+  const std::string& text = s.boxes().back().request.text;
+  EXPECT_EQ(s.boxes().back().request.title, "PAYMENT DATE CONFLICT");
+  EXPECT_NE(text.find("(10th & 25th)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("&&"), std::string::npos) << text;
+  State().unsavedInput = false;
 }
 
 TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
@@ -277,6 +297,23 @@ TEST_F(OkayTest, PrintingToAFileWithReplaceLeavesTheNewPrintoutAlone) {
   EXPECT_EQ(duringPrinting, "EARLIER OUTPUT\r\n");
   EXPECT_EQ(tk::FileToReplace(), "");
   EXPECT_TRUE(s.boxes().empty());
+}
+
+// Through the spooler the job is listed under the loan's name, in UTF-8.
+TEST_F(OkayTest, ASpooledScheduleIsTitledWithTheLoansName) {
+  const FakeSpooler spooler(dir);
+  tk::SetPortTarget(1, "lp:Accounts");
+  Fill({});
+  w.txtName->setText("Caf\x82 Dupont");
+  w.comOK->setFocus();
+  s.key("Space").key("Enter").key("Enter").run();  // Printer, LPT1
+  tk::SetPortTarget(1, "");
+  EXPECT_TRUE(s.boxes().empty());
+  const auto jobs = spooler.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].args, (std::vector<std::string>{"-o", "document-format=text/plain", "-o", "cpi=12", "-d",
+                                                    "Accounts", "-t", "quarlo: Caf\xC3\xA9 Dupont"}));
+  EXPECT_NE(jobs[0].text.find("Caf\xC3\xA9 Dupont\n"), std::string::npos);
 }
 
 TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_spooler.h"
 #include "tests/windows/help/viewer_fixture.h"
 #include "windows/help/help_print.h"
 
@@ -50,6 +51,22 @@ TEST_F(HelpPrintTest, TheFirstPortIsTheDestinationUntilTheDialogChoosesAnother) 
   ASSERT_EQ(tk::PrinterDestination(), "LPT1");
   s.key("P").run();
   EXPECT_EQ(Get("port.txt"), "\r\n");  // a port is written as a device, from its start
+}
+
+// Through the spooler the job is listed under the topic's name as the help
+// file names it, whatever case it was asked for in.
+TEST_F(HelpPrintTest, ASpooledTopicIsTitledWithItsName) {
+  PutHelp(kTopics);
+  const FakeSpooler spooler(dir);
+  tk::SetPortTarget(1, "lp:");
+  Open("contents");
+  s.key("p").run();
+  EXPECT_TRUE(s.boxes().empty());
+  const auto jobs = spooler.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].args,
+            (std::vector<std::string>{"-o", "document-format=text/plain", "-o", "cpi=12", "-t", "quarlo: Contents"}));
+  EXPECT_EQ(jobs[0].text, "First line\n\n        after a TAB\nSee Empty\n");
 }
 
 TEST_F(HelpPrintTest, APrinterThatFailsIsReportedAndTheViewerGoesOn) {
