@@ -83,6 +83,8 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
   record.row = line_;
   if (c == -1) return osError_ != 0 ? CsvStatus::ReadFailed : CsvStatus::End;
 
+  // Every byte of the record counts, its commas and quotes too: a row of
+  // bare commas holds a cell for each, and is as long as it looks.
   std::size_t bytes = 0;
   const auto tooLong = [&] { return ++bytes > kMaxCsvRecordBytes; };
   constexpr const char* kTooLong = "a record longer than 64 KiB";
@@ -90,6 +92,7 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
     std::string& field = record.fields.emplace_back();
     c = Peek();
     if (c == '"') {
+      if (tooLong()) return Damage(kTooLong);
       Take();
       bool afterCr = false;
       for (;;) {
@@ -102,6 +105,7 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
         if (tooLong()) return Damage(kTooLong);
         if (c == '"') {
           if (Peek() != '"') break;
+          if (tooLong()) return Damage(kTooLong);
           Take();
         }
         // Line ends inside the quotes are part of the field, and lines of
@@ -122,6 +126,7 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
       }
     }
     if (c == ',') {
+      if (tooLong()) return Damage(kTooLong);
       Take();
       continue;
     }

@@ -11,7 +11,8 @@
 //
 // A record that breaks these rules (a quote inside a field that does not
 // start with one, text after a closing quote, a quoted field that never
-// closes, a record beyond kMaxCsvRecordBytes) is reported as damaged with
+// closes, a record beyond kMaxCsvRecordBytes, its commas and quotes
+// counted with the rest of its bytes) is reported as damaged with
 // its row; the reader passes over the rest of its line and goes on with the
 // next one.
 #pragma once

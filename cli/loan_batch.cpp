@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -417,6 +418,59 @@ class OneDay {
   std::optional<DayNumber> saved_;
 };
 
+// The loans on `jobs` threads (or as many as the system will start), a
+// reader among them, handed to `deliver` in order on this thread. False,
+// with nothing read yet, when not even a reader and one worker could be
+// started: the caller then does it all alone.
+bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources,
+                  const std::function<bool(LoanDone&&)>& deliver) {
+  // Loans go out in handfuls: a thread woken for each loan would cost
+  // more than the loan.
+  using Handful = std::vector<LoanJob>;
+  using HandfulDone = std::vector<LoanDone>;
+  std::optional<OrderedWork<Handful, HandfulDone>> work;
+  try {
+    work.emplace(jobs, 2 * static_cast<std::size_t>(jobs) + 2, [&](Handful& handful) {
+      HandfulDone results;
+      results.reserve(handful.size());
+      for (LoanJob& job : handful) results.push_back(Produce(batch, job));
+      return results;
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  std::thread reader;
+  try {
+    reader = std::thread([&] {
+      Handful handful;
+      const auto submit = [&] {
+        const bool more = work->Submit(std::move(handful));
+        handful = Handful();
+        handful.reserve(kHandful);
+        return more;
+      };
+      sources.ForEach([&](LoanJob&& job) {
+        handful.push_back(std::move(job));
+        return handful.size() < kHandful || submit();
+      });
+      if (!handful.empty()) submit();
+      work->Close();
+    });
+  } catch (const std::system_error&) {
+    return false;  // the workers end with `work`, having had nothing to do
+  }
+  bool going = true;
+  while (going) {
+    auto results = work->Next();
+    if (!results) break;
+    for (LoanDone& loan : *results)
+      if (!(going = deliver(std::move(loan)))) break;
+  }
+  work->Cancel();
+  reader.join();
+  return true;
+}
+
 // Makes the -o directory when it is not there (not its parents).
 int PrepareDirectory(const std::string& pcPath) {
   const std::string path = cp437::OsName(pcPath);
@@ -488,46 +542,8 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
 
   LoanSources sources(batch, streams.in);
   const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
-  if (outputError == 0) {
-    if (jobs == 1) {
-      sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
-    } else {
-      // Loans go out in handfuls: a thread woken for each loan would cost
-      // more than the loan.
-      using Handful = std::vector<LoanJob>;
-      using HandfulDone = std::vector<LoanDone>;
-      OrderedWork<Handful, HandfulDone> work(jobs, 2 * static_cast<std::size_t>(jobs) + 2, [&](Handful& handful) {
-        HandfulDone results;
-        results.reserve(handful.size());
-        for (LoanJob& job : handful) results.push_back(Produce(batch, job));
-        return results;
-      });
-      std::thread reader([&] {
-        Handful handful;
-        const auto submit = [&] {
-          const bool more = work.Submit(std::move(handful));
-          handful = Handful();
-          handful.reserve(kHandful);
-          return more;
-        };
-        sources.ForEach([&](LoanJob&& job) {
-          handful.push_back(std::move(job));
-          return handful.size() < kHandful || submit();
-        });
-        if (!handful.empty()) submit();
-        work.Close();
-      });
-      bool going = true;
-      while (going) {
-        auto results = work.Next();
-        if (!results) break;
-        for (LoanDone& loan : *results)
-          if (!(going = deliver(std::move(loan)))) break;
-      }
-      work.Cancel();
-      reader.join();
-    }
-  }
+  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, deliver)))
+    sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
   progress.Clear();
 
   if (writer && outputError == 0) outputError = writer->Flush();

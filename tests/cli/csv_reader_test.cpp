@@ -70,6 +70,17 @@ TEST(CsvReader, ReadsTheRecordsOfRfc4180InPiecesOfAnySize) {
       {"a record too long",
        std::string(kMaxCsvRecordBytes + 1, 'x') + "\r\nnext\r\n",
        {{1, {"!", "a record longer than 64 KiB"}}, {2, {"next"}}}},
+      // Its commas count: a cell for each, each of them empty.
+      {"bare commas up to the bound",
+       std::string(kMaxCsvRecordBytes - 1, ',') + "\r\n",
+       {{1, std::vector<std::string>(kMaxCsvRecordBytes)}}},
+      {"bare commas past the bound",
+       "a\r\n" + std::string(kMaxCsvRecordBytes + 1, ',') + "\r\nnext\r\n",
+       {{1, {"a"}}, {2, {"!", "a record longer than 64 KiB"}}, {3, {"next"}}}},
+      {"quotes count too",
+       "\"" + std::string(kMaxCsvRecordBytes - 2, 'x') + "\"\r\n" + "\"" + std::string(kMaxCsvRecordBytes - 1, 'x') +
+           "\"\r\n",
+       {{1, {std::string(kMaxCsvRecordBytes - 2, 'x')}}, {2, {"!", "a record longer than 64 KiB"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -421,6 +424,44 @@ TEST_F(LoanBatchTest, TheOrderIsKeptOnManyThreads) {
     EXPECT_EQ(many.status, 0);
     EXPECT_TRUE(many.out == one.out) << jobs << " threads";
   }
+}
+
+// A system that will start only a few threads (here: too little memory for
+// more stacks) gets the run on those: the same bytes as on one thread,
+// where it used to abort. In a child process, whose memory limit ends with it.
+TEST_F(LoanBatchTest, ThreadsTheSystemWillNotStartAreDoneWithout) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for a memory limit";
+#else
+  std::string table = "amount,rate,term,first-due\r\n";
+  for (int k = 0; k < 300; ++k) table += std::to_string(1000 + k) + ",9,360,03/06/1996\r\n";
+  Put("many.csv", table);
+  const Ran one = Schedule({"--loans", "many.csv", "--format", "csv", "--jobs", "1"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  const MemoryFile out, err;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    // Room for a handful of 8 MiB thread stacks, not for 1024 of them.
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (96 << 20);
+    const rlimit memory{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(90);
+    const MemoryFile in;
+    const Args args = {"--loans", "many.csv", "--format", "csv", "--jobs", "1024"};
+    const CommandResult result = RunScheduleCommand(args, {in.fd(), out.fd(), err.fd()});
+    ::_exit(result.status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err.Read();
+  EXPECT_TRUE(out.Read() == one.out) << "the same bytes as on one thread";
+#endif
 }
 
 // Thousands of loans of every kind, drawn with a fixed seed, some of them
