@@ -14,7 +14,8 @@
 // closes, a record beyond kMaxCsvRecordBytes, its commas and quotes
 // counted with the rest of its bytes) is reported as damaged with
 // its row; the reader passes over the rest of its line and goes on with the
-// next one.
+// next one. A record too long ends the table instead, at the bound: the rest
+// of its line (which may have no end) and of the table is not read.
 #pragma once
 
 #include <cstddef>
@@ -89,6 +90,7 @@ class CsvReader {
   void DropByteOrderMark();
   void TakeLineEnd(int c);
   CsvStatus Damage(std::string problem);
+  CsvStatus TooLong();
 
   ByteSource& source_;
   char buffer_[1 << 16];
@@ -96,6 +98,7 @@ class CsvReader {
   std::size_t filled_ = 0;
   bool atEnd_ = false;
   bool started_ = false;
+  bool stopped_ = false;  // at a record too long
   long line_ = 1;
   int osError_ = 0;
   std::string problem_;

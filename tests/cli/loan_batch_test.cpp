@@ -402,6 +402,18 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
   const Ran missing = Schedule({"--loans", "NONE.csv"});
   EXPECT_EQ(missing.status, kExitSomeRefused);
   EXPECT_EQ(missing.err, "quarlo: NONE.csv: the table of loans cannot be opened (No such file or directory)\n");
+  // A device of endless zeros is refused at the bound, as is the rest of
+  // a table after a row too long (a row of bare commas too).
+  const Ran zeros = Schedule({"--loans", "/dev/zero"});
+  EXPECT_EQ(zeros.status, kExitSomeRefused);
+  EXPECT_EQ(zeros.err,
+            "quarlo: /dev/zero: the header row: a record longer than 64 KiB (the rest of the table is not read)\n");
+  const Ran commas =
+      Schedule({"--loans", "-", "--format", "csv"},
+               "amount,rate,term,first-due\r\n" + std::string(100000, ',') + "\r\n1000,12,12,03/06/1996\r\n");
+  EXPECT_EQ(commas.status, kExitSomeRefused);
+  EXPECT_EQ(commas.err, "quarlo: row 2: a record longer than 64 KiB (the rest of the table is not read)\n");
+  EXPECT_EQ(commas.out, std::string(kBatchCsvHeader) + "\r\n");
   // A typed name is shown with its control characters escaped.
   const Ran odd = Schedule({"--loans", "no\x1b[31mred.csv"});
   EXPECT_EQ(odd.err, "quarlo: no\\x1b[31mred.csv: the table of loans cannot be opened (No such file or directory)\n");
