@@ -181,7 +181,9 @@ struct LoanDone {
   bool refused = false;
 };
 
-// Every line of a message with the loan's source after "quarlo: ".
+// Every line of a message with the loan's source after "quarlo: ". A line
+// may quote a table's cell or header as it stands: it is shown as typed
+// text is, so that no cell can reach the terminal as a control sequence.
 std::string Labelled(std::string_view lines, std::string_view source) {
   std::string out;
   std::size_t start = 0;
@@ -190,7 +192,7 @@ std::string Labelled(std::string_view lines, std::string_view source) {
     if (end == std::string_view::npos) end = lines.size();
     std::string_view line = lines.substr(start, end - start);
     if (line.starts_with("quarlo: ")) line.remove_prefix(8);
-    out.append("quarlo: ").append(Shown(source)).append(": ").append(line).append("\n");
+    out.append("quarlo: ").append(Shown(source)).append(": ").append(Shown(line)).append("\n");
     start = end + 1;
   }
   return out;

@@ -391,6 +391,18 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
       {"amount,rate,term,first-due\r\n1000,12,12,02/30/1996\r\n",
        "quarlo: row 2: first-due '02/30/1996': Please use `mm/dd/yy[yy]' format!\n"},
       {"amount,rate,term,name\r\n1000,12,12,\"TWO\nLINES\"\r\n", "quarlo: row 2: name holds a control character\n"},
+      // A cell or a header is quoted as typed text is shown: no control
+      // sequence of a table reaches the terminal.
+      {"amount,co\x1b]0;title\x07lour\r\n",
+       "quarlo: standard input: the header row: no loan option is named 'co\\x1b]0;title\\x07lour' (the columns "
+       "are named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
+       "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
+       "exact-days, thirty-day-months)\n"},
+      {"amount,rate,term,first-due,fixed-principal\r\n10\x1b[31m,12,12,03/06/1996,no\r\n1000,12,12,03/06" +
+           std::string(1, '\0') + "1996,no\r\n1000,12,12,03/06/1996,ma\x9b" + "ybe\r\n",
+       "quarlo: row 2: amount wants a number, not '10\\x1b[31m'\n"
+       "quarlo: row 3: first-due '03/06\\x001996': Please use `mm/dd/yy[yy]' format!\n"
+       "quarlo: row 4: fixed-principal 'ma\\x9bybe': yes or no\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
