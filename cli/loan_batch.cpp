@@ -473,13 +473,18 @@ bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources,
   return true;
 }
 
-// Makes the -o directory when it is not there (not its parents).
+// Makes the -o directory when it is not there (not its parents). One that
+// another run made a moment ago, between the look and the making, is as
+// good as one made here.
 int PrepareDirectory(const std::string& pcPath) {
   const std::string path = cp437::OsName(pcPath);
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
   if (errno != ENOENT) return errno;
-  return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace

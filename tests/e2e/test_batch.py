@@ -67,14 +67,17 @@ class Batch(h.E2ETestCase):
         with open(os.path.join(self.cwd, "loans.csv"), "w", newline="") as f:
             f.write(table_text(LOANS))
 
-    def run_quarlo(self, *args, stdin=b""):
-        """The program with no terminal: stdin given, stdout and stderr pipes."""
+    def quarlo_env(self):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.cwd, "LC_ALL": "C.UTF-8"}
         clock = fake_clock.clock_env(TODAY)
         if clock is None:
             self.skipTest("faketime is needed (scripts/deps.sh installs it)")
         env.update(clock)
-        return subprocess.run([self.binary] + list(args), cwd=self.cwd, env=env, input=stdin,
+        return env
+
+    def run_quarlo(self, *args, stdin=b""):
+        """The program with no terminal: stdin given, stdout and stderr pipes."""
+        return subprocess.run([self.binary] + list(args), cwd=self.cwd, env=self.quarlo_env(), input=stdin,
                               capture_output=True, timeout=120)
 
     def alone(self, row):
@@ -150,6 +153,21 @@ class Batch(h.E2ETestCase):
                                        if k + 2 != REFUSED_ROW))
         with open(os.path.join(self.cwd, "out", "loans-row-2.csv"), newline="") as f:
             self.assertEqual(list(csv.reader(f))[1:], self.alone(LOANS[0]))
+
+    def test_two_runs_making_one_new_directory_both_write_into_it(self):
+        # Started together, both find no directory and both make it: the
+        # one that comes second uses the one the first made.
+        env = self.quarlo_env()
+        with open(os.path.join(self.cwd, "one.csv"), "w", newline="") as f:
+            f.write(table_text([LOANS[0]]))
+        for round in range(40):
+            out = "out-%d/" % round
+            runs = [subprocess.Popen([self.binary, "schedule", "--loans", "one.csv", "-o", out], cwd=self.cwd,
+                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for _ in range(2)]
+            said = [run.communicate(timeout=60)[1] for run in runs]
+            self.assertEqual([(run.returncode, err) for run, err in zip(runs, said)], [(0, b""), (0, b"")],
+                             "round %d" % round)
+            self.assertEqual(os.listdir(os.path.join(self.cwd, out)), ["one-row-2.txt"])
 
     def test_a_table_on_standard_input(self):
         table = table_text([LOANS[0]]).encode()
