@@ -531,6 +531,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   int outputError = 0;
   bool anyRefused = false;
   std::size_t done = 0;
+  std::size_t accepted = 0;
   if (writer) outputError = writer->Add(BatchHeader(batch.form));
 
   // In the order of the loans, on this thread.
@@ -542,6 +543,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
       (void)WriteAll(streams.err, loan.err);
     }
     anyRefused = anyRefused || loan.refused;
+    if (!loan.refused) ++accepted;
     if (writer && outputError == 0 && !loan.bytes.empty()) outputError = writer->Add(loan.bytes);
     progress.Done(++done);
     return outputError == 0;
@@ -553,6 +555,12 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
   progress.Clear();
 
+  // Loans there were, and none could be written: the file keeps what it
+  // held rather than a bare header (a table of no loans writes its header).
+  if (outputError == 0 && batch.output && !batch.outputIsDirectory && anyRefused && accepted == 0) {
+    (void)WriteAll(streams.err, "quarlo: no loan could be written: " + Shown(*batch.output) + " is left as it was\n");
+    return kExitSomeRefused;
+  }
   if (writer && outputError == 0) outputError = writer->Flush();
   if (sink && outputError == 0) outputError = sink->Finish();
   if (outputError != 0) {

@@ -356,6 +356,46 @@ TEST_F(LoanBatchTest, OneOutputFileIsReplacedWholeOnceTheRunIsDone) {
   EXPECT_EQ(unwritable.err, "quarlo: Unable to save file no/such/dir/ALL.csv (No such file or directory)\n");
 }
 
+// A run that could write none of its loans leaves the file as it was (or
+// not there), rather than a bare header in its place; a table that holds
+// no loans at all writes what it holds: the header.
+TEST_F(LoanBatchTest, ARunThatWritesNoLoanLeavesTheOutputFileAsItWas) {
+  Put("ALL.csv", "the earlier contents");
+  Put("refused.csv", "amount,rate,term\r\n1000,12,400\r\n");
+  struct Case {
+    const char* what;
+    Args loans;
+    std::string err;
+  } cases[] = {
+      {"a table that is not there",
+       {"--loans", "missing.csv"},
+       "quarlo: missing.csv: the table of loans cannot be opened (No such file or directory)\n"},
+      {"every loan refused",
+       {"--loans", "refused.csv", "NONE.qrl"},
+       "quarlo: NONE.qrl: Unable to open file NONE.qrl (No such file or directory)\n"
+       "quarlo: refused.csv row 2: Maximum term is 360 months!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* form : {"csv", "summary", "text"}) {
+      SCOPED_TRACE(form);
+      const Args formArgs = std::string(form) == "text" ? Args{} : Args{"--format", form};
+      const Ran kept = Schedule(Joined(Joined(c.loans, formArgs), {"-o", "ALL.csv"}));
+      EXPECT_EQ(kept.status, kExitSomeRefused);
+      EXPECT_EQ(kept.err, c.err + "quarlo: no loan could be written: ALL.csv is left as it was\n");
+      EXPECT_EQ(Get("ALL.csv"), "the earlier contents");
+      const Ran none = Schedule(Joined(Joined(c.loans, formArgs), {"-o", "NEW.csv"}));
+      EXPECT_EQ(none.status, kExitSomeRefused);
+      EXPECT_FALSE(std::filesystem::exists(dir / "NEW.csv"));
+    }
+  }
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"ALL.csv", "refused.csv"})) << "no temporary file left";
+  Put("empty.csv", "amount,rate,term\r\n");
+  const Ran empty = Schedule({"--loans", "empty.csv", "--format", "csv", "-o", "ALL.csv"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(Get("ALL.csv"), std::string(kBatchCsvHeader) + "\r\n");
+}
+
 TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
   const std::string table = "Amount , --RATE,term,fixed-principal,name\r\n1200,10,12,yes,\r\n1000,12,3,,Short\r\n";
   const Ran ran = Schedule({"--loans", "-", "--format", "summary", "--frequency", "quarterly"}, table);
