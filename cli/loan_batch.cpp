@@ -390,7 +390,9 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
                                                             : ScheduleFormat::PlatformText;
     const ScheduleResult result = ProduceSchedule(request);
     if (!result.bytes) return refuse(RefusalLines(result.refusal));
-    if (const int error = files::ReplaceFileContents(job.outputPath, *result.bytes))
+    // The folder's names are the run's own: a link planted at one is
+    // replaced, never written through.
+    if (const int error = files::ReplaceFileAtName(job.outputPath, *result.bytes))
       return refuse(SaveFailureLines(error, job.outputPath));
     return done;
   }

@@ -154,6 +154,34 @@ class Batch(h.E2ETestCase):
         with open(os.path.join(self.cwd, "out", "loans-row-2.csv"), newline="") as f:
             self.assertEqual(list(csv.reader(f))[1:], self.alone(LOANS[0]))
 
+    def test_a_link_planted_in_the_output_folder_is_replaced_never_written_through(self):
+        # Another user's folder to aim at, and links planted where the run
+        # will write: at a file, at a folder, at a device.
+        out, elsewhere = os.path.join(self.cwd, "out"), os.path.join(self.cwd, "elsewhere")
+        os.mkdir(out)
+        os.mkdir(elsewhere)
+        precious = os.path.join(elsewhere, "precious.csv")
+        with open(precious, "w") as f:
+            f.write("not the run's to replace\n")
+        os.symlink(precious, os.path.join(out, "loans-row-2.csv"))
+        os.symlink(elsewhere, os.path.join(out, "loans-row-3.csv"))
+        os.symlink("/dev/null", os.path.join(out, "loans-row-4.csv"))
+        done = self.run_quarlo("schedule", "--loans", "loans.csv", "--format", "csv", "-o", "out/")
+        self.assertEqual(done.returncode, 3)
+        self.assertEqual(done.stderr.decode().splitlines(), [
+            "quarlo: loans.csv row 3: Unable to save file out/loans-row-3.csv (Is a directory)",
+            "quarlo: loans.csv row 4: Unable to save file out/loans-row-4.csv (not a regular file)",
+            "quarlo: loans.csv row %d: Maximum term is 360 months!" % REFUSED_ROW])
+        with open(precious) as f:
+            self.assertEqual(f.read(), "not the run's to replace\n", "the file the link named is untouched")
+        self.assertEqual(os.listdir(elsewhere), ["precious.csv"])
+        row2 = os.path.join(out, "loans-row-2.csv")
+        self.assertFalse(os.path.islink(row2), "the link itself is replaced by the loan's file")
+        with open(row2, newline="") as f:
+            self.assertEqual(list(csv.reader(f))[1:], self.alone(LOANS[0]))
+        self.assertEqual(os.readlink(os.path.join(out, "loans-row-3.csv")), elsewhere)
+        self.assertEqual(os.readlink(os.path.join(out, "loans-row-4.csv")), "/dev/null")
+
     def test_two_runs_making_one_new_directory_both_write_into_it(self):
         # Started together, both find no directory and both make it: the
         # one that comes second uses the one the first made.
