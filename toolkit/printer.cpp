@@ -109,6 +109,7 @@ std::optional<RuntimeError> PrintJob::openPath(const std::string& path) {
   // keeps what it holds and takes the job at its end. Nothing waits here:
   // opening a pipe that no program reads, or a device that does not
   // answer, would wait for good (and the program with it).
+  path_ = path;
   int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_CREAT | (isPort_ ? O_TRUNC : O_APPEND);
   if (isPort_ && path.rfind("/dev/", 0) == 0) flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
   fd_ = ::open(path.c_str(), flags, 0666);
@@ -144,10 +145,17 @@ std::optional<RuntimeError> PrintJob::write(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      RuntimeError e = ErrorFromErrno(errno);
+      const int osError = errno;
+      RuntimeError e = ErrorFromErrno(osError);
+      // A port's failure is "not ready" whatever the system said: its words
+      // are the reason the user reads below.
+      if (isPort_ || IsDeviceNotReady(e)) complaint_ = Said(path_ + ": " + std::strerror(osError));
       return isPort_ && !IsDeviceNotReady(e) ? RuntimeError::DeviceFault : e;
     }
-    if (n == 0) return isPort_ ? RuntimeError::DeviceFault : RuntimeError::DiskFull;
+    if (n == 0) {
+      if (isPort_) complaint_ = Said(path_ + ": the device takes nothing");
+      return isPort_ ? RuntimeError::DeviceFault : RuntimeError::DiskFull;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return std::nullopt;

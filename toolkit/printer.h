@@ -86,6 +86,7 @@ class PrintJob {
   std::optional<RuntimeError> openPath(const std::string& path);
 
   std::string destination_;
+  std::string path_;  // the device or file, once opened
   int fd_ = -1;
   bool isPort_ = false;
   // A job for the spooler or a command, collected until endDoc.

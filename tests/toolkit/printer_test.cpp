@@ -209,6 +209,9 @@ TEST_F(PrinterTest, MissingPortsPipesWithoutAReaderAndDirectoriesFailAtOnce) {
       {"a file in a directory that is not there", (dir / "no-such-dir" / "f.txt").string(), "",
        tk::RuntimeError::PathNotFound, ""},
       {"a file that is a directory", (dir / "folder").string(), "", tk::RuntimeError::PathFileAccessError, ""},
+      // Opened, and refusing what it is sent: the system's words say why.
+      {"a port at a device with no room", "LPT2", "/dev/full", tk::RuntimeError::DeviceFault,
+       "/dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
