@@ -38,7 +38,9 @@ constexpr const char* kUsage =
     "Printing: the print dialog's ports LPT1, LPT2 and LPT3 print to /dev/lp0 to\n"
     "/dev/lp2 where the machine has them, else through the system's spooler (lp)\n"
     "to its default printer. QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them\n"
-    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command.\n"
+    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command. Esc gives\n"
+    "up a printout that waits for its printer; one that takes nothing for 30 s\n"
+    "(QUARLO_PRINT_TIMEOUT sets the seconds) is reported not ready.\n"
     "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used (schedule, solve: the loan,\n"
     "its file or the output refused), 2 bad options, 3 loans refused. See quarlo(1).\n"
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   {
     tk::App app(*backend);
     quarlo::TakePortTargetsFromEnvironment();
+    quarlo::TakePrintTimeoutFromEnvironment();
     quarlo::Program program(commandLine);
     program.main.load();
     app.run(program.main);

@@ -18,7 +18,10 @@ namespace quarlo {
 class Program {
  public:
   // `commandLine`: the words after the program's name ("LCD" ...).
-  explicit Program(std::string commandLine = "") { context.state.commandLine = std::move(commandLine); }
+  explicit Program(std::string commandLine = "") {
+    context.state.commandLine = std::move(commandLine);
+    frmHelpMain.printWaitNotice = context.PrintWaitingNotice();
+  }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

@@ -84,7 +84,9 @@ void AmortWindow::ConfirmLoanEntry() {
     tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
     const bool printing = s.printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
     ReportScreen screen(tk::TextScreenDevice());
-    PrintJobStream printer(tk::PrinterDestination());
+    // The notice stands already; once the printer keeps the job waiting it
+    // says how to give it up.
+    PrintJobStream printer(tk::PrinterDestination(), {[this] { program_.ShowPrintWaiting(); }, {}});
     bool noticeWanted = false;
     PresentationHooks hooks;
     hooks.bell = [] { tk::Beep(); };
