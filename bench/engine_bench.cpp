@@ -1,14 +1,18 @@
 // The loan engine at work: a 30-year monthly schedule generated and printed
-// into memory, and one calculator solution of each kind.
+// into memory, a portfolio of loans with and without payment plans, and one
+// calculator solution of each kind.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "calculator/solve_loan.h"
 #include "loan/calendar.h"
 #include "loan/derived_terms.h"
 #include "loan/loan_terms.h"
 #include "schedule/generate_schedule.h"
+#include "schedule/planned_payments.h"
 #include "schedule/present_schedule.h"
 #include "schedule/printer_streams.h"
 
@@ -73,6 +77,79 @@ void BM_GenerateThirtyYearSchedule(benchmark::State& state) {
   for (auto _ : state) GenerateSchedule(terms, "100000.00", "", walk, lastHalf, writer);
 }
 BENCHMARK(BM_GenerateThirtyYearSchedule);
+
+// A portfolio of 1,000 loans of one to thirty years, monthly and
+// quarterly, level and fixed principal, 30-day months and exact days; each
+// with the payment the Okay step would fill in.
+enum class Plans {
+  None,
+  // On every loan a plan that keeps every period a row: months skipped and
+  // interest-only payments, the costliest kind.
+  SkipsAndInterestOnly,
+  // On every loan one of five plans in turn: months skipped, extra
+  // principal from a payment on, a balloon, interest only, all of them.
+  Mixed,
+};
+
+std::vector<LoanTerms> Portfolio(Plans plans) {
+  std::vector<LoanTerms> loans;
+  for (int k = 0; k < 1000; ++k) {
+    LoanTerms terms = ThirtyYearLoan();
+    terms.principal = 20000 + 250 * k;
+    terms.termMonths = static_cast<float>(12 * (1 + k % 30));
+    SetFrequency(terms, k % 4 == 3 ? PaymentFrequency::Quarterly : PaymentFrequency::Monthly);
+    terms.fixedPrincipal = k % 5 == 4;
+    if (k % 2 == 1) terms.interestMethod = InterestMethod::ExactDays;
+    const int payments = static_cast<int>(terms.termMonths * terms.periodsPerYear / 12);
+    PaymentPlan& plan = terms.plan;
+    const int kind = plans == Plans::SkipsAndInterestOnly ? 0 : k % 5;
+    if (plans != Plans::None) {
+      if (kind == 0 || kind == 4) plan.skipMonths = (1 << 6) | (1 << 7);
+      if (kind == 0 || kind == 3 || kind == 4) plan.interestOnlyPayments = static_cast<std::int16_t>(payments / 10);
+      if (kind == 1 || kind == 4) plan.extraFrom = {static_cast<std::int16_t>(payments / 4 + 1), 25};
+      if (kind == 2) plan.balloonPayment = static_cast<std::int16_t>(payments / 2 + 1);
+    }
+    terms.payment = PlannedPayment(terms);
+    terms.fixedPrincipalAmount = terms.fixedPrincipal ? terms.payment : 0;
+    if (const auto refusal = CheckPaymentPlan(terms)) throw std::logic_error(refusal->text);
+    loans.push_back(terms);
+  }
+  return loans;
+}
+
+void GeneratePortfolio(benchmark::State& state, Plans plans) {
+  const std::vector<LoanTerms> loans = Portfolio(plans);
+  DueDateWalk walk;
+  std::int16_t lastHalf = 0;
+  DiscardingWriter writer;
+  for (auto _ : state)
+    for (const LoanTerms& terms : loans) GenerateSchedule(terms, "100000.00", "", walk, lastHalf, writer);
+  state.counters["loans"] = static_cast<double>(loans.size());
+}
+BENCHMARK_CAPTURE(GeneratePortfolio, NoPlans, Plans::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GeneratePortfolio, SkipsAndInterestOnly, Plans::SkipsAndInterestOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GeneratePortfolio, MixedPlans, Plans::Mixed)->Unit(benchmark::kMillisecond);
+
+// The same portfolios printed into memory, as a batch writes them.
+void PrintPortfolio(benchmark::State& state, Plans plans) {
+  const std::vector<LoanTerms> loans = Portfolio(plans);
+  const PresentationHooks hooks;
+  MemoryPrinterStream printer;
+  DueDateWalk walk;
+  std::int16_t lastHalf = 0;
+  for (auto _ : state) {
+    for (const LoanTerms& terms : loans) {
+      printer.clear();
+      std::int16_t printDestination = 1;
+      PresentSchedule(terms, {"100000.00", "01/15/1996", "02/15/1996"}, walk, lastHalf, printDestination,
+                      {nullptr, &printer}, hooks);
+      benchmark::DoNotOptimize(printer.bytes().data());
+    }
+  }
+}
+BENCHMARK_CAPTURE(PrintPortfolio, NoPlans, Plans::None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PrintPortfolio, SkipsAndInterestOnly, Plans::SkipsAndInterestOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PrintPortfolio, MixedPlans, Plans::Mixed)->Unit(benchmark::kMillisecond);
 
 void Solve(benchmark::State& state, const LoanCalculatorFields& fields) {
   for (auto _ : state) {

@@ -3,16 +3,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/apr_command.h"
 #include "cli/schedule_command.h"
 #include "cli/solve_command.h"
 
 namespace quarlo::cli {
 
-bool IsSubcommand(std::string_view word) { return word == "schedule" || word == "solve"; }
+bool IsSubcommand(std::string_view word) { return word == "schedule" || word == "solve" || word == "apr"; }
 
 CommandResult RunSubcommand(std::span<const std::string> args) {
   if (args.empty() || !IsSubcommand(args[0])) return {kExitUsage, "", "quarlo: no such command\n"};
   const auto rest = args.subspan(1);
+  if (args[0] == "apr") return RunAprCommand(rest);
   return args[0] == "schedule" ? RunScheduleCommand(rest) : RunSolveCommand(rest);
 }
 

@@ -11,6 +11,7 @@
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
+#include "schedule/planned_payments.h"
 
 namespace quarlo {
 namespace {
@@ -167,6 +168,7 @@ class OkayStep {
 
   Pass ReadAndCheck() {
     terms_.name = fields_.name;
+    terms_.plan = fields_.plan;
     terms_.interestMethod = fields_.ExactDays() ? InterestMethod::ExactDays : InterestMethod::ThirtyDayMonths;
     terms_.principal = ReadLeadingNumber(fields_.amount);
     ReadRate();
@@ -277,13 +279,26 @@ class OkayStep {
       }
     }
 
+    // A payment plan, once the term and the first due date that count its
+    // payments are settled (without a term the next check says so).
+    std::optional<LoanTerms> planned;
+    if (HasPlan(terms_.plan) && terms_.termMonths > 0) {
+      planned = terms_;
+      planned->dueDays = dueDays_;
+      if (auto refusal = CheckPaymentPlan(*planned)) {
+        outcome_.planPart = refusal->part;
+        return Fail(refusal->text, EntryField::Plan);
+      }
+    }
+
     if (terms_.payment == 0) {
       const bool level = fields_.fixedPrincipal == 0;
       if ((!level && fields_.fixedPrincipal != 1) || !(terms_.termMonths > 0))
         return Fail(Joined({"Either Term OR Periodic Payment", "MUST contain a value!"}), EntryField::Payment);
       try {
-        terms_.payment =
-            DerivedPayment(terms_.principal, terms_.periodicRate, terms_.termMonths, terms_.periodsPerYear, !level);
+        terms_.payment = planned ? PlannedPayment(*planned)
+                                 : DerivedPayment(terms_.principal, terms_.periodicRate, terms_.termMonths,
+                                                  terms_.periodsPerYear, !level);
       } catch (const ArithmeticFailure& failure) {
         return Fail(failure.what(), EntryField::Payment);
       }

@@ -27,6 +27,9 @@ struct LoanEntryOutcome {
   // days" option).
   bool complete = false;
   EntryField focus = EntryField::Name;  // the name when complete
+  // Focus Plan: the loan cannot meet its payment plan, and this is the part
+  // to mend (the box said why).
+  std::optional<PlanPart> planPart;
 
   // The last text the step wrote into each field, whether it completed or
   // stopped (a change like any other): a derived term ("##0"), a filled-in

@@ -20,6 +20,7 @@
 #include "files/loan_file.h"
 #include "files/preferences.h"
 #include "loan/loan_terms.h"
+#include "loan/payment_plan.h"
 
 namespace quarlo {
 
@@ -40,6 +41,10 @@ struct LoanEntry {
   std::int16_t fixedPrincipal = 0;  // box values: 0 clear, 1 ticked
   std::int16_t fullPayout = 1;
   std::int16_t method = 0;  // the selected method option: InterestMethod
+  // The loan's payment plan (loan/payment_plan.h); empty for the level
+  // schedule. Not one of the window's fields: the Okay step checks it and
+  // works the payment out with it.
+  PaymentPlan plan;
 
   bool ExactDays() const { return method == static_cast<int>(InterestMethod::ExactDays); }
   bool operator==(const LoanEntry&) const = default;
@@ -59,6 +64,7 @@ enum class EntryField {
   OddDays,
   Funded,
   Method,
+  Plan,  // the payment plan: no control of the entry window, no row of kEntryFields
 };
 
 enum class EntryFieldKind {

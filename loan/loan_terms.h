@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "loan/calendar.h"
+#include "loan/payment_plan.h"
 
 namespace quarlo {
 
@@ -97,6 +98,7 @@ struct LoanTerms {
   std::string intervalCode = "m";
   std::int16_t intervalCount = 1;
   SemiMonthlyDueDays dueDays;  // copy of the shared pair as the Okay step saw it
+  PaymentPlan plan;            // empty: the level schedule of the entry window
 };
 
 // Sets frequency with periodsPerYear, frequencyName, intervalCode and

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "loan/rounding.h"
+#include "schedule/planned_payments.h"
 
 namespace quarlo {
 namespace {
@@ -24,22 +25,13 @@ class NominalDayLoan {
   std::int32_t saved_;
 };
 
-std::int16_t PaymentCountOf(const LoanTerms& terms) {
-  const long double count =
-      std::floor((static_cast<long double>(terms.termMonths) * terms.periodsPerYear * 100 / 12 + 0.5L) / 100);
-  if (!(count >= INT16_MIN && count <= INT16_MAX)) throw ArithmeticFailure("Overflow");
-  return static_cast<std::int16_t>(count);
-}
-
-}  // namespace
-
-void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText,
-                      DueDateWalk& walk, std::int16_t& lastHalf, ScheduleWriter& writer) {
-  // A broken record would walk its dates wrong, even backwards; it is refused
-  // before the heading so no part of a wrong schedule is shown.
-  if (const auto broken = FindBrokenInvariant(terms))
-    throw IncompleteLoanTerms("The loan terms are not complete:\r\n" + *broken);
-  const std::int16_t paymentCount = PaymentCountOf(terms);
+// The walk itself. Without a plan (kPlanned false) every period is a
+// payment and the plan's code folds away when this is compiled: a loan
+// without a plan pays nothing for the plans of others.
+template <bool kPlanned>
+void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText, DueDateWalk& walk,
+              std::int16_t& lastHalf, ScheduleWriter& writer, const PlannedPayments& planned) {
+  const std::int16_t paymentCount = ScheduledPaymentCount(terms);
   const bool semiMonthly = terms.frequency == PaymentFrequency::SemiMonthly;
   // The record's own day pair is walked, so the days cannot differ from the
   // ones the Okay step checked the first due date against.
@@ -53,12 +45,13 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
   heading.name = terms.name;
   heading.amountText = amountText;
   heading.rateText = terms.rateText;
-  heading.paymentCount = paymentCount;
+  heading.paymentCount = kPlanned ? planned.lastPayment : paymentCount;
   heading.frequencyName = terms.frequencyName;
   heading.interestMethod = terms.interestMethod;
   heading.fundedDateText = fundedDateText;
   heading.oddDays = terms.oddDays;
   heading.openingBalance = terms.principal;
+  if constexpr (kPlanned) heading.plan = terms.plan;
   if (!writer.WriteHeading(heading)) return;
 
   NominalDayLoan nominal(walk, terms.nominalDueDay);
@@ -71,10 +64,21 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
   DayNumber previousDate = terms.fundedDate;
   float yearLabel = terms.firstDueYear;
   ScheduleTotals totals;
+  const PaymentPlan& plan = terms.plan;
+  std::int16_t paymentNumber = 0;  // payments made so far, skipped periods not counted
+  int dueMonth = kPlanned ? MonthOf(dueDate) : 0;
 
   for (float period = 1; period <= paymentCount; period = StoreFloat(period + 1.0L)) {
-    const bool lastScheduled = period == paymentCount;
+    // The last payment: the last period, or what the plan makes the last.
+    bool lastScheduled = period == paymentCount;
     bool endsHere = false;
+    bool skipped = false;
+    if constexpr (kPlanned) {
+      currentPayment = terms.payment;  // an interest-only, extra or skipped payment is for its period alone
+      skipped = SkipsMonth(plan, dueMonth);
+      if (!skipped) ++paymentNumber;
+      lastScheduled = !skipped && paymentNumber == planned.lastPayment;
+    }
 
     double interest =
         exactDays ? StoreDouble(static_cast<long double>(dueDate - previousDate) * balance * terms.annualRate / 365)
@@ -97,30 +101,49 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
     }
 
     double principalPart = 0;
-    if (terms.fixedPrincipal) {
+    if (kPlanned && skipped) {
+      // No payment: the period's interest is added to the balance.
+      currentPayment = 0;
+      principalPart = StoreDouble(-static_cast<long double>(interest));
+    } else if (kPlanned && paymentNumber <= plan.interestOnlyPayments) {
+      currentPayment = interest;
+    } else if (terms.fixedPrincipal) {
       currentPayment = StoreDouble(static_cast<long double>(interest) + principalPerPayment);
       principalPart = principalPerPayment;
     } else {
       principalPart = StoreDouble(static_cast<long double>(currentPayment) - interest);
     }
+    if constexpr (kPlanned) {
+      long double extra = 0;
+      if (!skipped && paymentNumber == plan.extra.payment) extra += plan.extra.amount;
+      if (!skipped && plan.extraFrom.payment != 0 && paymentNumber >= plan.extraFrom.payment)
+        extra += plan.extraFrom.amount;
+      if (extra != 0) {
+        principalPart = StoreDouble(principalPart + extra);
+        currentPayment = StoreDouble(currentPayment + extra);
+      }
+    }
 
-    if (principalPart > balance) {
+    if (principalPart > balance && !skipped) {
       principalPart = balance;
       currentPayment = StoreDouble(static_cast<long double>(principalPart) + interest);
-      if (period < paymentCount) {
+      if (!lastScheduled) {
         endsHere = true;
         totals.liquidatedEarly = true;
       }
     }
     balance = StoreDouble(static_cast<long double>(balance) - principalPart);
 
-    if (terms.fullPayout && lastScheduled && balance != 0) {
+    // A balloon pays all that is left, full payout or not.
+    const bool paysOut =
+        terms.fullPayout || (kPlanned && plan.balloonPayment != 0 && paymentNumber == plan.balloonPayment);
+    if (paysOut && lastScheduled && balance != 0) {
       currentPayment = StoreDouble(static_cast<long double>(currentPayment) + balance);
       principalPart = StoreDouble(static_cast<long double>(currentPayment) - interest);
       balance = 0;
     }
 
-    if (!writer.WritePaymentLine({dueDate, currentPayment, interest, principalPart, balance})) return;
+    if (!writer.WritePaymentLine({dueDate, currentPayment, interest, principalPart, balance, skipped})) return;
     totals.totalPayments = StoreDouble(static_cast<long double>(totals.totalPayments) + currentPayment);
     totals.totalInterest = StoreDouble(static_cast<long double>(totals.totalInterest) + interest);
     totals.totalPrincipal = StoreDouble(static_cast<long double>(totals.totalPrincipal) + principalPart);
@@ -130,6 +153,9 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
       savedPayment = 0;
     }
     if (balance == 0 && !lastScheduled) endsHere = true;
+    // Periods after the plan's last payment (skipped ones, or the term
+    // after a balloon) are not walked.
+    if (kPlanned && lastScheduled) endsHere = true;
 
     const DateParts previousDue = PartsOf(dueDate);
     walk.baseMonth = previousDue.month;
@@ -140,6 +166,7 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
       StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
       shareHalf();
       dueDate = MakeDate(walk.year, walk.month, walk.day);
+      if constexpr (kPlanned) dueMonth = walk.month;
       newYear = previousDue.year < YearOf(dueDate);
     } catch (const CalendarError&) {
       shareHalf();  // the step moved the half before its date failed
@@ -160,6 +187,20 @@ void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::
   if (yearInterest != 0 && !writer.WriteYearInterest({yearLabel, yearInterest})) return;
   totals.balance = balance;
   writer.WriteTotals(totals);
+}
+
+}  // namespace
+
+void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText,
+                      DueDateWalk& walk, std::int16_t& lastHalf, ScheduleWriter& writer) {
+  // A broken record would walk its dates wrong, even backwards; it is refused
+  // before the heading so no part of a wrong schedule is shown.
+  if (const auto broken = FindBrokenInvariant(terms))
+    throw IncompleteLoanTerms("The loan terms are not complete:\r\n" + *broken);
+  if (!HasPlan(terms.plan)) return WalkLoan<false>(terms, amountText, fundedDateText, walk, lastHalf, writer, {});
+  const PlannedPayments planned = CountPlannedPayments(terms);
+  if (const auto refusal = CheckPaymentPlan(terms, planned)) throw IncompleteLoanTerms(refusal->text);
+  WalkLoan<true>(terms, amountText, fundedDateText, walk, lastHalf, writer, planned);
 }
 
 }  // namespace quarlo

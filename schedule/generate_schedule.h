@@ -30,10 +30,20 @@ class IncompleteLoanTerms : public std::invalid_argument {
 // working half, moved with every step of a semi-monthly walk and left alone
 // for any other frequency.
 //
+// A payment plan (terms.plan, loan/payment_plan.h) shapes the walk: a
+// period in a skipped month is a line with no payment whose interest is
+// added to the balance (PaymentLine::skipped; it is no payment of the count
+// in the heading, which names the plan), interest-only payments pay the
+// period's interest alone, extra principal rides on its payments, and the
+// plan's last payment (the balloon, or the last one not skipped) ends the
+// schedule, paying all that is left for a balloon or with full payout.
+// Without a plan the walk is the one it always was.
+//
 // Failures are thrown and nothing more is handed over: IncompleteLoanTerms,
 // before anything is handed over, for a record that breaks an invariant of
-// LoanTerms (FindBrokenInvariant); CalendarError for a due date past the end
-// of the calendar; ArithmeticFailure for an amount that overflows.
+// LoanTerms (FindBrokenInvariant) or a plan it cannot meet (its text the
+// words of CheckPaymentPlan); CalendarError for a due date past the end of
+// the calendar; ArithmeticFailure for an amount that overflows.
 void GenerateSchedule(const LoanTerms& terms, std::string_view amountText, std::string_view fundedDateText,
                       DueDateWalk& walk, std::int16_t& lastHalf, ScheduleWriter& writer);
 

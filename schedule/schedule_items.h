@@ -7,6 +7,7 @@
 
 #include "loan/calendar.h"
 #include "loan/loan_terms.h"
+#include "loan/payment_plan.h"
 
 namespace quarlo {
 
@@ -14,12 +15,13 @@ struct ScheduleHeading {
   std::string name;
   std::string amountText;  // the loan amount field as the window shows it
   std::string rateText;
-  std::int16_t paymentCount = 0;
+  std::int16_t paymentCount = 0;  // the periods of the term; with a plan, the payments it makes
   std::string frequencyName;
   InterestMethod interestMethod = InterestMethod::ThirtyDayMonths;
   std::string fundedDateText;  // the funded date field as the window shows it
   double oddDays = 0;
   double openingBalance = 0;
+  PaymentPlan plan;  // named under the heading when it is not empty
 };
 
 struct PaymentLine {
@@ -28,6 +30,9 @@ struct PaymentLine {
   double interest = 0;
   double principal = 0;
   double balance = 0;  // after the payment
+  // A period in a month the plan skips: no payment, its interest added to
+  // the balance (principal is minus the interest).
+  bool skipped = false;
 };
 
 struct YearInterestLine {

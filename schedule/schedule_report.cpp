@@ -1,7 +1,9 @@
 #include "schedule/schedule_report.h"
 
 #include <cmath>
+#include <vector>
 
+#include "loan/plan_text.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo {
@@ -27,6 +29,7 @@ constexpr std::string_view kNL = "\r\n";
 constexpr int kPromptRow = 24;
 constexpr int kLastBodyRow = 23;
 constexpr int kBlankWidth = 78;
+constexpr std::size_t kPlanLineWidth = 78;
 
 const std::string kStarLine(79, '*');
 const std::string kHyphenLine(79, '-');
@@ -43,6 +46,61 @@ std::string Centred(std::string_view text) {
     if (blanks % 2 != 0) blanks += 1;
   }
   return Blanks(blanks) + std::string(text);
+}
+
+// Greedy lines of at most `width` characters, broken at blanks.
+void WrapWords(std::string_view text, std::size_t width, std::vector<std::string>& lines) {
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) blank = text.size();
+    const std::string_view word = text.substr(from, blank - from);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    from = blank + 1;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+}
+
+// The plan in words, "Payment plan: no payments in Jul, Aug; ...", on as
+// many lines of the report's width as it takes, broken between its parts
+// (and within a part only when it is wider than a line).
+std::vector<std::string> PlanLines(const PaymentPlan& plan) {
+  std::vector<std::string> parts;
+  if (SkipsAnyMonth(plan)) {
+    std::string months;
+    for (int m = 1; m <= 12; ++m)
+      if (SkipsMonth(plan, m)) months += (months.empty() ? "" : ", ") + std::string(MonthAbbreviation(m));
+    parts.push_back("no payments in " + months);
+  }
+  const auto amount = [](double x) { return FormatNumber(x, "##,######.00"); };
+  if (plan.extra.payment != 0)
+    parts.push_back("extra principal " + amount(plan.extra.amount) + " with payment " +
+                    std::to_string(plan.extra.payment));
+  if (plan.extraFrom.payment != 0)
+    parts.push_back("extra principal " + amount(plan.extraFrom.amount) + " with every payment from " +
+                    std::to_string(plan.extraFrom.payment) + " on");
+  if (plan.balloonPayment != 0) parts.push_back("balloon with payment " + std::to_string(plan.balloonPayment));
+  if (plan.interestOnlyPayments == 1) parts.push_back("interest only for the first payment");
+  if (plan.interestOnlyPayments > 1)
+    parts.push_back("interest only for the first " + std::to_string(plan.interestOnlyPayments) + " payments");
+
+  std::vector<std::string> byParts;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::string piece = (k == 0 ? "Payment plan: " : "") + parts[k] + (k + 1 < parts.size() ? ";" : "");
+    if (!byParts.empty() && byParts.back().size() + 1 + piece.size() <= kPlanLineWidth)
+      byParts.back() += " " + piece;
+    else
+      byParts.push_back(piece);
+  }
+  std::vector<std::string> lines;
+  for (const std::string& line : byParts) WrapWords(line, kPlanLineWidth, lines);
+  return lines;
 }
 
 }  // namespace
@@ -91,6 +149,14 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
     Line("");
     Line(Centred("AMORTIZATION OF A $" + heading.amountText + " LOAN AT " + heading.rateText + "% WITH " +
                  FormatNumber(heading.paymentCount, "##0") + " " + heading.frequencyName + " PAYMENTS"));
+    // A plan is named under the heading; its lines are counted with it.
+    float planLines = 0;
+    if (HasPlan(heading.plan)) {
+      for (const std::string& line : PlanLines(heading.plan)) {
+        Line(Centred(line));
+        planLines += 1;
+      }
+    }
     Line("");
     if (exactDays)
       Line(Blanks(21) + "Loan proceeds disbursed on " + heading.fundedDateText);
@@ -98,7 +164,7 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
       Line("Odd days to 1st payment = " + FormatNumber(heading.oddDays, "##0"));
     else
       Line(" ");
-    linesUsed_ += 9;
+    linesUsed_ += 9 + planLines;
     headingEnd_ = linesUsed_ + 1;
     ColumnHeads();
     Line(Blanks(66) + FormatColumns("#########.##", {heading.openingBalance}));

@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "\n"
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
     "  schedule   loans' schedules as the printed report or as CSV, no screen\n"
-    "  solve      the loan calculator's Calc, no screen\n"
+    "  solve      the loan calculator's Calc; apr: the APR of payments (no screen)\n"
     "  --help     show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"

@@ -12,9 +12,9 @@
 namespace quarlo {
 
 void PrintTo(EntryField control, std::ostream* out) {
-  static const char* const names[] = {"Name",    "Amount",   "Rate",    "Term",           "Frequency",
-                                      "DayPair", "FirstDue", "Payment", "FixedPrincipal", "FullPayout",
-                                      "OddDays", "Funded",   "Method"};
+  static const char* const names[] = {"Name",     "Amount",  "Rate",           "Term",       "Frequency", "DayPair",
+                                      "FirstDue", "Payment", "FixedPrincipal", "FullPayout", "OddDays",   "Funded",
+                                      "Method",   "Plan"};
   *out << names[static_cast<int>(control)];
 }
 
@@ -655,6 +655,82 @@ TEST_F(ConfirmLoanEntryTest, TheEndOfTheCalendarIsAMessageNotACrash) {
                                         "the calendar")}));
   EXPECT_FALSE(outcome.complete);
   EXPECT_EQ(outcome.focus, EntryField::FirstDue);
+}
+
+// The published seasonal loan: 75,000.00 at 8.75% for 48 months from
+// 03/15, no payments in July and August: 40 payments of 2,232.10.
+TEST_F(ConfirmLoanEntryTest, APaymentLeftAtZeroIsWorkedOutForThePlan) {
+  LoanEntry entry = PlainLoan();
+  entry.amount = "75000.00";
+  entry.rate = "8.75";
+  entry.term = "48";
+  entry.firstDue = "03/15/1996";
+  entry.plan.skipMonths = (1 << 6) | (1 << 7);
+  const LoanEntryOutcome outcome = Confirm(entry, {kYes});  // the date is not the normal one
+  EXPECT_EQ(events, (Events{"beep", NoOddDaysWarning("03/15/1996")}));
+  ASSERT_TRUE(outcome.complete);
+  EXPECT_EQ(outcome.payment, "2232.10");
+  EXPECT_EQ(terms.payment, 2232.10);
+  EXPECT_EQ(terms.plan, entry.plan);
+  EXPECT_EQ(outcome.planPart, std::nullopt);
+
+  // A plan that does not shape the payment leaves the one of the term.
+  entry = PlainLoan();
+  entry.plan.balloonPayment = 6;
+  ASSERT_TRUE(Confirm(entry).complete);
+  EXPECT_EQ(terms.payment, 888.49);
+  // And without a plan the record carries none.
+  ASSERT_TRUE(Confirm(PlainLoan()).complete);
+  EXPECT_EQ(terms.plan, PaymentPlan{});
+}
+
+// A plan the loan cannot meet stops the step with a box like the other
+// checks, once the term and the first due date are settled.
+TEST_F(ConfirmLoanEntryTest, APlanTheLoanCannotMeetStopsTheStep) {
+  struct Case {
+    const char* what;
+    std::function<void(LoanEntry&)> change;
+    Events expected;
+    EntryField focus;
+    std::optional<PlanPart> part;
+  };
+  const Case cases[] = {
+      {"every month skipped", [](LoanEntry& e) { e.plan.skipMonths = kEveryMonth; },
+       Events{"beep", Box("ERROR", "[OK]", "A payment plan cannot skip every month!")}, EntryField::Plan,
+       PlanPart::SkipMonths},
+      {"a balloon after the twelfth payment", [](LoanEntry& e) { e.plan.balloonPayment = 13; },
+       Events{"beep", Box("ERROR", "[OK]",
+                          "The balloon is planned with payment 13,\r\nafter the loan's last payment (payment 12)!")},
+       EntryField::Plan, PlanPart::BalloonAfter},
+      {"counted on the term derived for a fixed principal: 1,200.00 at 300.00 is 4 payments",
+       [](LoanEntry& e) {
+         e.amount = "1200.00";
+         e.term = "0";
+         e.payment = "300.00";
+         e.fixedPrincipal = 1;
+         e.plan.extra = {5, 100};
+       },
+       Events{"beep", Box("ERROR", "[OK]",
+                          "Extra principal is planned with payment 5,\r\nafter the loan's last payment (payment 4)!")},
+       EntryField::Plan, PlanPart::Extra},
+      {"without a term or a payment that is what the step says",
+       [](LoanEntry& e) {
+         e.term = "0";
+         e.fixedPrincipal = 1;
+         e.plan.balloonPayment = 2;
+       },
+       Events{"beep", kNoTermNorPayment}, EntryField::Payment, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoanEntry entry = PlainLoan();
+    c.change(entry);
+    const LoanEntryOutcome outcome = Confirm(entry);
+    EXPECT_EQ(events, c.expected);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_EQ(outcome.focus, c.focus);
+    EXPECT_EQ(outcome.planPart, c.part);
+  }
 }
 
 }  // namespace

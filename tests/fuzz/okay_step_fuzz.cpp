@@ -10,7 +10,13 @@
 // bit 3 exact days; bit 4 fixed principal; bit 5 full payout; bit 6 the
 // screen rather than the printer), a byte of answers (bit k answers the
 // k-th question, 1 Yes, in turn), then the name, amount, rate, term, first
-// due date, payment, odd days and funded date, split by ";".
+// due date, payment, odd days and funded date, split by ";", and after them
+// the payment plan's texts, as many as are given: the skipped months, the
+// extra principal once and from a payment on, the balloon payment and the
+// interest-only payments. A plan's text either reads and writes back as the
+// same plan or is refused in words, leaving the plan as it was; a completed
+// loan meets its plan, and its schedule keeps the plan's rules
+// (tests/schedule/plan_rules.h).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,9 +27,14 @@
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
 #include "loan/loan_terms.h"
+#include "loan/plan_text.h"
+#include "loan/rounding.h"
 #include "property.h"
+#include "schedule/generate_schedule.h"
+#include "schedule/planned_payments.h"
 #include "schedule/present_schedule.h"
 #include "schedule/report_devices.h"
+#include "tests/schedule/plan_rules.h"
 
 namespace {
 
@@ -89,6 +100,26 @@ bool IsCents(const std::string& text) {
          text.find_first_not_of("0123456789", point + 1) == std::string::npos;
 }
 
+// The plan's texts in the order of kPlanParts, each read into `plan`.
+void ReadPlanTexts(std::string_view& rest, PaymentPlan& plan) {
+  for (const PlanPartName& part : kPlanParts) {
+    if (rest.empty()) return;
+    const std::size_t semicolon = rest.find(';');
+    const std::string_view text = rest.substr(0, semicolon);
+    rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
+    const PaymentPlan before = plan;
+    if (const std::optional<std::string> refusal = ReadPlanPart(part.part, text, plan)) {
+      fuzz::Require(!refusal->empty() && plan == before, "a refused plan text says why and changes nothing",
+                    [&] { return fuzz::Shown(text); });
+      continue;
+    }
+    PaymentPlan again = before;
+    const std::string written = WritePlanPart(part.part, plan);
+    fuzz::Require(!ReadPlanPart(part.part, written, again) && again == plan, "a plan text reads back as written",
+                  [&] { return fuzz::Shown(text) + " written " + fuzz::Shown(written); });
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     *field = std::string(rest.substr(0, semicolon));
     rest.remove_prefix(semicolon == std::string_view::npos ? rest.size() : semicolon + 1);
   }
+  ReadPlanTexts(rest, entry.plan);
 
   LoanTerms terms;
   DueDateWalk walk;
@@ -135,10 +167,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!outcome.complete) {
     fuzz::Require(messages.boxes > 0, "an entry that stops says why");
+    fuzz::Require(outcome.planPart.has_value() == (outcome.focus == EntryField::Plan),
+                  "a stop for the plan names the part to mend");
     return 0;
   }
   const std::optional<std::string> broken = FindBrokenInvariant(terms);
   fuzz::Require(!broken, "a completed entry is a complete loan", [&] { return *broken; });
+  fuzz::Require(terms.plan == entry.plan, "the loan carries the entry's plan");
+  if (HasPlan(terms.plan)) {
+    try {
+      const std::optional<PlanRefusal> refusal = CheckPaymentPlan(terms);
+      fuzz::Require(!refusal, "a completed loan meets its plan", [&] { return refusal->text; });
+      PlanMakesPaymentsIrregular(terms);
+      quarlo::testing::KeptSchedule kept;
+      DueDateWalk scratchWalk = walk;
+      std::int16_t scratchHalf = dueDays.lastHalf;
+      GenerateSchedule(terms, entry.amount, entry.funded, scratchWalk, scratchHalf, kept);
+      // The rules hold where interest is never negative: a funded date
+      // after the first due date gives the first period a negative one.
+      const bool interestRuns =
+          terms.interestMethod == InterestMethod::ThirtyDayMonths || terms.fundedDate <= terms.firstDueDate;
+      if (terms.principal > 0 && terms.principal < 1e9 && terms.annualRate > 0 && interestRuns) {
+        const std::optional<std::string> rule = quarlo::testing::BrokenPlanRule(terms, kept);
+        fuzz::Require(!rule, "a planned schedule keeps the plan's rules", [&] { return *rule; });
+      }
+    } catch (const CalendarError&) {
+      // A due date past 2078 or an amount that overflows: the presentation
+      // below shows the failure.
+    } catch (const ArithmeticFailure&) {
+    }
+  }
 
   Paper paper;
   Screen screen;

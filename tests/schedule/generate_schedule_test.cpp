@@ -28,7 +28,7 @@ class RecordingWriter : public ScheduleWriter {
   bool WriteHeading(const ScheduleHeading& h) override { return Keep("heading " + std::to_string(h.paymentCount)); }
   bool WritePaymentLine(const PaymentLine& l) override {
     return Keep(FormatDate(l.dueDate) + " " + Cents(l.payment) + " " + Cents(l.interest) + " " + Cents(l.principal) +
-                " " + Cents(l.balance));
+                " " + Cents(l.balance) + (l.skipped ? " skipped" : ""));
   }
   bool WriteYearInterest(const YearInterestLine& y) override {
     return Keep("year " + FormatGeneral(y.yearLabel) + " " + Cents(y.interest));
@@ -131,6 +131,50 @@ const ScheduleCase kSchedules[] = {
      {.firstDue = "10/15/2078"},
      {"heading 3", "10/15/2078 340.02 10.00 330.02 669.98", "11/15/2078 340.02 6.70 333.32 336.66",
       "12/15/2078 340.03 3.37 336.66 0.00", "year 2078 20.07", "totals 1020.07 20.07 1000.00 0.00"}},
+    // Payment plans. 342.27 pays 1,000.00 at 1% a month over June, August
+    // and September with July's interest added to the balance:
+    // 1000 x 1.01^4 / (1.01^3 + 1.01 + 1).
+    {"a skipped July adds its interest to the balance",
+     {.termMonths = 4, .payment = 342.27, .firstDue = "06/01/1996", .plan = {.skipMonths = 1 << 6}},
+     {"heading 3", "06/01/1996 342.27 10.00 332.27 667.73", "07/01/1996 0.00 6.68 -6.68 674.41 skipped",
+      "08/01/1996 342.27 6.74 335.53 338.88", "09/01/1996 342.27 3.39 338.88 0.00", "year 1996 26.81",
+      "totals 1026.81 26.81 1000.00 0.00"}},
+    {"a skipped July by exact days",
+     {.termMonths = 4,
+      .payment = 342.27,
+      .method = InterestMethod::ExactDays,
+      .firstDue = "06/01/1996",
+      .funded = "05/01/1996",
+      .plan = {.skipMonths = 1 << 6}},
+     {"heading 3", "06/01/1996 342.27 10.19 332.08 667.92", "07/01/1996 0.00 6.59 -6.59 674.51 skipped",
+      "08/01/1996 342.27 6.87 335.40 339.11", "09/01/1996 342.57 3.46 339.11 0.00", "year 1996 27.11",
+      "totals 1027.11 27.11 1000.00 0.00"}},
+    {"a skipped first period carries its odd days into the balance",
+     {.firstDue = "07/01/1996", .oddDays = 15, .plan = {.skipMonths = 1 << 6}},
+     {"heading 2", "07/01/1996 0.00 14.93 -14.93 1014.93 skipped", "08/01/1996 340.02 10.15 329.87 685.06",
+      "09/01/1996 691.91 6.85 685.06 0.00", "year 1996 31.93", "totals 1031.93 31.93 1000.00 0.00"}},
+    {"trailing skipped months are not walked",
+     {.termMonths = 4, .payment = 507.51, .firstDue = "05/01/1996", .plan = {.skipMonths = 3 << 6}},
+     {"heading 2", "05/01/1996 507.51 10.00 497.51 502.49", "06/01/1996 507.51 5.02 502.49 0.00", "year 1996 15.02",
+      "totals 1015.02 15.02 1000.00 0.00"}},
+    // 507.51 pays 1,000.00 at 1% over the two payments after the interest.
+    {"interest only for the first two payments",
+     {.termMonths = 4, .payment = 507.51, .plan = {.interestOnlyPayments = 2}},
+     {"heading 4", "02/01/1996 10.00 10.00 0.00 1000.00", "03/01/1996 10.00 10.00 0.00 1000.00",
+      "04/01/1996 507.51 10.00 497.51 502.49", "05/01/1996 507.51 5.02 502.49 0.00", "year 1996 35.02",
+      "totals 1035.02 35.02 1000.00 0.00"}},
+    {"a balloon with payment 2 pays the balance after payment 1 and its interest",
+     {.fullPayout = false, .plan = {.balloonPayment = 2}},
+     {"heading 2", "02/01/1996 340.02 10.00 330.02 669.98", "03/01/1996 676.68 6.70 669.98 0.00", "year 1996 16.70",
+      "totals 1016.70 16.70 1000.00 0.00"}},
+    {"extra principal once with the first payment",
+     {.plan = {.extra = {1, 100}}},
+     {"heading 3", "02/01/1996 440.02 10.00 430.02 569.98", "03/01/1996 340.02 5.70 334.32 235.66",
+      "04/01/1996 238.02 2.36 235.66 0.00", "year 1996 18.06", "totals 1018.06 18.06 1000.00 0.00"}},
+    {"extra principal with every payment liquidates early",
+     {.termMonths = 4, .payment = 256.28, .plan = {.extraFrom = {1, 300}}},
+     {"heading 4", "02/01/1996 556.28 10.00 546.28 453.72", "03/01/1996 458.26 4.54 453.72 0.00", "year 1996 14.54",
+      "totals 1014.54 14.54 1000.00 0.00 liquidated"}},
 };
 
 TEST(GenerateSchedule, WalksTheLoanPeriodByPeriod) {

@@ -460,6 +460,88 @@ TEST(ScheduleReport, APrinterThatIsNotReadyToOpenCanBeRetried) {
   EXPECT_NE(run.printer.bytes.find("TOTALS"), std::string::npos);
 }
 
+// A loan with a plan of every kind: 30 payments in 36 months from 02/01/1996
+// (July and August skipped three times), named on three lines.
+LoanTerms PlannedLoan() {
+  return MakeLoan({.principal = 10000,
+                   .termMonths = 36,
+                   .payment = 350,
+                   .plan = {.skipMonths = (1 << 6) | (1 << 7),
+                            .extra = {2, 500},
+                            .extraFrom = {10, 100},
+                            .balloonPayment = 30,
+                            .interestOnlyPayments = 1}});
+}
+
+const Lines kPlannedLoanNames = {
+    "  Payment plan: no payments in Jul, Aug; extra principal 500.00 with payment 2;",
+    " extra principal 100.00 with every payment from 10 on; balloon with payment 30;",
+    "                      interest only for the first payment",
+};
+
+TEST(ScheduleReport, APlanIsNamedUnderTheHeadingBetweenItsParts) {
+  Presentation run;
+  run.Show(MakeLoan({.termMonths = 12, .payment = 100, .plan = {.skipMonths = (1 << 6) | (1 << 7)}}), 1);
+  const Lines lines = run.PrintedLines();
+  ASSERT_GE(lines.size(), 13u);
+  EXPECT_EQ(lines[6], "       AMORTIZATION OF A $1000.00 LOAN AT 12.00% WITH 10 MONTHLY PAYMENTS");
+  EXPECT_EQ(lines[7], "                      Payment plan: no payments in Jul, Aug");
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[9], " ");
+  EXPECT_EQ(lines[10].substr(0, 8), "Pymt Due");
+  EXPECT_EQ(lines[11], std::string(66, ' ') + "     1000.00");
+  EXPECT_EQ(lines[12].substr(0, 8), "02/01/96");
+
+  Presentation planned;
+  planned.Show(PlannedLoan(), 1);
+  const Lines heading = planned.PrintedLines();
+  EXPECT_EQ(heading[6], "      AMORTIZATION OF A $10000.00 LOAN AT 12.00% WITH 30 MONTHLY PAYMENTS");
+  EXPECT_EQ(Lines(heading.begin() + 7, heading.begin() + 10), kPlannedLoanNames);
+  EXPECT_EQ(heading[12].substr(0, 8), "Pymt Due");
+}
+
+// The plan's lines belong to the heading: a printed first page keeps its 56
+// counted lines with that many fewer rows, and on the screen the rows start
+// below them on every page.
+TEST(ScheduleReport, APlansLinesAreCountedWithTheHeading) {
+  Presentation printed;
+  LoanTerms long360 = MakeLoan({.principal = 100000, .ratePercent = 8.5, .termMonths = 360, .payment = 768.91});
+  long360.plan.extra = {2, 500};
+  long360.plan.extraFrom = {10, 100};
+  long360.plan.balloonPayment = 300;
+  long360.plan.interestOnlyPayments = 1;
+  long360.plan.skipMonths = (1 << 6) | (1 << 7);
+  printed.Show(long360, 1);
+  const std::string& bytes = printed.printer.bytes;
+  const Lines first = SplitLines(bytes.substr(0, bytes.find('\f')));
+  EXPECT_EQ(first.size(), 11u + 44u);  // as without a plan
+  EXPECT_EQ(first[8], "              extra principal 100.00 with every payment from 10 on;");
+  EXPECT_EQ(first[9], "          balloon with payment 300; interest only for the first payment");
+  EXPECT_EQ(first[12].substr(0, 8), "Pymt Due");
+  EXPECT_EQ(first[13], std::string(66, ' ') + "   100000.00");
+  EXPECT_EQ(first[14].substr(0, 8), "02/01/96");
+  // 41 lines below the opening balance: 35 rows and two year blocks.
+  EXPECT_EQ(first[54].substr(0, 8), "12/01/98");
+
+  Presentation run({kSpace, kSpace, kSpace, kSpace, kSpace, kSpace});
+  run.Show(PlannedLoan(), 0);
+  const std::string& log = run.screen.log();
+  const std::size_t second = log.find("--- wait 2");
+  ASSERT_NE(second, std::string::npos);
+  auto row = [&](std::size_t from, int r) {
+    std::string text = log.substr(log.find('\n', from) + 1 + (r - 1) * 82, 80);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  };
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(row(0, 7 + r), kPlannedLoanNames[r]);
+  EXPECT_EQ(row(0, 12).substr(0, 8), "Pymt Due");
+  EXPECT_EQ(row(0, 13), std::string(66, ' ') + "    10000.00");
+  EXPECT_EQ(row(0, 14).substr(0, 8), "02/01/96");
+  EXPECT_EQ(row(0, 23).substr(0, 8), "11/01/96");  // July and August among them, skipped
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(row(second, 7 + r), kPlannedLoanNames[r]);
+  EXPECT_EQ(row(second, 12).substr(0, 8), "Pymt Due");
+  EXPECT_EQ(row(second, 13).substr(0, 8), "12/01/96");
+}
+
 TEST(PresentSchedule, OnlyScreenOrPrinterPresentAnything) {
   Presentation run;
   run.walk.serial = 5;

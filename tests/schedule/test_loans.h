@@ -6,6 +6,7 @@
 
 #include "loan/calendar.h"
 #include "loan/loan_terms.h"
+#include "loan/payment_plan.h"
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 
@@ -25,6 +26,7 @@ struct TestLoan {
   bool fixedPrincipal = false;
   bool fullPayout = true;
   int pairIndex = 1;
+  PaymentPlan plan{};
 };
 
 inline DayNumber Date(const char* text) {
@@ -54,6 +56,7 @@ inline LoanTerms MakeLoan(const TestLoan& loan) {
   terms.oddDays = loan.oddDays;
   ApplyDayPair(terms.dueDays, loan.pairIndex);
   terms.dueDays.lastHalf = DayOf(terms.firstDueDate) == terms.dueDays.firstDay ? 1 : 2;
+  terms.plan = loan.plan;
   return terms;
 }
 

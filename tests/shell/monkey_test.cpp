@@ -4,17 +4,29 @@
 // control the user can reach, the menu follows the open windows, a modal
 // window is the active one. On a failure the seed and the last events are
 // printed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "loan/calendar.h"
 #include "shell/program.h"
+#include "tests/support/confined_run.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/keys.h"
 #include "toolkit/testing/headless_backend.h"
@@ -115,7 +127,8 @@ std::string Report(std::uint32_t seed, const MonkeyBackend& b, const std::string
   return out.str();
 }
 
-void RunMonkey(std::uint32_t seed, long events) {
+// One run; what went wrong, or nothing.
+std::string RunMonkey(std::uint32_t seed, long events) {
   quarlo::SetTodayOverride(quarlo::MakeDate(1996, 2, 6));
   for (int port = 1; port <= 3; ++port) tk::SetPortTarget(port, "LPT" + std::to_string(port) + ".OUT");
   MonkeyBackend backend(seed, events);
@@ -124,6 +137,7 @@ void RunMonkey(std::uint32_t seed, long events) {
   // starts a new one.
   auto program = std::make_unique<quarlo::Program>();
   std::string broken;
+  std::string failure;
   backend.check = [&] {
     if (app.inTextScreen()) return true;
     quarlo::Quarlo& main = program->main;
@@ -169,12 +183,14 @@ void RunMonkey(std::uint32_t seed, long events) {
   } catch (const EnoughEvents&) {
   } catch (const RuleBroken&) {
   } catch (const std::exception& e) {
-    FAIL() << Report(seed, backend, std::string("an exception escaped the event loop: ") + e.what());
+    failure = Report(seed, backend, std::string("an exception escaped the event loop: ") + e.what());
   }
   quarlo::SetTodayOverride(std::nullopt);
   for (int port = 1; port <= 3; ++port) tk::SetPortTarget(port, "");
-  EXPECT_TRUE(broken.empty()) << Report(seed, backend, broken);
-  EXPECT_GT(backend.handed, events - 1);
+  if (failure.empty() && !broken.empty()) failure = Report(seed, backend, broken);
+  if (failure.empty() && backend.handed < events)
+    failure = Report(seed, backend, "the run ended before all its events were handed");
+  return failure;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -188,15 +204,88 @@ constexpr long kEventsPerRun = 200000;
 // QUARLO_MONKEY_EVENTS asks for more (a million in a longer run) and
 // QUARLO_MONKEY_SEED for other seeds.
 TEST_F(MonkeyTest, RandomKeysAndClicksBreakNoRule) {
+  // Random Save As names and print files land wherever the dialogs reach:
+  // never let them loose on the machine.
+  if (auto why = confined::WhyWritesCannotBeConfined())
+    GTEST_SKIP() << "the monkey runs only confined to its folder, and " << *why;
   const char* more = std::getenv("QUARLO_MONKEY_EVENTS");
   const long events = more ? std::max(4L, std::atol(more)) : kEventsPerRun;
   const char* seedText = std::getenv("QUARLO_MONKEY_SEED");
   const std::uint32_t first = seedText ? static_cast<std::uint32_t>(std::atol(seedText)) : 1u;
   for (std::uint32_t seed = first; seed < first + 4; ++seed) {
     SCOPED_TRACE(seed);
-    RunMonkey(seed, events / 4);
-    if (HasFatalFailure()) return;
+    const confined::Outcome run = confined::RunConfinedBeneath(dir, [&] { return RunMonkey(seed, events / 4); });
+    ASSERT_EQ(run.ended, confined::Outcome::Ended::Ran) << run.report;
+    ASSERT_EQ(run.report, "");
   }
+}
+
+// The confinement itself: the child writes freely in its own folder, and
+// every kind of write into a folder beside it, which the test made and
+// filled, is refused, root or not; the files there stay as they were.
+TEST_F(MonkeyTest, ItsRunsCannotWriteOutsideTheirFolder) {
+  if (auto why = confined::WhyWritesCannotBeConfined()) GTEST_SKIP() << *why;
+  std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-outside-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path outside = pattern;
+  struct Removed {
+    std::filesystem::path path;
+    ~Removed() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } removed{outside};
+  for (const auto& folder : {outside, dir}) {
+    std::ofstream(folder / "kept.txt") << "kept";
+    std::ofstream(folder / "read.txt") << "read";
+  }
+
+  // Each write, done in a folder; errno when it was refused.
+  using Write = std::function<int(const std::filesystem::path&)>;
+  auto sys = [](int result) { return result == 0 ? 0 : errno; };
+  auto opened = [](int fd) { return fd >= 0 ? (::close(fd), 0) : errno; };
+  const std::filesystem::path own = dir;
+  const std::vector<std::pair<std::string, Write>> writes = {
+      {"make a file",
+       [&](auto& in) { return opened(::open((in / "new.qrl").c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600)); }},
+      {"write into a file", [&](auto& in) { return opened(::open((in / "kept.txt").c_str(), O_WRONLY | O_APPEND)); }},
+      {"open a file emptied", [&](auto& in) { return opened(::open((in / "kept.txt").c_str(), O_WRONLY | O_TRUNC)); }},
+      {"truncate a file", [&](auto& in) { return sys(::truncate((in / "kept.txt").c_str(), 0)); }},
+      {"replace a file by renaming",
+       [&](auto& in) {
+         std::ofstream(own / "moved.tmp") << "moved";
+         return sys(::rename((own / "moved.tmp").c_str(), (in / "kept.txt").c_str()));
+       }},
+      {"link a file in",
+       [&](auto& in) { return sys(::link((own / "read.txt").c_str(), (in / "linked.txt").c_str())); }},
+      {"make a symbolic link", [&](auto& in) { return sys(::symlink("kept.txt", (in / "symlink").c_str())); }},
+      {"make a folder", [&](auto& in) { return sys(::mkdir((in / "folder").c_str(), 0700)); }},
+      {"make a pipe", [&](auto& in) { return sys(::mkfifo((in / "fifo").c_str(), 0600)); }},
+      {"remove a file", [&](auto& in) { return sys(::unlink((in / "kept.txt").c_str())); }},
+  };
+  const confined::Outcome run = confined::RunConfinedBeneath(dir, [&] {
+    std::string unexpected;
+    for (const auto& [what, write] : writes) {
+      if (int error = write(own)) unexpected += what + " in its own folder: " + std::strerror(error) + "\n";
+      if (write(outside) == 0) unexpected += what + " outside its folder was allowed\n";
+    }
+    std::ifstream in(outside / "read.txt");
+    std::string text;
+    if (!(in >> text) || text != "read") unexpected += "reading outside its folder was refused\n";
+    return unexpected;
+  });
+  ASSERT_EQ(run.ended, confined::Outcome::Ended::Ran) << run.report;
+  EXPECT_EQ(run.report, "");
+
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(outside)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept.txt", "read.txt"}));
+  std::ifstream kept(outside / "kept.txt");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_FALSE(std::filesystem::exists(own / "kept.txt")) << "the child's own removal did not happen";
 }
 
 }  // namespace
