@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "charset/cp437.h"
 #include "files/loan_file_messages.h"
 
@@ -111,7 +113,14 @@ std::string ReadFailureLines(const files::LoanFileFailure& failure, std::string_
 }
 
 std::string SaveFailureLines(int osError, std::string_view path) {
-  return ErrorLines(files::SaveFailureMessage(osError, path).text + " (" + std::strerror(osError) + ")");
+  // A device, a pipe or a folder is never swapped for a plain file (EPERM);
+  // a rename in another user's sticky folder says EPERM as well, so the
+  // name itself tells which.
+  struct stat info {};
+  const bool notRegular =
+      osError == EPERM && ::stat(cp437::OsName(std::string(path)).c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  return ErrorLines(files::SaveFailureMessage(osError, path).text + " (" +
+                    (notRegular ? "not a regular file" : std::strerror(osError)) + ")");
 }
 
 std::string OutputIsInputLines(std::string_view path) {

@@ -69,7 +69,19 @@ CsvStatus CsvReader::Damage(std::string problem) {
   return CsvStatus::Damaged;
 }
 
+// A line that long is no table of ours, and its end may never come (a
+// device, a sparse file of a terabyte): nothing more is read.
+CsvStatus CsvReader::TooLong() {
+  problem_ = "a record longer than 64 KiB (the rest of the table is not read)";
+  stopped_ = true;
+  return CsvStatus::Damaged;
+}
+
 CsvStatus CsvReader::Next(CsvRecord& record) {
+  if (stopped_) {
+    record.fields.clear();
+    return CsvStatus::End;
+  }
   if (!started_) {
     started_ = true;
     DropByteOrderMark();
@@ -83,13 +95,15 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
   record.row = line_;
   if (c == -1) return osError_ != 0 ? CsvStatus::ReadFailed : CsvStatus::End;
 
+  // Every byte of the record counts, its commas and quotes too: a row of
+  // bare commas holds a cell for each, and is as long as it looks.
   std::size_t bytes = 0;
   const auto tooLong = [&] { return ++bytes > kMaxCsvRecordBytes; };
-  constexpr const char* kTooLong = "a record longer than 64 KiB";
   for (;;) {
     std::string& field = record.fields.emplace_back();
     c = Peek();
     if (c == '"') {
+      if (tooLong()) return TooLong();
       Take();
       bool afterCr = false;
       for (;;) {
@@ -99,9 +113,10 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
           return Damage("a quoted field is not closed");
         }
         Take();
-        if (tooLong()) return Damage(kTooLong);
+        if (tooLong()) return TooLong();
         if (c == '"') {
           if (Peek() != '"') break;
+          if (tooLong()) return TooLong();
           Take();
         }
         // Line ends inside the quotes are part of the field, and lines of
@@ -115,13 +130,14 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
     } else {
       while (c != ',' && c != '\r' && c != '\n' && c != -1) {
         if (c == '"') return Damage("a quote inside a field that does not start with one");
-        if (tooLong()) return Damage(kTooLong);
+        if (tooLong()) return TooLong();
         field += static_cast<char>(c);
         Take();
         c = Peek();
       }
     }
     if (c == ',') {
+      if (tooLong()) return TooLong();
       Take();
       continue;
     }

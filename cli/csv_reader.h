@@ -11,9 +11,11 @@
 //
 // A record that breaks these rules (a quote inside a field that does not
 // start with one, text after a closing quote, a quoted field that never
-// closes, a record beyond kMaxCsvRecordBytes) is reported as damaged with
+// closes, a record beyond kMaxCsvRecordBytes, its commas and quotes
+// counted with the rest of its bytes) is reported as damaged with
 // its row; the reader passes over the rest of its line and goes on with the
-// next one.
+// next one. A record too long ends the table instead, at the bound: the rest
+// of its line (which may have no end) and of the table is not read.
 #pragma once
 
 #include <cstddef>
@@ -88,6 +90,7 @@ class CsvReader {
   void DropByteOrderMark();
   void TakeLineEnd(int c);
   CsvStatus Damage(std::string problem);
+  CsvStatus TooLong();
 
   ByteSource& source_;
   char buffer_[1 << 16];
@@ -95,6 +98,7 @@ class CsvReader {
   std::size_t filled_ = 0;
   bool atEnd_ = false;
   bool started_ = false;
+  bool stopped_ = false;  // at a record too long
   long line_ = 1;
   int osError_ = 0;
   std::string problem_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -186,7 +187,9 @@ struct LoanDone {
   std::string loanName;  // --print: its job's title (PC characters)
 };
 
-// Every line of a message with the loan's source after "quarlo: ".
+// Every line of a message with the loan's source after "quarlo: ". A line
+// may quote a table's cell or header as it stands: it is shown as typed
+// text is, so that no cell can reach the terminal as a control sequence.
 std::string Labelled(std::string_view lines, std::string_view source) {
   std::string out;
   std::size_t start = 0;
@@ -195,7 +198,7 @@ std::string Labelled(std::string_view lines, std::string_view source) {
     if (end == std::string_view::npos) end = lines.size();
     std::string_view line = lines.substr(start, end - start);
     if (line.starts_with("quarlo: ")) line.remove_prefix(8);
-    out.append("quarlo: ").append(Shown(source)).append(": ").append(line).append("\n");
+    out.append("quarlo: ").append(Shown(source)).append(": ").append(Shown(line)).append("\n");
     start = end + 1;
   }
   return out;
@@ -401,8 +404,12 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   LoanOutput output = batch.form->write({*job.request, batch.printerBytes, batch.single || ownFile, job.source});
   if (output.refusal) return refuse(RefusalLines(*output.refusal));
   if (ownFile) {
-    if (const int error = files::ReplaceFileContents(job.outputPath, output.bytes))
-      return refuse(SaveFailureLines(error, job.outputPath));
+    // A directory's names are the run's own: a link planted at one is
+    // replaced, never written through. The one output of a batch of one is
+    // replaced as the file it names.
+    const int error = batch.outputIsDirectory ? files::ReplaceFileAtName(job.outputPath, output.bytes)
+                                              : files::ReplaceFileContents(job.outputPath, output.bytes);
+    if (error != 0) return refuse(SaveFailureLines(error, job.outputPath));
     return done;
   }
   done.bytes = std::move(output.bytes);
@@ -433,13 +440,71 @@ class OneDay {
   std::optional<DayNumber> saved_;
 };
 
-// Makes the -o directory when it is not there (not its parents).
+// The loans on `jobs` threads (or as many as the system will start), a
+// reader among them, handed to `deliver` in order on this thread. False,
+// with nothing read yet, when not even a reader and one worker could be
+// started: the caller then does it all alone.
+bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources,
+                  const std::function<bool(LoanDone&&)>& deliver) {
+  // Loans go out in handfuls: a thread woken for each loan would cost
+  // more than the loan.
+  using Handful = std::vector<LoanJob>;
+  using HandfulDone = std::vector<LoanDone>;
+  std::optional<OrderedWork<Handful, HandfulDone>> work;
+  try {
+    work.emplace(jobs, 2 * static_cast<std::size_t>(jobs) + 2, [&](Handful& handful) {
+      HandfulDone results;
+      results.reserve(handful.size());
+      for (LoanJob& job : handful) results.push_back(Produce(batch, job));
+      return results;
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  std::thread reader;
+  try {
+    reader = std::thread([&] {
+      Handful handful;
+      const auto submit = [&] {
+        const bool more = work->Submit(std::move(handful));
+        handful = Handful();
+        handful.reserve(kHandful);
+        return more;
+      };
+      sources.ForEach([&](LoanJob&& job) {
+        handful.push_back(std::move(job));
+        return handful.size() < kHandful || submit();
+      });
+      if (!handful.empty()) submit();
+      work->Close();
+    });
+  } catch (const std::system_error&) {
+    return false;  // the workers end with `work`, having had nothing to do
+  }
+  bool going = true;
+  while (going) {
+    auto results = work->Next();
+    if (!results) break;
+    for (LoanDone& loan : *results)
+      if (!(going = deliver(std::move(loan)))) break;
+  }
+  work->Cancel();
+  reader.join();
+  return true;
+}
+
+// Makes the -o directory when it is not there (not its parents). One that
+// another run made a moment ago, between the look and the making, is as
+// good as one made here.
 int PrepareDirectory(const std::string& pcPath) {
   const std::string path = cp437::OsName(pcPath);
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
   if (errno != ENOENT) return errno;
-  return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+  if (::mkdir(path.c_str(), 0777) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace
@@ -487,6 +552,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   std::string printFailure;  // the first job the spooler did not take
   bool anyRefused = false;
   std::size_t done = 0;
+  std::size_t accepted = 0;
   if (writer) outputError = writer->Add(RunHeader(*batch.form));
 
   // In the order of the loans, on this thread.
@@ -498,6 +564,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
       (void)WriteAll(streams.err, loan.err);
     }
     anyRefused = anyRefused || loan.refused;
+    if (!loan.refused) ++accepted;
     if (writer && outputError == 0 && !loan.bytes.empty()) outputError = writer->Add(loan.bytes);
     if (batch.printQueue && !loan.bytes.empty()) {
       if (auto failure = PrintReport(*batch.printQueue, loan.loanName, loan.bytes)) {
@@ -511,48 +578,16 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
 
   LoanSources sources(batch, streams.in);
   const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
-  if (outputError == 0) {
-    if (jobs == 1) {
-      sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
-    } else {
-      // Loans go out in handfuls: a thread woken for each loan would cost
-      // more than the loan.
-      using Handful = std::vector<LoanJob>;
-      using HandfulDone = std::vector<LoanDone>;
-      OrderedWork<Handful, HandfulDone> work(jobs, 2 * static_cast<std::size_t>(jobs) + 2, [&](Handful& handful) {
-        HandfulDone results;
-        results.reserve(handful.size());
-        for (LoanJob& job : handful) results.push_back(Produce(batch, job));
-        return results;
-      });
-      std::thread reader([&] {
-        Handful handful;
-        const auto submit = [&] {
-          const bool more = work.Submit(std::move(handful));
-          handful = Handful();
-          handful.reserve(kHandful);
-          return more;
-        };
-        sources.ForEach([&](LoanJob&& job) {
-          handful.push_back(std::move(job));
-          return handful.size() < kHandful || submit();
-        });
-        if (!handful.empty()) submit();
-        work.Close();
-      });
-      bool going = true;
-      while (going) {
-        auto results = work.Next();
-        if (!results) break;
-        for (LoanDone& loan : *results)
-          if (!(going = deliver(std::move(loan)))) break;
-      }
-      work.Cancel();
-      reader.join();
-    }
-  }
+  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, deliver)))
+    sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
   progress.Clear();
 
+  // Loans there were, and none could be written: the file keeps what it
+  // held rather than a bare header (a table of no loans writes its header).
+  if (outputError == 0 && batch.output && !batch.outputIsDirectory && anyRefused && accepted == 0) {
+    (void)WriteAll(streams.err, "quarlo: no loan could be written: " + Shown(*batch.output) + " is left as it was\n");
+    return kExitSomeRefused;
+  }
   if (writer && outputError == 0) outputError = writer->Flush();
   if (sink && outputError == 0) outputError = sink->Finish();
   if (outputError != 0) {

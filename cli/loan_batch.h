@@ -64,10 +64,11 @@ struct BatchStreams {
 // (kExitRefused, the loan and the spooler's words on `err`).
 //
 // -o FILE is replaced whole once the run is done (through the safe
-// replacement, streamed); -o DIR/ gets one file a loan, each replaced whole:
-// the loan file's name with its form's extension (LOAN1.txt, LOAN1.csv), or
-// TABLE-row-N.txt (row-N for standard input); a second loan of the same
-// name is refused.
+// replacement, streamed), unless loans were refused and none written: then
+// it is left as it was, and a line says so; -o DIR/ gets one file a loan,
+// each replaced whole: the loan file's name with its form's extension
+// (LOAN1.txt, LOAN1.csv), or TABLE-row-N.txt (row-N for standard input); a
+// second loan of the same name is refused.
 //
 // Today is fixed once for the whole run. Status kExitOk, kExitSomeRefused
 // (the others written), or kExitRefused when the output could not be

@@ -9,6 +9,10 @@
 // for the result of the oldest job not yet taken. Cancel (or the
 // destructor) ends it all early: Submit refuses, Next gives nothing, the
 // workers stop after the job in hand. `work` must not throw.
+//
+// Fewer workers than asked for start where the system will not make more
+// threads (its limit on threads, or on memory for their stacks); when not
+// even one starts, the constructor throws std::system_error.
 #pragma once
 
 #include <condition_variable>
@@ -17,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,8 +35,17 @@ class OrderedWork {
 
   OrderedWork(unsigned workers, std::size_t window, Work work)
       : window_(window < 1 ? 1 : window), work_(std::move(work)), results_(window_) {
-    for (unsigned k = 0; k < (workers < 1 ? 1 : workers); ++k) threads_.emplace_back([this] { RunWorker(); });
+    for (unsigned k = 0; k < (workers < 1 ? 1 : workers); ++k) {
+      try {
+        threads_.emplace_back([this] { RunWorker(); });
+      } catch (const std::system_error&) {
+        if (threads_.empty()) throw;
+        break;
+      }
+    }
   }
+
+  unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
   ~OrderedWork() {
     Cancel();

@@ -230,7 +230,12 @@ void CommonDialog::OpenOK_Click() {
     Accept();
     return;
   }
-  tk::MsgBox("File not found", tk::kOkOnly, caption);
+  // A pipe or a device (or a link to one) is there, but it is no file to
+  // open: "not found" would send the user looking for it.
+  if (tk::IsOtherThanFilePath(named))
+    tk::MsgBox("Unable to open file " + named + tk::NL + "(not a regular file)", tk::kOkOnly, caption);
+  else
+    tk::MsgBox("File not found", tk::kOkOnly, caption);
   filOpenList->setPattern(oldPattern);
   txtOpenFile->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "files/recovery_file.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,41 @@ std::string Joined(const std::string& directory, const std::string& name) {
   return directory.back() == '/' ? directory + name : directory + "/" + name;
 }
 
+// Why a folder (or the link that names it) is not the user's own to keep a
+// loan in, as ssh judges its folder; empty when it is.
+std::string NotOwn(const struct stat& info, bool link) {
+  if (info.st_uid != ::geteuid()) return link ? "a link another user made" : "another user's folder";
+  if (!link && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write to it";
+  return {};
+}
+
+// The state folder opened for the file, once it is found to be the user's
+// own: the file goes into the folder checked, whatever takes its name
+// meanwhile.
+struct OwnFolder {
+  int fd = -1;
+  std::string why;  // passed over: why; or the system's error
+  int error = 0;
+  ~OwnFolder() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void OpenOwnFolder(const std::string& directory, OwnFolder& folder) {
+  struct stat info {};
+  if (::lstat(directory.c_str(), &info) != 0) {
+    folder.error = errno;
+    return;
+  }
+  if (S_ISLNK(info.st_mode) && !(folder.why = NotOwn(info, true)).empty()) return;
+  folder.fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder.fd < 0 || ::fstat(folder.fd, &info) != 0) {
+    folder.error = errno;
+    return;
+  }
+  folder.why = NotOwn(info, false);
+}
+
 }  // namespace
 
 std::optional<std::string> StateDirectory(const char* xdgStateHome, const char* home) {
@@ -35,8 +71,15 @@ std::optional<std::string> StateDirectory(const char* xdgStateHome, const char* 
   return std::nullopt;
 }
 
-RecoveryPlaces DefaultRecoveryPlaces() {
+RecoveryPlaces StatePlaces(const char* xdgStateHome, const char* home) {
   RecoveryPlaces places;
+  places.state = StateDirectory(xdgStateHome, home);
+  const std::optional<std::string> homeState = StateDirectory(nullptr, home);
+  if (homeState && homeState != places.state) places.homeState = homeState;
+  return places;
+}
+
+RecoveryPlaces DefaultRecoveryPlaces() {
   const char* home = std::getenv("HOME");
   std::string fromPasswd;
   if (!Absolute(home)) {
@@ -45,8 +88,7 @@ RecoveryPlaces DefaultRecoveryPlaces() {
       home = fromPasswd.c_str();
     }
   }
-  places.state = StateDirectory(std::getenv("XDG_STATE_HOME"), home);
-  return places;
+  return StatePlaces(std::getenv("XDG_STATE_HOME"), home);
 }
 
 int MakePrivateDirectory(const std::string& directory) {
@@ -67,8 +109,9 @@ int MakePrivateDirectory(const std::string& directory) {
 RecoveryOutcome KeepRecoveryFile(std::string_view bytes, std::string_view stamp, const RecoveryPlaces& places) {
   RecoveryOutcome outcome;
   const std::string stem = "recovered-" + std::string(stamp);
-  auto tryIn = [&](const std::string& directory) {
-    const NewFile made = CreateNewFile(directory, stem, ".qrl", bytes);
+  // `into`: where the file is made, `directory` the folder's own name.
+  auto tryIn = [&](const std::string& directory, const std::string& into) {
+    const NewFile made = CreateNewFile(into, stem, ".qrl", bytes);
     if (made.error == 0) {
       outcome.kept = true;
       // Named in full: the notice may be read far from this folder.
@@ -80,21 +123,41 @@ RecoveryOutcome KeepRecoveryFile(std::string_view bytes, std::string_view stamp,
     outcome.failures.emplace_back(Shown(directory), std::strerror(made.error));
     return false;
   };
-  if (tryIn(places.current)) return outcome;
+  if (tryIn(places.current, places.current)) return outcome;
   if (!places.state) {
     outcome.failures.emplace_back("the state folder", "neither XDG_STATE_HOME nor HOME names one");
     return outcome;
   }
-  if (const int error = MakePrivateDirectory(*places.state)) {
-    outcome.failures.emplace_back(*places.state, std::strerror(error));
-    return outcome;
+  const auto passOver = [&](const std::string& directory, const std::string& why) {
+    outcome.passedOver.emplace_back(directory, why);
+    outcome.failures.emplace_back(directory, why);
+  };
+  for (const auto& state : {places.state, places.homeState}) {
+    if (!state) continue;
+    if (const int error = MakePrivateDirectory(*state)) {
+      passOver(*state, std::strerror(error));
+      continue;
+    }
+    OwnFolder folder;
+    OpenOwnFolder(*state, folder);
+    if (folder.error != 0 || !folder.why.empty()) {
+      passOver(*state, folder.error != 0 ? std::strerror(folder.error) : folder.why);
+      continue;
+    }
+    // The folder opened, by its descriptor where the system names those.
+    const std::string opened = "/proc/self/fd/" + std::to_string(folder.fd);
+    if (tryIn(*state, ::access(opened.c_str(), F_OK) == 0 ? opened : *state)) return outcome;
   }
-  tryIn(*places.state);
   return outcome;
 }
 
 std::string RecoveryNotice(const RecoveryOutcome& outcome) {
-  if (outcome.kept) return "quarlo: the input not yet saved is kept in " + outcome.path;
+  if (outcome.kept) {
+    std::string line = "quarlo: the input not yet saved is kept in " + outcome.path;
+    for (std::size_t i = 0; i < outcome.passedOver.size(); ++i)
+      line += (i == 0 ? " (not in " : "; not in ") + outcome.passedOver[i].first + ": " + outcome.passedOver[i].second;
+    return outcome.passedOver.empty() ? line : line + ")";
+  }
   std::string line = "quarlo: the input not yet saved could not be kept (";
   for (std::size_t i = 0; i < outcome.failures.size(); ++i) {
     if (i > 0) line += "; ";

@@ -102,6 +102,21 @@ int CheckTarget(const std::string& target, Target& found) {
   return 0;
 }
 
+// A link at a name the program fills itself: where it points nothing is
+// written, and nothing of that file is kept (a link planted to another
+// user's file must not hand the new one its owner). A dangling link is
+// replaced like any other.
+int CheckLinkItself(const std::string& target, Target& found) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISLNK(info.st_mode)) return CheckTarget(target, found);
+  if (::stat(target.c_str(), &info) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EPERM;
+  found = {};
+  return 0;
+}
+
 // Keeping the old owner and permissions is a courtesy; a file system
 // without them (a FAT floppy), or a user who may not give the file away,
 // must not stop the save. The owner goes first: a change of owner may
@@ -192,11 +207,12 @@ const ReplaceCalls& SystemReplaceCalls() {
 }
 
 int ReplaceFileContents(const std::string& pcPath, std::string_view bytes, const ReplaceCalls& calls,
-                        FileStamp* written) {
+                        FileStamp* written, AtLink atLink) {
   if (pcPath.empty()) return ENOENT;
-  const std::string target = ResolveTarget(cp437::OsName(pcPath));
+  const bool follow = atLink == AtLink::Follow;
+  const std::string target = follow ? ResolveTarget(cp437::OsName(pcPath)) : cp437::OsName(pcPath);
   Target found;
-  if (const int error = CheckTarget(target, found)) return error;
+  if (const int error = follow ? CheckTarget(target, found) : CheckLinkItself(target, found)) return error;
 
   const std::string directory = DirectoryOf(target);
   SweepStaleTemporaries(directory);
@@ -340,6 +356,10 @@ NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::
 
 int ReplaceFileContents(const std::string& path, std::string_view bytes, FileStamp* written) {
   return detail::ReplaceFileContents(path, bytes, detail::SystemReplaceCalls(), written);
+}
+
+int ReplaceFileAtName(const std::string& path, std::string_view bytes) {
+  return detail::ReplaceFileContents(path, bytes, detail::SystemReplaceCalls(), nullptr, detail::AtLink::ReplaceLink);
 }
 
 NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,

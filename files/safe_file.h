@@ -28,6 +28,13 @@ namespace files {
 // the name `path`.
 int ReplaceFileContents(const std::string& path, std::string_view bytes, FileStamp* written = nullptr);
 
+// As ReplaceFileContents, for a name in a folder the program fills with
+// files of its own (one file a loan): a symbolic link at `path` is itself
+// replaced by a new file (0666 less the umask), never followed, so a link
+// planted there cannot send the bytes over another file; a link to a
+// directory, a device or a pipe is refused as they are (EISDIR, EPERM).
+int ReplaceFileAtName(const std::string& path, std::string_view bytes);
+
 // Where CreateNewFile put the bytes, or why it could not.
 struct NewFile {
   int error = 0;     // 0, or the operating system's error number
@@ -96,8 +103,12 @@ struct ReplaceCalls {
 
 const ReplaceCalls& SystemReplaceCalls();
 
+// Whether a symbolic link at the path is followed to the file it names or
+// replaced itself.
+enum class AtLink { Follow, ReplaceLink };
+
 int ReplaceFileContents(const std::string& path, std::string_view bytes, const ReplaceCalls& calls,
-                        FileStamp* written = nullptr);
+                        FileStamp* written = nullptr, AtLink atLink = AtLink::Follow);
 
 NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::string_view extension,
                       std::string_view bytes, const ReplaceCalls& calls);

@@ -14,8 +14,14 @@ enum class PrinterFailureKind {
   // The device does not answer, reports a fault, is out of paper, reports an
   // input/output error or is unavailable: the user may switch it on and retry.
   NotReady,
+  // The user gave the printout up while it waited for its printer: told,
+  // never offered again.
+  Cancelled,
   Other,
 };
+
+// The title of the box that says a printout was given up.
+inline constexpr std::string_view kPrintCancelledTitle = "CANCELLED";
 
 struct PrinterFailure {
   PrinterFailureKind kind = PrinterFailureKind::Other;
@@ -28,7 +34,8 @@ struct PrinterFailure {
 // The printer destination as a plain character stream: a parallel port, the
 // system's spooler or a file, which is appended to. The report supplies the
 // CR LF line ends and the form feeds; a failed write is offered again as a
-// whole on Retry.
+// whole on Retry. Nothing here waits for the printer: what it does not take
+// at once is handed over by Close, with the screen live meanwhile.
 class PrinterStream {
  public:
   virtual ~PrinterStream() = default;
@@ -36,6 +43,8 @@ class PrinterStream {
   virtual std::optional<PrinterFailure> Write(std::string_view bytes) = 0;
   // Ends a report that is complete. A spooler takes or refuses a job as a
   // whole, here; on Retry Close is called again and offers all of it again.
+  // A printer that took nothing for a while is not ready (Retry goes on
+  // waiting for it); the user may give it up (Cancelled).
   virtual std::optional<PrinterFailure> Close() = 0;
   // Ends a report that stopped short (Cancel, a failure shown): what a port
   // printed stays printed, a job not yet handed over is dropped.

@@ -315,9 +315,13 @@ void ScheduleReport::Send(std::string_view bytes) {
 }
 
 void ScheduleReport::OfferRetry(const PrinterFailure& failure) {
-  Ring();
   // The printer's own words, where it has some, tell the user what to mend.
   const std::string detail = failure.detail.empty() ? "" : std::string(kNL) + failure.detail;
+  if (failure.kind == PrinterFailureKind::Cancelled) {
+    Ask(failure.description + detail, MessageButtons::Ok, kPrintCancelledTitle);
+    throw Ended{};
+  }
+  Ring();
   if (failure.kind == PrinterFailureKind::NotReady) {
     if (Ask(std::string(kNotReady) + detail, MessageButtons::RetryCancel) == MessageAnswer::Retry) return;
   } else {
@@ -330,9 +334,9 @@ void ScheduleReport::Ring() {
   if (hooks_.bell) hooks_.bell();
 }
 
-MessageAnswer ScheduleReport::Ask(std::string_view text, MessageButtons buttons) {
+MessageAnswer ScheduleReport::Ask(std::string_view text, MessageButtons buttons, std::string_view title) {
   if (!hooks_.messageBox) return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
-  return hooks_.messageBox(text, "ERROR", buttons);
+  return hooks_.messageBox(text, title, buttons);
 }
 
 }  // namespace quarlo

@@ -54,7 +54,7 @@ class ScheduleReport final : public ScheduleWriter {
   // Returns to try the same output again; throws Ended otherwise.
   void OfferRetry(const PrinterFailure& failure);
   void Ring();
-  MessageAnswer Ask(std::string_view text, MessageButtons buttons);
+  MessageAnswer Ask(std::string_view text, MessageButtons buttons, std::string_view title = "ERROR");
 
   TextScreen* screen_ = nullptr;
   PrinterStream* printer_ = nullptr;

@@ -29,26 +29,22 @@ constexpr const char* kUsage =
     "\n"
     "  LCD        colours for reversed liquid-crystal screens (any letter case)\n"
     "  FILE.qrl   a loan data file, opened on the entry window at the start\n"
-    "  schedule   loans' schedules as the printed report or as CSV, no screen\n"
+    "  schedule   loans' schedules as the report or CSV (--print: to the spooler)\n"
     "  solve      the loan calculator's Calc; apr: the APR of payments (no screen)\n"
     "  -h, --help show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"
     "Keys: F1 help; Alt+letter or F10 the menu bar; F6 the next window; Tab and\n"
     "Shift+Tab move between fields; Enter moves on or presses the default button;\n"
-    "Esc cancels. End with File, Exit, Yes (Ctrl+C does the same). With NO_COLOR\n"
-    "set the screen starts without colours, in the mono scheme.\n"
-    "\n"
-    "Printing: the print dialog's ports LPT1, LPT2 and LPT3 print to /dev/lp0 to\n"
-    "/dev/lp2 where the machine has them, else through the system's spooler (lp)\n"
-    "to its default printer. QUARLO_LPT1, QUARLO_LPT2 and QUARLO_LPT3 point them\n"
-    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command. quarlo\n"
-    "schedule --print[=QUEUE] prints its reports through the spooler too.\n"
+    "Esc cancels. File, Exit, Yes (or Ctrl+C) ends. NO_COLOR: no colours (mono).\n"
+    "Printing: the ports LPT1 to LPT3 print to /dev/lp0 to /dev/lp2 where present,\n"
+    "else through the system's spooler (lp); QUARLO_LPT1 to QUARLO_LPT3 point them\n"
+    "elsewhere: lp:QUEUE (lp: the default queue), a path, or |command. Esc gives\n"
+    "up a printout that waits; one stalled 30 s (QUARLO_PRINT_TIMEOUT) is not ready.\n"
     "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used or this text not written\n"
     "(schedule, solve: the loan, its file or the output refused), 2 bad options or\n"
-    "words, 3 loans refused. See quarlo(1).\n"
-    "Report problems to your support desk, with the version and what you typed.\n";
+    "words, 3 loans refused. See quarlo(1); report problems to your support desk.\n";
 
 // Text the user asked for on standard output: one that cannot be written
 // (a full disk, a closed pipe) is said on standard error and is no success.
@@ -119,6 +115,7 @@ int main(int argc, char** argv) {
   {
     tk::App app(*backend);
     quarlo::TakePortTargetsFromEnvironment();
+    quarlo::TakePrintTimeoutFromEnvironment();
     quarlo::Program program(start.lcdWord, loanFile);
     program.main.load();
     app.run(program.main);

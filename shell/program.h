@@ -22,6 +22,7 @@ class Program {
   // program has started (PC characters), or "".
   explicit Program(std::string commandLine = "", std::string loanFile = "") : startLoanFile(std::move(loanFile)) {
     context.state.commandLine = std::move(commandLine);
+    frmHelpMain.printWaitNotice = context.PrintWaitingNotice();
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

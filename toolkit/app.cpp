@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "toolkit/printer.h"
 #include "toolkit/window.h"
 
 namespace tk {
@@ -109,7 +110,10 @@ void App::runUntil(const std::function<bool()>& done) {
 
 void App::endFromOutside(int signal) {
   // Nothing can be asked any more: the program keeps what it can, then the
-  // backend gives the terminal back and the signal ends the program.
+  // backend gives the terminal back and the signal ends the program. A
+  // print not yet handed over goes first: a spooler left with half a job
+  // would print it once the program is gone.
+  AbandonPrintJobs();
   const std::string farewell = endHandler_ ? endHandler_(signal) : std::string();
   backend_.endBySignal(signal, farewell);
   std::abort();  // a backend's endBySignal never returns

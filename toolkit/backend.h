@@ -3,6 +3,8 @@
 // backend for tests both implement it; nothing above this line knows which.
 #pragma once
 
+#include <poll.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,14 @@ struct BoxRequest {
   int buttons = 0;          // message box button set (tk::MsgButtons)
   int defaultButton = 1;    // 1 or 2
   std::string defaultText;  // input box default answer
+};
+
+// What else a wait for the user may end for: a descriptor ready for
+// poll(2) events (a printer taking more of a job), and a time limit.
+struct OtherWait {
+  int fd = -1;  // none
+  short events = 0;
+  int timeoutMs = -1;  // none
 };
 
 class Backend {
@@ -45,6 +55,16 @@ class Backend {
   // suspend and resume itself; it reports only a change of visibleRows(),
   // as an InputEvent of type Resize, so that the screen is laid out anew.
   virtual InputEvent nextEvent() = 0;
+
+  // As nextEvent, but returns nothing once `other` is ready or its time is
+  // up, so that work goes on while the user is waited for (a print handed
+  // over a piece at a time). A backend that cannot watch both waits for
+  // `other` alone.
+  virtual std::optional<InputEvent> nextEventOr(const OtherWait& other) {
+    pollfd wanted{other.fd, other.events, 0};
+    (void)::poll(&wanted, other.fd >= 0 ? 1 : 0, other.timeoutMs);
+    return std::nullopt;
+  }
 
   // How many rows of the 25-row screen the user sees: 25, or 24 on a
   // terminal of 24 rows, where the last row is left off. Windows that would

@@ -102,6 +102,11 @@ bool IsRegularFilePath(const std::string& path) {
   return ::lstat(cp437::OsName(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsOtherThanFilePath(const std::string& path) {
+  struct stat info {};
+  return ::stat(cp437::OsName(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 std::string CurrentDirectory() {
   std::string here(256, '\0');
   while (::getcwd(here.data(), here.size()) == nullptr) {

@@ -20,6 +20,9 @@ std::string NormalPath(const std::string& path);
 // Names and paths are in the PC character set; the file system sees UTF-8.
 bool IsDirectoryPath(const std::string& path);
 bool IsRegularFilePath(const std::string& path);  // not following a link
+// There, and neither a regular file nor a directory (following a link): a
+// pipe, a device, a socket.
+bool IsOtherThanFilePath(const std::string& path);
 std::string CurrentDirectory();
 // A file pattern ("*.QRL", "LOAN?.*", several joined by ";") matched without
 // regard to case; "*.*" matches every name, with or without a full stop.

@@ -116,44 +116,9 @@ class TerminalBackend final : public Backend {
     pending_.clear();
   }
 
-  InputEvent nextEvent() override {
-    for (;;) {
-      if (closed_) return InputEvent::Key(key::Escape, 27);
-      if (endSignal_ != 0) return ended();
-      if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
-      if (endSignal_ != 0) return ended();
-      if (rowsChanged_) {
-        rowsChanged_ = false;
-        return InputEvent::Resized();
-      }
-      const std::uint64_t now = NowMs();
-      if (auto e = decoder_.next(now)) {
-        if (auto accepted = accept(*e)) return *accepted;
-        continue;
-      }
-      // Nothing left to handle: the user is about to see the screen.
-      flush();
-      int timeout = -1;
-      if (auto deadline = decoder_.deadline()) timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
-      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal::WakeFd(), POLLIN, 0}};
-      const int n = ::poll(fds, 2, timeout);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        endSignal_ = SIGHUP;  // nothing to wait on: the terminal is gone
-        continue;
-      }
-      const short hungUp = fds[0].revents & (POLLHUP | POLLERR | POLLNVAL);
-      if ((fds[0].revents & POLLIN) || hungUp) {
-        char buffer[4096];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got > 0) {
-          decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs());
-        } else if (got == 0 ? hungUp != 0 : (errno != EINTR && errno != EAGAIN)) {
-          endSignal_ = SIGHUP;  // the window was closed under us
-        }
-      }
-    }
-  }
+  InputEvent nextEvent() override { return *waitFor(nullptr); }
+
+  std::optional<InputEvent> nextEventOr(const OtherWait& other) override { return waitFor(&other); }
 
   void beep() override {
     if (!closed_) WriteRaw(caps_.ringBell);
@@ -183,6 +148,57 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // The user's next action; with `other`, nothing once that is ready or
+  // its time is up.
+  std::optional<InputEvent> waitFor(const OtherWait* other) {
+    const std::uint64_t otherDeadline =
+        other && other->timeoutMs >= 0 ? NowMs() + static_cast<std::uint64_t>(other->timeoutMs) : 0;
+    for (;;) {
+      if (closed_) return InputEvent::Key(key::Escape, 27);
+      if (endSignal_ != 0) return ended();
+      if (handleWakeups()) return InputEvent::Key('C', kCtrlC, CtrlMask);
+      if (endSignal_ != 0) return ended();
+      if (rowsChanged_) {
+        rowsChanged_ = false;
+        return InputEvent::Resized();
+      }
+      const std::uint64_t now = NowMs();
+      if (auto e = decoder_.next(now)) {
+        if (auto accepted = accept(*e)) return *accepted;
+        continue;
+      }
+      // Nothing left to handle: the user is about to see the screen.
+      flush();
+      int timeout = -1;
+      if (auto deadline = decoder_.deadline()) timeout = *deadline > now ? static_cast<int>(*deadline - now) : 0;
+      if (otherDeadline != 0) {
+        if (now >= otherDeadline) return std::nullopt;
+        const int left = static_cast<int>(otherDeadline - now);
+        timeout = timeout < 0 ? left : std::min(timeout, left);
+      }
+      pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                       {terminal::WakeFd(), POLLIN, 0},
+                       {other ? other->fd : -1, other ? other->events : short{0}, 0}};
+      const int n = ::poll(fds, other && other->fd >= 0 ? 3 : 2, timeout);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        endSignal_ = SIGHUP;  // nothing to wait on: the terminal is gone
+        continue;
+      }
+      if (fds[2].revents != 0) return std::nullopt;
+      const short hungUp = fds[0].revents & (POLLHUP | POLLERR | POLLNVAL);
+      if ((fds[0].revents & POLLIN) || hungUp) {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got > 0) {
+          decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs());
+        } else if (got == 0 ? hungUp != 0 : (errno != EINTR && errno != EAGAIN)) {
+          endSignal_ = SIGHUP;  // the window was closed under us
+        }
+      }
+    }
+  }
+
   // The terminal's size and where the program's screen stands in it. A
   // terminal of 24 rows shows all but the screen's last row, which holds
   // nothing but the main window's bottom border.

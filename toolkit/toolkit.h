@@ -9,6 +9,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/message_box.h"
+#include "toolkit/print_handover.h"
 #include "toolkit/printer.h"
 #include "toolkit/runtime_error.h"
 #include "toolkit/screen.h"

@@ -35,6 +35,8 @@ std::vector<Read> ReadAll(std::string_view text, std::size_t chunk = 1 << 16) {
   return reads;
 }
 
+constexpr const char* kTooLong = "a record longer than 64 KiB (the rest of the table is not read)";
+
 TEST(CsvReader, ReadsTheRecordsOfRfc4180InPiecesOfAnySize) {
   struct Case {
     const char* what;
@@ -67,9 +69,21 @@ TEST(CsvReader, ReadsTheRecordsOfRfc4180InPiecesOfAnySize) {
       {"a quoted field that never closes",
        "ok\r\n\"open,\r\nmore\r\n",
        {{1, {"ok"}}, {2, {"!", "a quoted field is not closed"}}}},
-      {"a record too long",
+      // Nothing more is read: the line may have no end.
+      {"a record too long ends the table",
        std::string(kMaxCsvRecordBytes + 1, 'x') + "\r\nnext\r\n",
-       {{1, {"!", "a record longer than 64 KiB"}}, {2, {"next"}}}},
+       {{1, {"!", kTooLong}}}},
+      // Its commas count: a cell for each, each of them empty.
+      {"bare commas up to the bound",
+       std::string(kMaxCsvRecordBytes - 1, ',') + "\r\n",
+       {{1, std::vector<std::string>(kMaxCsvRecordBytes)}}},
+      {"bare commas past the bound",
+       "a\r\n" + std::string(kMaxCsvRecordBytes + 1, ',') + "\r\nnext\r\n",
+       {{1, {"a"}}, {2, {"!", kTooLong}}}},
+      {"quotes count too",
+       "\"" + std::string(kMaxCsvRecordBytes - 2, 'x') + "\"\r\n" + "\"" + std::string(kMaxCsvRecordBytes - 1, 'x') +
+           "\"\r\n",
+       {{1, {std::string(kMaxCsvRecordBytes - 2, 'x')}}, {2, {"!", kTooLong}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +115,56 @@ TEST(CsvReader, AFailedReadEndsTheTable) {
   EXPECT_EQ(reader.Next(record), CsvStatus::ReadFailed);
   EXPECT_EQ(reader.osError(), EIO);
   EXPECT_EQ(reader.Next(record), CsvStatus::ReadFailed);
+}
+
+// A line with no end (a device of zeros, a sparse file of a terabyte):
+// refused at the bound, having read little more than it.
+class EndlessSource final : public ByteSource {
+ public:
+  explicit EndlessSource(char byte) : byte_(byte) {}
+  long Read(char* buffer, std::size_t size) override {
+    if (given >= kGiveUpAt) return -EIO;  // so that a reader that would read on still ends
+    std::fill(buffer, buffer + size, byte_);
+    given += size;
+    return static_cast<long>(size);
+  }
+  static constexpr std::size_t kGiveUpAt = 64 << 20;
+  std::size_t given = 0;
+
+ private:
+  char byte_;
+};
+
+TEST(CsvReader, ALineWithNoEndIsRefusedAtTheBound) {
+  for (const char byte : {'\0', ',', 'x'}) {
+    SCOPED_TRACE(static_cast<int>(byte));
+    EndlessSource source(byte);
+    CsvReader reader(source);
+    CsvRecord record;
+    ASSERT_EQ(reader.Next(record), CsvStatus::Damaged);
+    EXPECT_EQ(reader.problem(), kTooLong);
+    EXPECT_EQ(reader.Next(record), CsvStatus::End);
+    EXPECT_LE(source.given, 2 * kMaxCsvRecordBytes + 65536);
+  }
+  // Within quotes too.
+  const std::string opened = "\"";
+  TextSource start(opened);
+  EndlessSource rest('x');
+  struct Joined final : ByteSource {
+    ByteSource* first;
+    ByteSource* second;
+    long Read(char* buffer, std::size_t size) override {
+      const long n = first->Read(buffer, size);
+      return n != 0 ? n : second->Read(buffer, size);
+    }
+  } joined;
+  joined.first = &start;
+  joined.second = &rest;
+  CsvReader quoted(joined);
+  CsvRecord record;
+  EXPECT_EQ(quoted.Next(record), CsvStatus::Damaged);
+  EXPECT_EQ(quoted.Next(record), CsvStatus::End);
+  EXPECT_LE(rest.given, 2 * kMaxCsvRecordBytes + 65536);
 }
 
 TEST(CsvReader, FieldsWrittenForCsvReadBackTheSame) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -418,6 +421,46 @@ TEST_F(LoanBatchTest, OneOutputFileIsReplacedWholeOnceTheRunIsDone) {
   EXPECT_EQ(unwritable.err, "quarlo: Unable to save file no/such/dir/ALL.csv (No such file or directory)\n");
 }
 
+// A run that could write none of its loans leaves the file as it was (or
+// not there), rather than a bare header in its place; a table that holds
+// no loans at all writes what it holds: the header.
+TEST_F(LoanBatchTest, ARunThatWritesNoLoanLeavesTheOutputFileAsItWas) {
+  Put("ALL.csv", "the earlier contents");
+  Put("refused.csv", "amount,rate,term\r\n1000,12,400\r\n");
+  struct Case {
+    const char* what;
+    Args loans;
+    std::string err;
+  } cases[] = {
+      {"a table that is not there",
+       {"--loans", "missing.csv"},
+       "quarlo: missing.csv: the table of loans cannot be opened (No such file or directory)\n"},
+      {"every loan refused",
+       {"--loans", "refused.csv", "NONE.qrl"},
+       "quarlo: NONE.qrl: Unable to open file NONE.qrl (No such file or directory)\n"
+       "quarlo: refused.csv row 2: Maximum term is 360 months!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* form : {"csv", "summary", "text"}) {
+      SCOPED_TRACE(form);
+      const Args formArgs = std::string(form) == "text" ? Args{} : Args{"--format", form};
+      const Ran kept = Schedule(Joined(Joined(c.loans, formArgs), {"-o", "ALL.csv"}));
+      EXPECT_EQ(kept.status, kExitSomeRefused);
+      EXPECT_EQ(kept.err, c.err + "quarlo: no loan could be written: ALL.csv is left as it was\n");
+      EXPECT_EQ(Get("ALL.csv"), "the earlier contents");
+      const Ran none = Schedule(Joined(Joined(c.loans, formArgs), {"-o", "NEW.csv"}));
+      EXPECT_EQ(none.status, kExitSomeRefused);
+      EXPECT_FALSE(std::filesystem::exists(dir / "NEW.csv"));
+    }
+  }
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"ALL.csv", "refused.csv"})) << "no temporary file left";
+  Put("empty.csv", "amount,rate,term\r\n");
+  const Ran empty = Schedule({"--loans", "empty.csv", "--format", "csv", "-o", "ALL.csv"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(Get("ALL.csv"), std::string(kBatchCsvHeader) + "\r\n");
+}
+
 TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
   const std::string table = "Amount , --RATE,term,fixed-principal,name\r\n1200,10,12,yes,\r\n1000,12,3,,Short\r\n";
   const Ran ran = Schedule({"--loans", "-", "--format", "summary", "--frequency", "quarterly"}, table);
@@ -453,6 +496,18 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
       {"amount,rate,term,first-due\r\n1000,12,12,02/30/1996\r\n",
        "quarlo: row 2: first-due '02/30/1996': Please use `mm/dd/yy[yy]' format!\n"},
       {"amount,rate,term,name\r\n1000,12,12,\"TWO\nLINES\"\r\n", "quarlo: row 2: name holds a control character\n"},
+      // A cell or a header is quoted as typed text is shown: no control
+      // sequence of a table reaches the terminal.
+      {"amount,co\x1b]0;title\x07lour\r\n",
+       "quarlo: standard input: the header row: no loan option is named 'co\\x1b]0;title\\x07lour' (the columns "
+       "are named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
+       "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
+       "exact-days, thirty-day-months)\n"},
+      {"amount,rate,term,first-due,fixed-principal\r\n10\x1b[31m,12,12,03/06/1996,no\r\n1000,12,12,03/06" +
+           std::string(1, '\0') + "1996,no\r\n1000,12,12,03/06/1996,ma\x9b" + "ybe\r\n",
+       "quarlo: row 2: amount wants a number, not '10\\x1b[31m'\n"
+       "quarlo: row 3: first-due '03/06\\x001996': Please use `mm/dd/yy[yy]' format!\n"
+       "quarlo: row 4: fixed-principal 'ma\\x9bybe': yes or no\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -464,6 +519,18 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
   const Ran missing = Schedule({"--loans", "NONE.csv"});
   EXPECT_EQ(missing.status, kExitSomeRefused);
   EXPECT_EQ(missing.err, "quarlo: NONE.csv: the table of loans cannot be opened (No such file or directory)\n");
+  // A device of endless zeros is refused at the bound, as is the rest of
+  // a table after a row too long (a row of bare commas too).
+  const Ran zeros = Schedule({"--loans", "/dev/zero"});
+  EXPECT_EQ(zeros.status, kExitSomeRefused);
+  EXPECT_EQ(zeros.err,
+            "quarlo: /dev/zero: the header row: a record longer than 64 KiB (the rest of the table is not read)\n");
+  const Ran commas =
+      Schedule({"--loans", "-", "--format", "csv"},
+               "amount,rate,term,first-due\r\n" + std::string(100000, ',') + "\r\n1000,12,12,03/06/1996\r\n");
+  EXPECT_EQ(commas.status, kExitSomeRefused);
+  EXPECT_EQ(commas.err, "quarlo: row 2: a record longer than 64 KiB (the rest of the table is not read)\n");
+  EXPECT_EQ(commas.out, std::string(kBatchCsvHeader) + "\r\n");
   // A typed name is shown with its control characters escaped.
   const Ran odd = Schedule({"--loans", "no\x1b[31mred.csv"});
   EXPECT_EQ(odd.err, "quarlo: no\\x1b[31mred.csv: the table of loans cannot be opened (No such file or directory)\n");
@@ -486,6 +553,44 @@ TEST_F(LoanBatchTest, TheOrderIsKeptOnManyThreads) {
     EXPECT_EQ(many.status, 0);
     EXPECT_TRUE(many.out == one.out) << jobs << " threads";
   }
+}
+
+// A system that will start only a few threads (here: too little memory for
+// more stacks) gets the run on those: the same bytes as on one thread,
+// where it used to abort. In a child process, whose memory limit ends with it.
+TEST_F(LoanBatchTest, ThreadsTheSystemWillNotStartAreDoneWithout) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for a memory limit";
+#else
+  std::string table = "amount,rate,term,first-due\r\n";
+  for (int k = 0; k < 300; ++k) table += std::to_string(1000 + k) + ",9,360,03/06/1996\r\n";
+  Put("many.csv", table);
+  const Ran one = Schedule({"--loans", "many.csv", "--format", "csv", "--jobs", "1"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  const MemoryFile out, err;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    // Room for a handful of 8 MiB thread stacks, not for 1024 of them.
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (96 << 20);
+    const rlimit memory{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &memory) != 0) ::_exit(90);
+    const MemoryFile in;
+    const Args args = {"--loans", "many.csv", "--format", "csv", "--jobs", "1024"};
+    const CommandResult result = RunScheduleCommand(args, {in.fd(), out.fd(), err.fd()});
+    ::_exit(result.status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << err.Read();
+  EXPECT_TRUE(out.Read() == one.out) << "the same bytes as on one thread";
+#endif
 }
 
 // Thousands of loans of every kind, drawn with a fixed seed, some of them

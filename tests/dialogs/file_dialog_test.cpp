@@ -90,6 +90,32 @@ TEST_F(DialogTest, AnUnknownNameIsNotFoundInOpenButIsANewFileInSave) {
   EXPECT_EQ(v.name, "NEW.QRL");
 }
 
+// A name that is there but no file to open says so, as the command line
+// does, rather than "File not found".
+TEST_F(DialogTest, APipeOrADeviceTypedInOpenIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo((dir / "PIPE.QRL").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "ZERO.QRL");
+  std::filesystem::create_symlink(dir / "GONE.QRL", dir / "DANGLING.QRL");
+  struct Case {
+    const char* typed;
+    std::string text;
+  } cases[] = {
+      {"PIPE.QRL", "Unable to open file " + (dir / "PIPE.QRL").string() + "\r\n(not a regular file)"},
+      {"ZERO.QRL", "Unable to open file " + (dir / "ZERO.QRL").string() + "\r\n(not a regular file)"},
+      {"DANGLING.QRL", "File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    s.answer(tk::kOk).type(c.typed).key("Enter").key("Esc");
+    const std::size_t before = s.boxes().size();
+    DialogCall o = Open("", dir.string());
+    EXPECT_TRUE(o.cancelled);
+    ASSERT_EQ(s.boxes().size(), before + 1);
+    EXPECT_EQ(s.boxes().back().request.text, c.text);
+    EXPECT_EQ(s.boxes().back().request.title, "Open File");
+  }
+}
+
 TEST_F(DialogTest, SaveAddsThePatternsExtensionToANameWithoutAFullStop) {
   struct Case {
     const char* typed;

@@ -67,14 +67,17 @@ class Batch(h.E2ETestCase):
         with open(os.path.join(self.cwd, "loans.csv"), "w", newline="") as f:
             f.write(table_text(LOANS))
 
-    def run_quarlo(self, *args, stdin=b""):
-        """The program with no terminal: stdin given, stdout and stderr pipes."""
+    def quarlo_env(self):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.cwd, "LC_ALL": "C.UTF-8"}
         clock = fake_clock.clock_env(TODAY)
         if clock is None:
             self.skipTest("faketime is needed (scripts/deps.sh installs it)")
         env.update(clock)
-        return subprocess.run([self.binary] + list(args), cwd=self.cwd, env=env, input=stdin,
+        return env
+
+    def run_quarlo(self, *args, stdin=b""):
+        """The program with no terminal: stdin given, stdout and stderr pipes."""
+        return subprocess.run([self.binary] + list(args), cwd=self.cwd, env=self.quarlo_env(), input=stdin,
                               capture_output=True, timeout=120)
 
     def alone(self, row):
@@ -150,6 +153,49 @@ class Batch(h.E2ETestCase):
                                        if k + 2 != REFUSED_ROW))
         with open(os.path.join(self.cwd, "out", "loans-row-2.csv"), newline="") as f:
             self.assertEqual(list(csv.reader(f))[1:], self.alone(LOANS[0]))
+
+    def test_a_link_planted_in_the_output_folder_is_replaced_never_written_through(self):
+        # Another user's folder to aim at, and links planted where the run
+        # will write: at a file, at a folder, at a device.
+        out, elsewhere = os.path.join(self.cwd, "out"), os.path.join(self.cwd, "elsewhere")
+        os.mkdir(out)
+        os.mkdir(elsewhere)
+        precious = os.path.join(elsewhere, "precious.csv")
+        with open(precious, "w") as f:
+            f.write("not the run's to replace\n")
+        os.symlink(precious, os.path.join(out, "loans-row-2.csv"))
+        os.symlink(elsewhere, os.path.join(out, "loans-row-3.csv"))
+        os.symlink("/dev/null", os.path.join(out, "loans-row-4.csv"))
+        done = self.run_quarlo("schedule", "--loans", "loans.csv", "--format", "csv", "-o", "out/")
+        self.assertEqual(done.returncode, 3)
+        self.assertEqual(done.stderr.decode().splitlines(), [
+            "quarlo: loans.csv row 3: Unable to save file out/loans-row-3.csv (Is a directory)",
+            "quarlo: loans.csv row 4: Unable to save file out/loans-row-4.csv (not a regular file)",
+            "quarlo: loans.csv row %d: Maximum term is 360 months!" % REFUSED_ROW])
+        with open(precious) as f:
+            self.assertEqual(f.read(), "not the run's to replace\n", "the file the link named is untouched")
+        self.assertEqual(os.listdir(elsewhere), ["precious.csv"])
+        row2 = os.path.join(out, "loans-row-2.csv")
+        self.assertFalse(os.path.islink(row2), "the link itself is replaced by the loan's file")
+        with open(row2, newline="") as f:
+            self.assertEqual(list(csv.reader(f))[1:], self.alone(LOANS[0]))
+        self.assertEqual(os.readlink(os.path.join(out, "loans-row-3.csv")), elsewhere)
+        self.assertEqual(os.readlink(os.path.join(out, "loans-row-4.csv")), "/dev/null")
+
+    def test_two_runs_making_one_new_directory_both_write_into_it(self):
+        # Started together, both find no directory and both make it: the
+        # one that comes second uses the one the first made.
+        env = self.quarlo_env()
+        with open(os.path.join(self.cwd, "one.csv"), "w", newline="") as f:
+            f.write(table_text([LOANS[0]]))
+        for round in range(40):
+            out = "out-%d/" % round
+            runs = [subprocess.Popen([self.binary, "schedule", "--loans", "one.csv", "-o", out], cwd=self.cwd,
+                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) for _ in range(2)]
+            said = [run.communicate(timeout=60)[1] for run in runs]
+            self.assertEqual([(run.returncode, err) for run, err in zip(runs, said)], [(0, b""), (0, b"")],
+                             "round %d" % round)
+            self.assertEqual(os.listdir(os.path.join(self.cwd, out)), ["one-row-2.txt"])
 
     def test_a_table_on_standard_input(self):
         table = table_text([LOANS[0]]).encode()

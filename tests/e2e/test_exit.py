@@ -319,6 +319,41 @@ class NothingTypedIsLost(h.E2ETestCase):
             os.path.realpath(state), list(kept)[0])), "standard error: %r" % err, screen)
         s.check(os.listdir(s.cwd) == [], "nothing in the current directory: %r" % os.listdir(s.cwd))
 
+    def test_a_state_folder_another_user_may_write_to_is_passed_over_for_the_homes(self):
+        # XDG_STATE_HOME names a folder all may write to, where "quarlo" is
+        # another user's (as root: root's, the program running as nobody;
+        # else one of our own that anyone may write to).
+        s = self.session()
+        os.chmod(s.cwd, 0o555)
+        shared = os.path.join(s.base, "shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        planted = os.path.join(shared, "quarlo")
+        os.mkdir(planted)
+        os.chmod(planted, 0o777)
+        env = s.program_env(XDG_STATE_HOME=shared)
+        env["Q"] = s.binary
+        argv = ["/bin/sh", "-c", '"$Q" 2>"$HOME/err"; echo "QUARLO-EXIT $?"; exec sleep 3600']
+        why = "others may write to it"
+        if os.geteuid() == 0:
+            os.chmod(s.base, 0o755)
+            os.chown(s.home, 65534, 65534)
+            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + argv
+            why = "another user's folder"
+        s._start(argv, env)
+        s.dismiss_welcome()
+        type_an_entry(s)
+        os.kill(s.program_pid(), signal.SIGTERM)
+        screen = s.wait_for_text("QUARLO-EXIT 143")
+        s.check(os.listdir(planted) == [], "nothing in the other user's folder: %r" % os.listdir(planted), screen)
+        state = os.path.join(s.home, ".local", "state", "quarlo")
+        kept = recovered(state) if os.path.isdir(state) else {}
+        s.check(list(kept.values()) == [True], "one recovery file with the entry in %s, found %r" % (state, kept),
+                screen)
+        err = read(os.path.join(s.home, "err"))
+        s.check(err.startswith("quarlo: the input not yet saved is kept in %s (not in %s: %s)\n" % (
+            os.path.join(os.path.realpath(state), list(kept)[0]), planted, why)), "standard error: %r" % err, screen)
+
 
 # The tty settings before and after, standard error kept.
 ENDING_RUNNER = r"""

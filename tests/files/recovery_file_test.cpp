@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -36,6 +39,16 @@ TEST(RecoveryFile, TheStateFolderFollowsTheEnvironment) {
   }
 }
 
+TEST(RecoveryFile, TheHomesStateFolderComesNextAfterXdgStateHome) {
+  files::RecoveryPlaces places = files::StatePlaces("/x/state", "/home/u");
+  EXPECT_EQ(places.state, "/x/state/quarlo");
+  EXPECT_EQ(places.homeState, "/home/u/.local/state/quarlo");
+  places = files::StatePlaces(nullptr, "/home/u");
+  EXPECT_EQ(places.state, "/home/u/.local/state/quarlo");
+  EXPECT_EQ(places.homeState, std::nullopt);
+  EXPECT_EQ(files::StatePlaces("/home/u/.local/state", "/home/u").homeState, std::nullopt);  // the same folder
+}
+
 TEST_F(RecoveryFileTest, KeptInTheCurrentDirectoryUnderItsFullName) {
   const files::RecoveryOutcome outcome = files::KeepRecoveryFile("input\r\n", "20240102-030405", {});
   ASSERT_TRUE(outcome.kept);
@@ -64,6 +77,96 @@ TEST_F(RecoveryFileTest, ElseKeptInTheStateFolderMadePrivate) {
     ASSERT_EQ(::stat(PathOf(folder).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
   }
+}
+
+// A state folder that is not the user's alone (another user made it, or
+// a link to theirs, in a folder all may write to; or anyone may write to
+// it) is passed over for the next, and the notice says so.
+TEST_F(RecoveryFileTest, AStateFolderNotTheUsersOwnIsPassedOver) {
+  const bool root = ::geteuid() == 0;  // who may give a folder to another user
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::function<void(const std::string& shared)> make;  // makes shared/quarlo
+    std::string why;                                      // "" when it is used
+  };
+  const Case cases[] = {
+      {"another user's folder", true,
+       [&](const std::string& shared) {
+         std::filesystem::create_directory(shared + "/quarlo");
+         ASSERT_EQ(::chown((shared + "/quarlo").c_str(), kOther, kOther), 0);
+       },
+       "another user's folder"},
+      {"a link another user made to their folder", true,
+       [&](const std::string& shared) {
+         std::filesystem::create_directory(shared + "/theirs");
+         ASSERT_EQ(::chown((shared + "/theirs").c_str(), kOther, kOther), 0);
+         std::filesystem::create_directory_symlink(shared + "/theirs", shared + "/quarlo");
+         ASSERT_EQ(::lchown((shared + "/quarlo").c_str(), kOther, kOther), 0);
+       },
+       "a link another user made"},
+      {"a folder of one's own that all may write to", false,
+       [&](const std::string& shared) {
+         std::filesystem::create_directory(shared + "/quarlo");
+         ASSERT_EQ(::chmod((shared + "/quarlo").c_str(), 0777), 0);
+       },
+       "others may write to it"},
+      {"a folder of one's own, private", false,
+       [&](const std::string& shared) {
+         std::filesystem::create_directory(shared + "/quarlo");
+         ASSERT_EQ(::chmod((shared + "/quarlo").c_str(), 0700), 0);
+       },
+       ""},
+      {"a link of one's own to a private folder of one's own", false,
+       [&](const std::string& shared) {
+         std::filesystem::create_directory(shared + "/mine");
+         ASSERT_EQ(::chmod((shared + "/mine").c_str(), 0700), 0);
+         std::filesystem::create_directory_symlink(shared + "/mine", shared + "/quarlo");
+       },
+       ""},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) continue;  // no other user's folder can be made
+    const std::string shared = PathOf("shared-" + std::to_string(++round));
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    c.make(shared);
+    files::RecoveryPlaces places;
+    places.current = PathOf("gone");
+    places.state = shared + "/quarlo";
+    places.homeState = PathOf("home-" + std::to_string(round) + "/.local/state/quarlo");
+    const files::RecoveryOutcome outcome = files::KeepRecoveryFile("input\r\n", "20240102-030405", places);
+    ASSERT_TRUE(outcome.kept);
+    const std::string name = "/recovered-20240102-030405.qrl";
+    if (c.why.empty()) {
+      EXPECT_EQ(outcome.path, *places.state + name);
+      EXPECT_EQ(files::RecoveryNotice(outcome), "quarlo: the input not yet saved is kept in " + outcome.path);
+    } else {
+      EXPECT_EQ(outcome.path, *places.homeState + name);
+      EXPECT_EQ(files::RecoveryNotice(outcome), "quarlo: the input not yet saved is kept in " + outcome.path +
+                                                    " (not in " + *places.state + ": " + c.why + ")");
+      EXPECT_FALSE(std::filesystem::exists(*places.state + name)) << "nothing in the folder passed over";
+    }
+    std::ifstream kept(outcome.path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "input\r\n");
+  }
+
+  // Neither the one nor the next: nothing is kept, and the notice says why.
+  const std::string shared = PathOf("open");
+  std::filesystem::create_directories(shared + "/quarlo");
+  ASSERT_EQ(::chmod((shared + "/quarlo").c_str(), 0757), 0);
+  files::RecoveryPlaces places;
+  places.current = PathOf("gone");
+  places.state = shared + "/quarlo";
+  places.homeState = shared + "/quarlo/";
+  const files::RecoveryOutcome outcome = files::KeepRecoveryFile("input\r\n", "20240102-030405", places);
+  EXPECT_FALSE(outcome.kept);
+  EXPECT_EQ(files::RecoveryNotice(outcome),
+            "quarlo: the input not yet saved could not be kept (" + PathOf("gone") + ": " + std::strerror(ENOENT) +
+                "; " + shared + "/quarlo: others may write to it; " + shared + "/quarlo/: others may write to it)");
 }
 
 TEST_F(RecoveryFileTest, WhatCouldNotBeKeptIsSaidWithWhy) {

@@ -59,6 +59,49 @@ TEST_F(SafeFileTest, FollowsSymbolicLink) {
 }
 
 // Failures that happen for root too; each must leave the directory as it was.
+// A name the program fills itself (one file a loan in a folder): a link
+// planted there is replaced by the file, and where it pointed stays as it
+// was; a link to a folder, a device or a pipe is refused.
+TEST_F(SafeFileTest, ReplacingANameItselfNeverWritesThroughALink) {
+  std::filesystem::create_directory(PathOf("elsewhere"));
+  Put("elsewhere/theirs.csv", "their contents");
+  ::chmod(PathOf("elsewhere/theirs.csv").c_str(), 0604);
+  ASSERT_EQ(::mkfifo(PathOf("elsewhere/pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string pointsAt;  // "" for a plain file of that name
+    int error;
+  } cases[] = {
+      {"a link to another file", PathOf("elsewhere/theirs.csv"), 0},
+      {"a dangling link", PathOf("elsewhere/none.csv"), 0},
+      {"a plain file", "", 0},
+      {"a link to a folder", PathOf("elsewhere"), EISDIR},
+      {"a link to a device", "/dev/null", EPERM},
+      {"a link to a pipe", PathOf("elsewhere/pipe"), EPERM},
+  };
+  const mode_t saved = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(PathOf("row-2.csv"));
+    if (c.pointsAt.empty())
+      Put("row-2.csv", "older");
+    else
+      std::filesystem::create_symlink(c.pointsAt, PathOf("row-2.csv"));
+    EXPECT_EQ(files::ReplaceFileAtName(PathOf("row-2.csv"), "new"), c.error);
+    if (c.error == 0) {
+      EXPECT_FALSE(std::filesystem::is_symlink(PathOf("row-2.csv")));
+      EXPECT_EQ(Get("row-2.csv"), "new");
+      EXPECT_EQ(ModeOf(PathOf("row-2.csv")), 0644u) << "a new file's mode, never the linked file's";
+    } else {
+      EXPECT_EQ(std::filesystem::read_symlink(PathOf("row-2.csv")), c.pointsAt);
+    }
+    EXPECT_EQ(Get("elsewhere/theirs.csv"), "their contents");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("elsewhere/none.csv")));
+  }
+  ::umask(saved);
+  EXPECT_EQ(NamesHeld(), (std::vector<std::string>{"elsewhere", "row-2.csv"}));
+}
+
 TEST_F(SafeFileTest, FailedReplaceLeavesEverythingAsItWas) {
   Put("plain.txt", "keep me");
   std::filesystem::create_directory(PathOf("sub"));

@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "toolkit/printer.h"
 
@@ -254,6 +259,9 @@ TEST_F(PrinterTest, MissingPortsPipesWithoutAReaderAndDirectoriesFailAtOnce) {
       {"a file in a directory that is not there", (dir / "no-such-dir" / "f.txt").string(), "",
        tk::RuntimeError::PathNotFound, ""},
       {"a file that is a directory", (dir / "folder").string(), "", tk::RuntimeError::PathFileAccessError, ""},
+      // Opened, and refusing what it is sent: the system's words say why.
+      {"a port at a device with no room", "LPT2", "/dev/full", tk::RuntimeError::DeviceFault,
+       "/dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -277,6 +285,114 @@ TEST_F(PrinterTest, APipeThatAProgramReadsTakesTheJob) {
   EXPECT_EQ(::read(reader, got, sizeof got), 18);
   EXPECT_EQ(std::string(got), "through the pipe\r\n");
   ::close(reader);
+}
+
+// A printer that stops taking data never keeps the program waiting: what
+// it does not take is kept, and the hand-over says what it waits for and
+// how far it came. Once the reader reads again, all of it arrives in order.
+TEST_F(PrinterTest, APrinterThatStopsTakingDataKeepsTheRestAndNeverWaits) {
+  const auto fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  tk::SetPortTarget(2, fifo.string());
+  tk::PrintJob job("LPT2");
+  std::string sent;
+  for (int k = 0; k < 2000; ++k) {
+    const std::string line = "line " + std::to_string(k);
+    ASSERT_FALSE(job.line(line));  // never waits, never fails
+    sent += line + "\r\n";
+  }
+  const tk::PrintJob::Step step = job.handOver();
+  ASSERT_EQ(step.state, tk::PrintJob::Step::Waiting);
+  EXPECT_EQ(step.events, POLLOUT);
+  EXPECT_GE(step.fd, 0);
+  EXPECT_GT(job.taken(), 0u);
+  EXPECT_LT(job.taken(), job.total());
+  EXPECT_EQ(job.total(), sent.size());
+  job.noteStalled(30);
+  EXPECT_EQ(job.complaint(), fifo.string() + ": took " + std::to_string(job.taken()).insert(1, ",") + " of " +
+                                 std::to_string(sent.size()).insert(2, ",") + " bytes,\r\nthen nothing for 30 seconds");
+
+  std::string got;
+  std::thread drain([&] {
+    char buffer[65536];
+    pollfd wanted{reader, POLLIN, 0};
+    for (;;) {
+      (void)::poll(&wanted, 1, -1);
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n == 0) return;
+      if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  EXPECT_FALSE(job.endDoc());
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(got, sent);
+}
+
+// The number the command wrote to the file, its job handed over meanwhile.
+std::string NumberWritten(const std::filesystem::path& p, tk::PrintJob& job) {
+  for (int k = 0; k < 500; ++k) {
+    const std::string text = Slurp(p);
+    if (!text.empty() && text.back() == '\n') return text;
+    EXPECT_EQ(job.handOver().state, tk::PrintJob::Step::Waiting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), {});
+  return !all.empty() && all.substr(all.rfind(')') + 2, 1) != "Z";
+}
+
+// A command that never ends (a spooler waiting on a server that does not
+// answer) is waited for a little at a time; given up, it is stopped with
+// whatever it started, so that it never hands on half a job.
+TEST_F(PrinterTest, ACommandThatNeverEndsIsStoppedWithAllItStarted) {
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string complaint;
+  } cases[] = {
+      {"it takes the job and waits", "cat >/dev/null; sleep 60 & echo $! > '" + (dir / "child").string() + "'; wait",
+       " was stopped before it ended"},
+      {"it reads none of the job", "echo $$ > '" + (dir / "child").string() + "'; exec sleep 60",
+       " was stopped after taking "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "child");
+    tk::SetPortTarget(2, "|" + c.command);
+    tk::PrintJob job("LPT2");
+    ASSERT_FALSE(job.write(std::string(200000, 'x')));  // more than a pipe holds
+    tk::PrintJob::Step step = job.handOver();
+    ASSERT_EQ(step.state, tk::PrintJob::Step::Waiting);
+    const std::string child = NumberWritten(dir / "child", job);
+    ASSERT_FALSE(child.empty());
+    const pid_t pid = std::stoi(child);
+    step = job.handOver();
+    EXPECT_EQ(step.state, tk::PrintJob::Step::Waiting);
+    EXPECT_TRUE(Alive(pid));
+    job.cancel();
+    EXPECT_EQ(job.complaint().rfind(c.command + c.complaint, 0), 0u) << job.complaint();
+    for (int k = 0; k < 200 && Alive(pid); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(Alive(pid)) << "what the command started runs on";
+  }
+  // One that has taken it all and not ended says so, with its words so far.
+  tk::SetPortTarget(2, "|cat >/dev/null; echo 'lp: waiting for the print server' >&2; exec sleep 60");
+  tk::PrintJob job("LPT2");
+  ASSERT_FALSE(job.write("a short job"));
+  for (int k = 0; k < 500 && job.handOver().fd >= 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its words written
+  job.noteStalled(1);
+  EXPECT_EQ(
+      job.complaint(),
+      "cat >/dev/null; echo 'lp: waiting for the print server' >&2; exec sleep 60: took the whole job but has not "
+      "ended in 1 second\r\nlp: waiting for the print server");
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ InputEvent HeadlessBackend::nextEvent() {
   }
 }
 
+std::optional<InputEvent> HeadlessBackend::nextEventOr(const OtherWait& other) {
+  if (!whileWaiting_.empty()) {
+    InputEvent e = whileWaiting_.front();
+    whileWaiting_.pop_front();
+    return e;
+  }
+  return Backend::nextEventOr(other);
+}
+
 std::optional<Backend::BoxAnswer> HeadlessBackend::answerBox(const BoxRequest& request) {
   if (answers_.empty()) return std::nullopt;
   auto a = answers_.front();

@@ -38,6 +38,11 @@ class HeadlessBackend : public Backend {
 
   void present(const ScreenBuffer& screen, const Caret& caret) override;
   InputEvent nextEvent() override;
+  // The user's acts while the program waits for something else come from
+  // their own list (pushWhileWaiting), one for each such wait while it
+  // lasts, so that the script's keys stay for the screens they were meant
+  // for; with none, the other thing is waited for as it would be.
+  std::optional<InputEvent> nextEventOr(const OtherWait& other) override;
   void beep() override { ++beeps; }
   // Keeps the screen a flush sent, as the user would have seen it.
   void flush() override {
@@ -61,6 +66,9 @@ class HeadlessBackend : public Backend {
   // step's own, which is timed as push's; when make throws, none of them
   // stays in the script.
   void pushDeferred(std::function<std::vector<InputEvent>()> make);
+  // An act of the user's while the program waits for something else (a
+  // print): taken by the first such wait.
+  void pushWhileWaiting(InputEvent e) { whileWaiting_.push_back(e); }
   void queueAnswer(int code) { answers_.emplace_back(code); }
   void queueInput(const std::string& text) { answers_.emplace_back(text); }
   bool pending() const { return !script_.empty(); }
@@ -88,6 +96,7 @@ class HeadlessBackend : public Backend {
   using Step = std::variant<InputEvent, std::function<void()>, Deferred>;
   std::deque<Step> script_;
   std::deque<std::variant<int, std::string>> answers_;
+  std::deque<InputEvent> whileWaiting_;
   ScreenBuffer screen_;
   Caret caret_;
   int presents_ = 0;

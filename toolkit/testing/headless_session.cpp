@@ -67,6 +67,11 @@ Session& Session::keys(std::initializer_list<std::string_view> names) {
   return *this;
 }
 
+Session& Session::keysWhileWaiting(std::initializer_list<std::string_view> names) {
+  for (auto n : names) backend.pushWhileWaiting(KeyNamed(n));
+  return *this;
+}
+
 Session& Session::type(std::string_view text) {
   for (char c : text) {
     unsigned char ch = static_cast<unsigned char>(c);

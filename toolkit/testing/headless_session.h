@@ -64,6 +64,9 @@ class Session {
   Session& answer(int code);
   Session& answerInput(const std::string& text);
   Session& then(std::function<void()> f);
+  // Keys the user presses while the program waits for something else (a
+  // print that waits for its printer), taken by those waits in turn.
+  Session& keysWhileWaiting(std::initializer_list<std::string_view> names);
   // The terminal changes to show 25 or 24 rows of the screen.
   Session& resize(int rows);
 

@@ -84,7 +84,10 @@ void AmortWindow::ConfirmLoanEntry() {
     tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
     const bool printing = printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
     ReportScreen screen(tk::TextScreenDevice());
-    PrintJobStream printer(tk::PrinterDestination(), tk::JobTitle(Entry().name));
+    // The notice stands already; once the printer keeps the job waiting it
+    // says how to give it up.
+    PrintJobStream printer(tk::PrinterDestination(), tk::JobTitle(Entry().name),
+                           {[this] { program_.ShowPrintWaiting(); }, {}});
     bool noticeWanted = false;
     PresentationHooks hooks;
     hooks.bell = [] { tk::Beep(); };

@@ -370,8 +370,10 @@ void HelpMainWindow::HelpBack() {
 }
 
 void HelpMainWindow::HelpPrint() {
-  if (const auto failure = PrintHelpTopic(Lines(), tk::PrinterDestination(), topicName_))
-    tk::MsgBox(*failure, tk::kOkOnly, "PRINTER ERROR");
+  if (const auto failure = PrintHelpTopic(Lines(), tk::PrinterDestination(), topicName_, printWaitNotice)) {
+    const HelpPrintBox box = HelpPrintBoxOf(*failure);
+    tk::MsgBox(box.text, tk::kOkOnly, box.title);
+  }
   pctBackground->setFocus();
 }
 

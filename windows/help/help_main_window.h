@@ -19,6 +19,7 @@
 #include "help/help_location.h"
 #include "help/help_options.h"
 #include "toolkit/window.h"
+#include "windows/shared/print_job_stream.h"
 
 namespace quarlo {
 
@@ -48,6 +49,9 @@ class HelpMainWindow : public tk::Window, public HelpViewer {
   void HelpBack();
   void HelpHistoryList();
   void HelpPrint();
+  // What the user sees while a Print waits for its printer (the program
+  // gives the printing notice; without one nothing is shown).
+  PrintWaitNotice printWaitNotice;
 
   HelpEngine& Engine() { return engine_; }
   // The topic on show, or 50 empty lines before the first one.

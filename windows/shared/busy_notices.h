@@ -29,6 +29,10 @@ class PrintingNotice : public tk::Window {
   void build() override;
 };
 
+// What the printing notice's lower line says once a printout has waited
+// for its printer a while.
+inline constexpr const char* kPrintCancelHint = "Press Esc to cancel";
+
 // Five carriage returns put a one-line message on the sixth line of the
 // please-wait label.
 inline constexpr const char* kPlsWaitLead = "\r\r\r\r\r";

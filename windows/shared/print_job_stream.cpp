@@ -9,6 +9,7 @@
 #include "charset/cp437.h"
 #include "files/safe_file.h"
 #include "toolkit/message_box.h"
+#include "toolkit/print_handover.h"
 
 namespace quarlo {
 
@@ -17,6 +18,13 @@ void TakePortTargetsFromEnvironment() {
     const char* target = std::getenv(("QUARLO_LPT" + std::to_string(port)).c_str());
     tk::SetPortTarget(port, target ? target : "");
   }
+}
+
+void TakePrintTimeoutFromEnvironment() {
+  const char* text = std::getenv("QUARLO_PRINT_TIMEOUT");
+  char* end = nullptr;
+  const double seconds = text ? std::strtod(text, &end) : 0;
+  tk::SetPrintTimeout(text && end != text && *end == '\0' ? seconds : 0);
 }
 
 PrinterFailure FailureOf(tk::RuntimeError error, std::string detail) {
@@ -68,8 +76,25 @@ std::optional<PrinterFailure> PrintJobStream::Close() {
       return FailureOf(tk::ErrorFromErrno(error));
     // Replaced once: the next print to the file adds to it.
     tk::SetFileToReplace("");
-  } else if (auto e = job_.endDoc()) {
-    return FailureOf(*e, job_.complaint());
+  } else {
+    bool shown = false;
+    const tk::HandoverEnd end = tk::HandOverLive(job_, [&] {
+      if (!notice_.show) return;
+      notice_.show();
+      shown = true;
+    });
+    if (shown && notice_.close) notice_.close();
+    switch (end.kind) {
+      case tk::HandoverEnd::Kind::Done:
+        break;
+      case tk::HandoverEnd::Kind::Failed:
+        return FailureOf(end.error.value_or(tk::RuntimeError::DeviceFault), job_.complaint());
+      case tk::HandoverEnd::Kind::Stalled:
+        return FailureOf(tk::RuntimeError::DeviceTimeout, job_.complaint());
+      case tk::HandoverEnd::Kind::Cancelled:
+        opened_ = false;
+        return PrinterFailure{PrinterFailureKind::Cancelled, kPrintCancelled, job_.complaint()};
+    }
   }
   opened_ = false;
   replacement_.clear();

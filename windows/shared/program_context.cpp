@@ -32,4 +32,15 @@ void ProgramContext::ShowPrintingNotice() {
   tk::RefreshScreen();
 }
 
+void ProgramContext::ShowPrintWaiting() {
+  PrintingNotice& notice = Frmprntg();
+  notice.Label2->setCaption(kPrintCancelHint);
+  notice.Label2->visible = true;
+  if (!notice.isVisible()) notice.show();
+}
+
+PrintWaitNotice ProgramContext::PrintWaitingNotice() {
+  return {[this] { ShowPrintWaiting(); }, [this] { Frmprntg().unload(); }};
+}
+
 }  // namespace quarlo

@@ -10,6 +10,7 @@
 #include "dialogs/common_dialog.h"
 #include "windows/shared/busy_notices.h"
 #include "windows/shared/print_destination.h"
+#include "windows/shared/print_job_stream.h"
 #include "windows/shared/program_state.h"
 
 namespace quarlo {
@@ -37,6 +38,12 @@ class ProgramContext {
   // Shows the printing notice and sends it to the terminal at once, before
   // the schedule prints.
   void ShowPrintingNotice();
+  // A printout waits for its printer: the printing notice (shown if it is
+  // not) says on its lower line how to give it up.
+  void ShowPrintWaiting();
+  // The notice for a printout that has no printing notice of its own (the
+  // help viewer's Print): shown while it waits, unloaded after.
+  PrintWaitNotice PrintWaitingNotice();
 
  private:
   CommonDialog commonDialog_;

@@ -1,5 +1,10 @@
 // The entry window's Okay: its checks as the window shows them, the values
 // it derives into the fields, and the schedule on the screen and the printer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -327,6 +332,64 @@ TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
   EXPECT_EQ(s.boxes()[0].request.text,
             "The Printer is not ready!\r\n" + PathOf("no-such-dir/lp") + ": No such file or directory");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Amort().printDestination, 0);
+}
+
+// A port whose reader stops reading: the schedule waits for it with the
+// keyboard live. Esc gives the printout up and says how far it came; a
+// printer that takes nothing for the time-out is not ready, and Cancel
+// there ends the printout too. Ctrl+C meanwhile only rings the bell.
+class StalledPortTest : public OkayTest {
+ protected:
+  void SetUp() override {
+    OkayTest::SetUp();
+    ASSERT_EQ(::mkfifo(PathOf("PRINTER.FIFO").c_str(), 0600), 0);
+    reader_ = ::open(PathOf("PRINTER.FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+    ASSERT_GE(::fcntl(reader_, F_SETPIPE_SZ, 4096), 0);  // far less than the report
+    tk::SetPortTarget(1, PathOf("PRINTER.FIFO"));
+  }
+  void TearDown() override {
+    tk::SetPortTarget(1, "");
+    tk::SetPrintTimeout(0);
+    ::close(reader_);
+    OkayTest::TearDown();
+  }
+  int reader_ = -1;
+};
+
+TEST_F(StalledPortTest, EscGivesThePrintoutUpAndSaysHowFarItCame) {
+  Fill({.amount = "100000", .rate = "8.5", .term = "360"});
+  w.comOK->setFocus();
+  const int beeps = s.beeps();
+  s.keysWhileWaiting({"Ctrl+C", "Esc"});
+  s.key("Space").key("Enter").key("Enter").answer(tk::kOk).run();  // Printer, LPT1
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "CANCELLED");
+  EXPECT_TRUE(std::regex_match(s.boxes()[0].request.text,
+                               std::regex("The printout was cancelled\\.\r\n.*PRINTER\\.FIFO: took [0-9,]+ of "
+                                          "[0-9]{2},[0-9]{3} bytes")))
+      << s.boxes()[0].request.text;
+  EXPECT_EQ(s.beeps(), beeps + 1) << "Ctrl+C while it waits";
+  EXPECT_FALSE(Frmprntg().isVisible());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(Amort().printDestination, 0);
+  EXPECT_EQ(Focused(), "txtName");
+}
+
+TEST_F(StalledPortTest, APrinterThatTakesNothingForTheTimeOutIsNotReady) {
+  tk::SetPrintTimeout(1);
+  Fill({.amount = "100000", .rate = "8.5", .term = "360"});
+  w.comOK->setFocus();
+  s.key("Space").key("Enter").key("Enter").answer(tk::kCancel).run();
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "ERROR");
+  EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
+  EXPECT_TRUE(std::regex_match(s.boxes()[0].request.text,
+                               std::regex("The Printer is not ready!\r\n.*PRINTER\\.FIFO: took [0-9,]+ of "
+                                          "[0-9]{2},[0-9]{3} bytes,\r\nthen nothing for 1 second")))
+      << s.boxes()[0].request.text;
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Amort().printDestination, 0);
 }

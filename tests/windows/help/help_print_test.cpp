@@ -1,5 +1,9 @@
 // Print of the topic on show: where it goes, what is sent, and a printer
 // that fails.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +106,30 @@ TEST_F(HelpPrintTest, APrinterThatFailsIsReportedAndTheViewerGoesOn) {
     EXPECT_EQ(viewer.caption, "Help: Contents");
     EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);
   }
+}
+
+// A printer that stops taking the topic: the viewer waits with the
+// keyboard live, and Esc gives the print up, which is said, not an error.
+TEST_F(HelpPrintTest, APrintThatWaitsIsGivenUpWithEsc) {
+  std::vector<std::string> many;
+  for (int k = 0; k < 400; ++k) many.push_back("a line of the long topic, number " + std::to_string(k));
+  PutHelp({{"Contents", many}});
+  ASSERT_EQ(::mkfifo(PathOf("PRINTER.FIFO").c_str(), 0600), 0);
+  const int reader = ::open(PathOf("PRINTER.FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  tk::SetPortTarget(1, PathOf("PRINTER.FIFO"));
+  Open("Contents");
+  s.keysWhileWaiting({"Esc"});
+  s.answer(tk::kOk).key("p").run();
+  ::close(reader);
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "CANCELLED");
+  EXPECT_EQ(s.boxes()[0].request.text.rfind("The printout was cancelled.\r\n" + PathOf("PRINTER.FIFO") + ": took ", 0),
+            0u)
+      << s.boxes()[0].request.text;
+  EXPECT_TRUE(viewer.isVisible());
+  EXPECT_EQ(s.app.activeControl(), viewer.pctBackground);
 }
 
 }  // namespace
