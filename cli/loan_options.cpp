@@ -7,6 +7,7 @@
 #include "charset/cp437.h"
 #include "entry/loan_entry.h"
 #include "loan/entry_date.h"
+#include "loan/plan_text.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
@@ -128,6 +129,10 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
         ApplyDayPair(dueDays, static_cast<int>(*index));
         break;
       }
+      case EntryFieldKind::PlanPart:
+        if (auto refusal = ReadPlanPart(spec.planPart, *value, entry.plan))
+          return "--" + std::string(spec.option) + " '" + *value + "': " + *refusal;
+        break;
       case EntryFieldKind::Check:
         break;  // switches, above
     }

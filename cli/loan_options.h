@@ -35,7 +35,10 @@ std::optional<int> FrequencyOption(std::string_view text);
 // pictures: --amount "########0.00", --rate "#0.00" (a trailing "%"
 // allowed), --payment "#######0.00", --odd-days "##0", --term as typed, the
 // two dates "mm/dd/yyyy". --pair chooses the shared semi-monthly pair (and
-// applies it). Returns what is wrong with a value, for a usage message
+// applies it). The payment plan's parts (--skip-months jul,aug, --extra
+// 12:500, --extra-from 13:100, --balloon-after 60, --interest-only 12) are
+// read as loan/plan_text.h reads them, each into its part of the entry's
+// plan. Returns what is wrong with a value, for a usage message
 // ("--amount wants a number, not '10,000'"), or nothing.
 std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEntry& entry,
                                             SemiMonthlyDueDays& dueDays);

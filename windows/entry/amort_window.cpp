@@ -7,6 +7,7 @@
 #include "loan/entry_date.h"
 #include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
+#include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
@@ -64,9 +65,18 @@ LoanEntry AmortWindow::Entry() const {
       }
       case EntryFieldKind::DayPair:
         break;  // the program's, not the window's
+      case EntryFieldKind::PlanPart:
+        break;  // the plan, whole, below
     }
   }
+  entry.plan = plan_;
   return entry;
+}
+
+void AmortWindow::TakePaymentPlan(const PaymentPlan& plan) {
+  if (plan == plan_) return;
+  plan_ = plan;
+  if (!silent) State().unsavedInput = true;
 }
 
 files::LoanFileFields AmortWindow::LoanFileFields() const {
@@ -80,6 +90,7 @@ void AmortWindow::build() {
   printRequested_ = quitting_ = readingFile_ = false;
   handOver_.reset();
   keptFileValues_.clear();
+  plan_ = {};  // a new loan is proposed without one
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
            .fg = tk::kBlack, .helpTopic = "Amortization Schedule"});
@@ -127,6 +138,12 @@ void AmortWindow::build() {
   };
   comClr->onClick = [this] { comClr_Click(); };
   comQuit->onClick = [this] { comQuit_Click(); };
+  // F8, from any field: the loan's payment plan.
+  onKeyDown = [this](int& keyCode, int shift) {
+    if (keyCode != tk::key::Fn(8) || shift != 0 || !showPaymentPlan) return;
+    keyCode = 0;
+    showPaymentPlan(std::nullopt, false);
+  };
 }
 
 void AmortWindow::buildOptions() {
@@ -405,6 +422,7 @@ void AmortWindow::comClr_Click() {
   s.unsavedInput = false;
   s.currentFileSpec.clear();
   keptFileValues_.clear();  // a new loan
+  plan_ = {};
   silent = true;
   ApplyDefaults();
   txtName->setText("");

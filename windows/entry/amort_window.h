@@ -8,10 +8,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "entry/confirm_loan_entry.h"
 #include "entry/loan_entry.h"
 #include "files/file_stamp.h"
 #include "loan/due_dates.h"
@@ -78,11 +80,31 @@ class AmortWindow : public tk::Window {
   // over another program's changes is asked about first.
   files::FileStamp currentFileStamp;
 
+  // The loan's payment plan, typed on the Payment Plan window: empty for a
+  // new loan and after Clear, the file's when one is read.
+  const PaymentPlan& Plan() const { return plan_; }
+  // The Payment Plan window's Okay: the plan the loan is scheduled with
+  // from now on; a plan that differs is a change of the entry like any
+  // other (unsaved input).
+  void TakePaymentPlan(const PaymentPlan& plan);
+  // Shows the Payment Plan window for the loan (F8, the menu bar's Payment
+  // Plan), with the focus on the field of a part when one is named: the
+  // window sets it when it is built, and it is unset while there is none.
+  std::function<void(std::optional<PlanPart>, bool amount)> showPaymentPlan;
+
   // Fills the window from the program's defaults.
   void ApplyDefaults();
   // The Okay step: checks and completes the loan, asks where the schedule
   // goes and presents it.
   void ConfirmLoanEntry();
+  // The Okay step's checks on the fields as they stand, with `plan` as the
+  // loan's plan (the one the Payment Plan window shows, taken or not): its
+  // boxes shown, its rewrites made in the fields, `terms` the loan when it
+  // is complete. Nothing is presented and the focus stays where it is.
+  LoanEntryOutcome CheckLoan(const PaymentPlan& plan);
+  // After a check that stopped: the focus on the field to mend (the
+  // Payment Plan window's for a part of the plan).
+  void FocusFieldToMend(const LoanEntryOutcome& outcome);
   void comClr_Click();
   void comQuit_Click();
   // Offers the semi-monthly day pairs (unless silent) and applies the pair.
@@ -182,6 +204,7 @@ class AmortWindow : public tk::Window {
   bool readingFile_ = false;     // a loan file is being read into the fields
   std::optional<PaymentInterval> handOver_;
   std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
+  PaymentPlan plan_;
 };
 
 // The unsaved-input question of Clear, Quit and the exit.

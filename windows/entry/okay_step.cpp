@@ -60,8 +60,7 @@ class ReportScreen final : public TextScreen {
 
 }  // namespace
 
-void AmortWindow::ConfirmLoanEntry() {
-  ProgramState& s = State();
+LoanEntryOutcome AmortWindow::CheckLoan(const PaymentPlan& plan) {
   BoxMessages messages([this](EntryField field, std::string_view text) {
     if (field == EntryField::DayPair) {
       lblSMDt->setCaption(std::string(text));
@@ -70,10 +69,26 @@ void AmortWindow::ConfirmLoanEntry() {
       TextBoxOf(SpecOf(field)).setText(std::string(text));
     }
   });
-  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), terms, walk, s.dueDays, messages);
+  LoanEntry entry = Entry();
+  entry.plan = plan;
+  return quarlo::ConfirmLoanEntry(entry, terms, walk, State().dueDays, messages);
+}
+
+void AmortWindow::FocusFieldToMend(const LoanEntryOutcome& outcome) {
+  if (outcome.focus == EntryField::Plan) {
+    // The plan is typed on a window of its own.
+    if (showPaymentPlan) showPaymentPlan(outcome.planPart, outcome.planAmount);
+    return;
+  }
+  // The "Exact days" option, when it is the method to mend.
+  ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
+}
+
+void AmortWindow::ConfirmLoanEntry() {
+  ProgramState& s = State();
+  const LoanEntryOutcome outcome = CheckLoan(plan_);
   if (!outcome.complete) {
-    // The "Exact days" option, when it is the method to mend.
-    ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
+    FocusFieldToMend(outcome);
     return;
   }
 
