@@ -22,6 +22,10 @@ namespace quarlo {
 
 enum class DayBasis : std::int16_t { Days360 = 360, Days365 = 365 };
 
+// The year of a quote nobody chose one for: the 365 days the schedule's
+// own exact-day interest counts, so that a quote agrees with the schedule.
+inline constexpr DayBasis kDefaultDayBasis = DayBasis::Days365;
+
 // "360" or "365" (blanks around passed over); none for anything else.
 std::optional<DayBasis> ReadDayBasis(std::string_view text);
 
