@@ -85,6 +85,10 @@ void Quarlo::build() {
   calc.onClick = [this] { mnuCalc_Click(); };
   calc.enabledWhile = calculatorClosed;
   tk::MenuItem& help = menuBar->add("mnuHelp", " &Help ");
+  // The titles after Help open a window of the loan on the entry window.
+  tk::MenuItem& plan = menuBar->add("mnuPlan", " Pay&ment Plan ");
+  plan.onClick = [this] { mnuPlan_Click(); };
+  plan.enabledWhile = entryWindowOpen;
   help.add("mnuHelpCont", "&Contents").onClick = [this] { OpenHelpTopic("Contents"); };
   help.add("mnuHelpInfo", "Program &Overview").onClick = [this] { OpenHelpTopic("General Information"); };
   help.add("mnuSep", "-");
@@ -199,6 +203,8 @@ void Quarlo::mnuFilePref_Click() {
 void Quarlo::mnuAmort_Click() { program_.Amort.show(); }
 
 void Quarlo::mnuCalc_Click() { program_.Lncalc.show(); }
+
+void Quarlo::mnuPlan_Click() { program_.Payplan.ShowPlan(); }
 
 void Quarlo::UpdateWindowMenus() {
   if (menuBar) menuBar->follow();

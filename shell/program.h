@@ -11,6 +11,7 @@
 #include "windows/files/file_commands.h"
 #include "windows/files/preferences_window.h"
 #include "windows/help/help_main_window.h"
+#include "windows/plan/payment_plan_window.h"
 #include "windows/shared/program_context.h"
 
 namespace quarlo {
@@ -34,6 +35,7 @@ class Program {
   ProgramContext context;
   AmortWindow Amort{context};
   LoanCalculatorWindow Lncalc{context, Amort};
+  PaymentPlanWindow Payplan{context, Amort};
   PreferencesWindow Prefs{context.state};
   HelpMainWindow frmHelpMain;
   FileCommands fileCommands{context, Amort};

@@ -250,32 +250,6 @@ void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec)
   field.setFocus();
 }
 
-void AmortWindow::recolourForLcd() {
-  bg = tk::kBlue;
-  fg = tk::kBrown;
-  for (const auto& c : controls()) {
-    switch (c->kind()) {
-      case tk::ControlKind::Label:
-      case tk::ControlKind::Frame:
-      case tk::ControlKind::PictureBox:
-        c->bg = tk::kBlue;
-        c->fg = tk::kBrown;
-        break;
-      case tk::ControlKind::TextBox:
-      case tk::ControlKind::OptionButton:
-      case tk::ControlKind::CheckBox:
-        c->bg = tk::kBlue;
-        c->fg = tk::kLightGrey;
-        break;
-      case tk::ControlKind::CommandButton:
-        c->bg = tk::kBlue;
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 PaymentFrequency AmortWindow::SelectedFrequency() const {
   int selected = 1;
   for (int i = 1; i <= 6; ++i)
@@ -304,7 +278,7 @@ void AmortWindow::onLoad() {
   ProgramState& s = State();
   program_.Prtwhere();  // loaded hidden; it keeps its last choice from now on
   silent = true;
-  if (s.LcdScheme()) recolourForLcd();
+  if (s.LcdScheme()) RecolourForLcd(*this);
   ApplyDefaults();
   if (ReadLeadingNumber(txtPymt1->text()) == 0) ProposeFirstDueDate(FundedDate());
   picCalcInt->tag = ExactDaysSelected() ? "1" : "0";

@@ -178,7 +178,6 @@ class AmortWindow : public tk::Window {
   void setKeys();
   void setTextBoxHandlers();
   void setOptionHandlers();
-  void recolourForLcd();
   // The funded date field's date, or today when it holds none.
   DayNumber FundedDate() const;
   // Proposes the first due date of a new loan funded on `base` (one period

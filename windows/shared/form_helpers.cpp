@@ -42,6 +42,32 @@ void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
   };
 }
 
+void RecolourForLcd(tk::Window& window) {
+  window.bg = tk::kBlue;
+  window.fg = tk::kBrown;
+  for (const auto& c : window.controls()) {
+    switch (c->kind()) {
+      case tk::ControlKind::Label:
+      case tk::ControlKind::Frame:
+      case tk::ControlKind::PictureBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kBrown;
+        break;
+      case tk::ControlKind::TextBox:
+      case tk::ControlKind::OptionButton:
+      case tk::ControlKind::CheckBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kLightGrey;
+        break;
+      case tk::ControlKind::CommandButton:
+        c->bg = tk::kBlue;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 void SelectActiveText() {
   tk::Control* c = tk::ActiveControl();
   if (!c || c->kind() != tk::ControlKind::TextBox) return;
