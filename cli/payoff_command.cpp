@@ -72,10 +72,11 @@ CommandHelp PayoffCommandHelp() {
   for (const OptionRow& option : kPayoffOptions) options.options.push_back(HelpOf(option));
   options.note =
       "\n"
-      "  quarlo payoff LOAN1.qrl --as-of 03/26/1996 --basis 360   prints\n"
-      "    payoff: 15083.33, per diem: 3.33, interest: 83.33, days: 25,\n"
-      "    balance: 15000.00 and last payment: 1996-03-01, a line each (before the\n"
-      "    first payment, interest from: the day interest starts).\n";
+      "  quarlo payoff --amount 15000 --rate 8 --term 12 --first-due 03/01/1996 \\\n"
+      "                --interest-only 6 --as-of 03/26/1996 --basis 360 --yes\n"
+      "  prints  payoff: 15083.33, per diem: 3.33, interest: 83.33, days: 25,\n"
+      "  balance: 15000.00 and last payment: 1996-03-01, a line each (before the\n"
+      "  first payment, interest from: the day interest starts).\n";
   HelpSection loan{.title = "Loan", .options = LoanOptionHelp()};
   help.sections = {std::move(options), std::move(loan)};
   help.epilogue =
