@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <optional>
 
 #include "cli/batch_schedule.h"
 #include "cli/command_messages.h"
@@ -21,7 +22,7 @@ constexpr const char* kCommand = "payoff";
 // clang-format off
 constexpr std::array<OptionRow, 5> kPayoffOptions{{
     {{"as-of", 0, true}, "DATE", "the day the loan is paid off: MM/DD/YYYY, MM/DD/YY or YYYY-MM-DD"},
-    {{"basis", 0, true}, "360|365", "the days of the year a day's interest is worked out on (default: 365)", Completion::Words, "360 365", true},
+    {{"basis", 0, true}, "360|365", "the days of the year a day's interest is worked out on (default: the preferences', as the Payment Plan window last set them, else 365)", Completion::Words, "360 365", true},
     {{"yes", 0, false}, "", "answer Yes to the entry's questions (a weekend due date, a payment below the interest, an unusual first due date); without it they are answered No"},
     {{"no-preferences", 0, false}, "", "start from the built-in defaults, not the preferences file, so the result is the same in every folder"},
     {{"help", 'h', false}, "", "show this help and exit"},
@@ -97,16 +98,17 @@ CommandResult RunPayoffCommand(std::span<const std::string> args) {
   if (!asOfText) return Usage("missing --as-of: the day the loan is paid off");
   const auto asOf = ReadOptionDate(*asOfText);
   if (!asOf) return Usage("--as-of wants a date (MM/DD/YYYY or YYYY-MM-DD), not '" + *asOfText + "'");
-  DayBasis basis = kDefaultDayBasis;
+  std::optional<DayBasis> basis;
   if (const std::string* text = command.Last("basis")) {
-    const auto read = ReadDayBasis(*text);
-    if (!read) return Usage("--basis wants 360 or 365, not '" + *text + "'");
-    basis = *read;
+    basis = ReadDayBasis(*text);
+    if (!basis) return Usage("--basis wants 360 or 365, not '" + *text + "'");
   }
 
   const ProgramDefaults defaults = command.Has("no-preferences")
                                        ? ProgramDefaults{}
                                        : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
+  // The year the Payment Plan window saved as the preference, unless given.
+  if (!basis) basis = DayBasisOfChoice(defaults.payoffBasis);
   ScheduleRequest request;
   if (command.words.empty()) {
     request.entry = NewEntry(defaults);
@@ -121,7 +123,7 @@ CommandResult RunPayoffCommand(std::span<const std::string> args) {
   const ConfirmedLoan loan = ConfirmScheduleRequest(request);
   if (loan.refusal) return {kExitRefused, "", RefusalLines(*loan.refusal)};
   try {
-    return {kExitOk, QuoteLines(QuotePayoff(loan.terms, *asOf, basis)), ""};
+    return {kExitOk, QuoteLines(QuotePayoff(loan.terms, *asOf, *basis)), ""};
   } catch (const std::exception& failure) {
     // A day before interest starts, or a schedule that fails on the way.
     return {kExitRefused, "", ErrorLines(failure.what())};

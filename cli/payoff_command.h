@@ -27,6 +27,8 @@ inline constexpr const char* kPayoffUsageLine =
 //   balance: 15000.00
 //   last payment: 1996-03-01     (before the first payment:
 //                                 interest from: DATE)
+// The year is --basis, else the preference (files/further_preferences.h,
+// set on the Payment Plan window), else 365 days.
 // 1 with the reason in `err` for a file or a loan refused, or a day before
 // interest starts; 2 for a bad option (no --as-of, a --basis other than
 // 360 or 365, two loan data files).

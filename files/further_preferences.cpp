@@ -37,6 +37,9 @@ std::span<const PreferenceSpec> FurtherPreferences() {
   // One row a preference; see further_preferences.h for what goes with it.
   // clang-format off
   static const std::initializer_list<PreferenceSpec> rows = {
+    // Set on the Payment Plan window; 365 unless chosen, the year of the
+    // schedule's own exact-day interest.
+    {.key = "payoff-basis", .kind = PreferenceKind::Choice, .builtIn = 0, .help = "the days of the year a payoff quote's per diem is worked out on", .words = {"365", "360"}, .member = &ProgramDefaults::payoffBasis},
   };
   // clang-format on
   return {rows.begin(), rows.size()};

@@ -24,6 +24,7 @@ struct ProgramDefaults {
   std::int16_t defaultMethod = 0;          // InterestMethod 0 or 1
   // The further preferences, one member a row of FurtherPreferences(), each
   // starting at its row's builtIn.
+  std::int16_t payoffBasis = 0;  // a payoff quote's year: 0 365 days, 1 360 days
 
   bool operator==(const ProgramDefaults&) const = default;
 };

@@ -56,6 +56,17 @@ TEST_F(PayoffCommandTest, QuotesTheBalanceAndItsInterestSinceTheLastPayment) {
             "interest from: 1996-02-06\n");
 }
 
+// The year is the preference the Payment Plan window saves, unless given
+// or left out with the preferences.
+TEST_F(PayoffCommandTest, TheYearIsThePreferencesUnlessGiven) {
+  Put("QRLPREFS.INI", "\r\n8.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n[values 1]\r\npayoff-basis=360\r\n");
+  const Args loan = {"--amount",   "15000",           "--term", "12",      "--first-due",
+                     "03/06/1996", "--interest-only", "6",      "--as-of", "03/31/1996"};
+  EXPECT_EQ(RunPayoffCommand(loan).out.substr(0, 17), "payoff: 15083.33\n");
+  EXPECT_EQ(RunPayoffCommand(With(loan, {"--basis", "365"})).out.substr(0, 17), "payoff: 15082.19\n");
+  EXPECT_EQ(RunPayoffCommand(With(loan, {"--no-preferences", "--rate", "8"})).out.substr(0, 17), "payoff: 15082.19\n");
+}
+
 TEST_F(PayoffCommandTest, ALoanDataFilesLoanIsQuotedWithItsPlan) {
   auto fields = Fields("15000.00", "8.00", "12", 1, "03/06/1996", "0.00");
   fields.SetValue("interest-only", "6");

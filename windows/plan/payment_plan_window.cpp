@@ -11,6 +11,7 @@
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/shared/form_helpers.h"
+#include "windows/shared/preference_save.h"
 #include "windows/shared/program_context.h"
 
 namespace quarlo {
@@ -141,7 +142,11 @@ void PaymentPlanWindow::setHandlers() {
     t->onChange = [this] { ClearQuote(); };
   }
   for (int m = 1; m <= 12; ++m) chkSkip[m]->onClick = [this] { ClearQuote(); };
-  for (tk::OptionButton* o : optBasis) o->onClick = [this] { ClearQuote(); };
+  for (int i = 0; i < 2; ++i)
+    optBasis[i]->onClick = [this, i] {
+      ClearQuote();
+      ChooseBasis(i);
+    };
   txtExtraAmt->onLostFocus = [this] { RewriteAmountField(*txtExtraAmt); };
   txtFromAmt->onLostFocus = [this] { RewriteAmountField(*txtFromAmt); };
   txtAsOf->onLostFocus = [this] { CheckAsOfDate(); };
@@ -154,7 +159,7 @@ void PaymentPlanWindow::setHandlers() {
 void PaymentPlanWindow::onLoad() {
   if (State().LcdScheme()) RecolourForLcd(*this);
   ShowFields(FieldsOfPlan(amort_.Plan()));
-  optBasis[kDefaultDayBasis == DayBasis::Days360 ? 1 : 0]->setValue(true);
+  ShowBasisInForce();
   txtAsOf->setText(FormatDate(Today()));
   ClearQuote();
 }
@@ -195,6 +200,20 @@ void PaymentPlanWindow::ShowFields(const PlanFields& fields) {
   txtFromAmt->setText(fields.extraFromAmount);
   txtBalloon->setText(fields.balloonPayment);
   txtIntOnly->setText(fields.interestOnlyPayments);
+}
+
+void PaymentPlanWindow::ShowBasisInForce() {
+  showingBasis_ = true;
+  optBasis[ChoiceOfDayBasis(DayBasisOfChoice(State().defaults.payoffBasis))]->setValue(true);
+  showingBasis_ = false;
+}
+
+void PaymentPlanWindow::ChooseBasis(int choice) {
+  // The year chosen is the preference from now on, saved as File,
+  // Preferences saves; a save that fails is told, and the year in force
+  // stands again.
+  if (showingBasis_ || choice == State().defaults.payoffBasis) return;
+  if (!SavePreference(State(), &ProgramDefaults::payoffBasis, static_cast<std::int16_t>(choice))) ShowBasisInForce();
 }
 
 DayBasis PaymentPlanWindow::SelectedBasis() const {

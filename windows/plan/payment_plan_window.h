@@ -7,7 +7,9 @@
 // that differs is unsaved input, as a changed field is), Cancel (Esc)
 // leaves the entry window's plan as it was, Clear Plan empties the fields.
 // Quote checks the loan as the entry window's Okay does, with the plan the
-// window shows, and quotes what pays it off on the day given.
+// window shows, and quotes what pays it off on the day given, on the year
+// of the preferences: a year chosen on the window is saved as that
+// preference at once (windows/shared/preference_save.h).
 #pragma once
 
 #include <array>
@@ -113,6 +115,10 @@ class PaymentPlanWindow : public tk::Window {
   void ShowQuote(const PayoffQuote& quote);
   void ClearQuote();
   void CheckAsOfDate();
+  // The year of the preferences on the options, and a year the user
+  // chooses saved as the preference.
+  void ShowBasisInForce();
+  void ChooseBasis(int choice);
   void RewriteAmountField(tk::TextBox& field);
   bool LeavingForCancel() const;
 
@@ -120,6 +126,7 @@ class PaymentPlanWindow : public tk::Window {
   AmortWindow& amort_;
   std::string savedText_;                // the text a text box had when it gained the focus
   tk::Ref<tk::Control> focusWhenShown_;  // the field to mend, once the window stands
+  bool showingBasis_ = false;            // the options show the preference: no choice of the user's
 };
 
 }  // namespace quarlo

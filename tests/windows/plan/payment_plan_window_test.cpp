@@ -154,12 +154,40 @@ TEST_F(PlanWindowTest, QuoteShowsWhatPaysTheLoanOffOnTheDay) {
   EXPECT_EQ(amort.txtPymt->text(), "2558.66");
 
   // Before the first payment, from the day interest starts: ten days at
-  // 15,000 x 0.08 / 365 (the window opens on a 365-day year).
+  // 15,000 x 0.08 / 360 (the year chosen above stays the preference).
   shown.clear();
   s.keys({"F8", "Alt+A"}).type("2/16/96").keys({"Alt+Q"}).then(read).click("cmdCancel").run();
-  EXPECT_EQ(shown[0], "15,032.88");
+  EXPECT_EQ(shown[0], "15,033.33");
   EXPECT_EQ(shown[4], "Interest from:");
   EXPECT_EQ(shown[5], "02/06/1996");
+}
+
+// The year of the quote is a preference: chosen on the window it is saved
+// where File, Preferences saves (here the user's own file, there being
+// none in the current directory), and the window opens on it from then on;
+// the default, 365 days, is no value of the file. A save that fails is
+// told, and the year in force stands again.
+TEST_F(PlanWindowTest, TheYearChosenForTheQuoteIsThePreferenceFromNowOn) {
+  OpenEntry();
+  const std::string own = "config/quarlo/QRLPREFS.INI";
+  int shown = -1;
+  s.key("F8").click("optBasis", 1).click("cmdCancel").run();
+  EXPECT_EQ(State().defaults.payoffBasis, 1);
+  EXPECT_NE(Get(own).find("\r\n[values 1]\r\npayoff-basis=360\r\n"), std::string::npos);
+  s.key("F8").then([&] { shown = w.optBasis[1]->value() ? 360 : 365; }).click("optBasis", 0).click("cmdCancel").run();
+  EXPECT_EQ(shown, 360);
+  EXPECT_EQ(State().defaults.payoffBasis, 0);
+  EXPECT_EQ(Get(own).find("[values"), std::string::npos);
+  EXPECT_TRUE(s.boxes().empty());
+
+  std::filesystem::remove(PathOf(own));
+  std::filesystem::create_directory(PathOf(own));  // the save cannot replace it
+  s.key("F8").click("optBasis", 1).answer(tk::kOk).then([&] { shown = w.optBasis[1]->value() ? 360 : 365; });
+  s.click("cmdCancel").run();
+  ASSERT_EQ(s.boxes().size(), 1u);
+  EXPECT_EQ(s.boxes()[0].request.title, "Error During Save");
+  EXPECT_EQ(shown, 365);
+  EXPECT_EQ(State().defaults.payoffBasis, 0);
 }
 
 TEST_F(PlanWindowTest, AQuoteTheLoanRefusesGoesToTheFieldToMend) {
