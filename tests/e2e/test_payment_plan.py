@@ -15,6 +15,9 @@ import fake_clock  # noqa: E402
 import tmux_harness as h  # noqa: E402
 
 TODAY = "1996-02-06"
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The seasonal loan as the windows save it, its plan after the thirteen lines.
+GOLDEN_PLAN = os.path.join(HERE, "..", "files", "golden", "loan-plan.qrl")
 
 
 def entry_window_open(screen):
@@ -36,12 +39,13 @@ class PaymentPlan(h.E2ETestCase):
         return subprocess.run([self.binary] + list(args), cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
 
-    def test_a_seasonal_loan_planned_on_its_window_and_scheduled(self):
+    def test_a_seasonal_loan_planned_on_its_window_saved_and_scheduled(self):
         s = self.session().start_program_on(TODAY)
         s.dismiss_welcome()
         s.send_keys("M-z")
         s.wait_until(entry_window_open, "the entry window")
         # Name, method, amount, rate, term, first due date, frequency, payment.
+        s.send_text("SEASONAL FARM LOAN")
         s.send_keys("Enter", "Enter")
         for text in ("75000", "8.75", "48", "03/15/1996", "", "0"):
             if text:
@@ -56,13 +60,33 @@ class PaymentPlan(h.E2ETestCase):
         s.check(screen.contains("the plan of the loan on the"), "the topic's text", screen)
         s.send_keys("Escape")
         s.wait_gone("Help: Payment Plan")
-        # The mouse ticks July and August; Alt+O takes the plan.
+        # The mouse ticks July and August; 100.00 extra from payment 30 on;
+        # Alt+O takes the plan.
         s.click_text("Jul")
         s.click_text("Aug")
-        screen = s.wait_until(lambda sc: sc.contains("[X] Jul") and sc.contains("[X] Aug"), "July and August ticked")
+        s.wait_until(lambda sc: sc.contains("[X] Jul") and sc.contains("[X] Aug"), "July and August ticked")
+        s.send_keys("M-f")
+        s.send_text("30")
+        s.send_keys("Enter")
+        s.send_text("100")
+        s.send_keys("Tab")
+        s.wait_for_text("100.00")
         s.send_keys("M-o")
-        screen = s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Clear Plan"),
-                              "the entry window again")
+        s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Clear Plan"), "the entry window again")
+
+        # Saved, the file is the golden one: the thirteen lines, then the plan.
+        s.send_keys("M-f")
+        s.wait_until(h.file_menu_open, "the File menu")
+        s.send_keys("a")
+        s.wait_for_text("File Name:")
+        s.send_text("SEASON")
+        s.send_keys("Enter")
+        s.wait_gone("File Name:")
+        path = os.path.join(s.cwd, "SEASON.qrl")
+        s.wait_until(lambda sc: os.path.exists(path), "the file to be written")
+        with open(path, "rb") as f, open(GOLDEN_PLAN, "rb") as g:
+            self.assertEqual(f.read(), g.read())
+
         # Okay: 03/15 is not the normal first due date (03/06): Yes.
         s.send_keys("M-o")
         s.wait_for_text("W A R N I N G")
@@ -71,7 +95,8 @@ class PaymentPlan(h.E2ETestCase):
         s.send_keys("Down", "Enter")  # the screen
         screen = s.wait_for_text("[MORE]")
         for text in ("AMORTIZATION OF A $75000.00 LOAN AT 8.75% WITH 40 MONTHLY PAYMENTS",
-                     "Payment plan: no payments in Jul, Aug",
+                     "Payment plan: no payments in Jul, Aug;",
+                     "extra principal 100.00 with every payment from 30 on",
                      "03/15/96        2232.10           546.88           1685.22            73314.78",
                      "07/15/96           0.00           497.18           -497.18            68682.20"):
             s.check(screen.contains(text), "the schedule should show %r" % text, screen)
@@ -96,6 +121,24 @@ class PaymentPlan(h.E2ETestCase):
             s.check(screen.contains(text), "the quote should show %r" % text, screen)
         s.send_keys("M-c")
         s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Clear Plan"), "the quote closed")
+
+        # Closed (the derived payment not saved) and opened again: the plan
+        # is the file's.
+        s.send_keys("M-q")
+        s.wait_for_text("CAUTION")
+        s.send_keys("n")
+        s.wait_until(lambda sc: not entry_window_open(sc), "the entry window to close")
+        s.send_keys("M-f")
+        s.wait_until(h.file_menu_open, "the File menu")
+        s.send_keys("o")
+        s.wait_for_text("SEASON.qrl")
+        s.send_keys("Tab", "Down", "Enter")
+        s.wait_until(lambda sc: entry_window_open(sc) and sc.contains("75000.00"), "the file's loan")
+        s.send_keys("F8")
+        screen = s.wait_until(plan_window_open, "the Payment Plan window of the file's loan")
+        for text in ("[X] Jul", "[X] Aug", "[ ] Sep", "100.00"):
+            s.check(screen.contains(text), "the plan should show %r" % text, screen)
+        s.send_keys("Escape")
 
     def test_quarlo_schedule_skips_the_months_of_the_option(self):
         cwd = self.session().cwd
