@@ -6,6 +6,7 @@
 
 #include "charset/cp437.h"
 #include "entry/loan_entry.h"
+#include "files/preferences_location.h"
 #include "loan/entry_date.h"
 #include "loan/plan_text.h"
 #include "schedule/number_picture.h"
@@ -67,6 +68,11 @@ std::vector<OptionHelp> LoanOptionHelp() {
     help.push_back(std::move(option));
   }
   return help;
+}
+
+ProgramDefaults CommandDefaults(const ParsedCommand& command) {
+  return command.Has("no-preferences") ? ProgramDefaults{}
+                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
 }
 
 std::vector<std::string> FrequencyWords() { return {kFrequencyWords.begin(), kFrequencyWords.end()}; }

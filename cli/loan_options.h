@@ -13,6 +13,7 @@
 #include "cli/command_options.h"
 #include "cli/option_help.h"
 #include "entry/loan_entry.h"
+#include "files/preferences.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo::cli {
@@ -23,6 +24,11 @@ extern const std::span<const KnownOption> kLoanOptions;
 // The loan options as the help describes them, in the order of the
 // entry's fields: a switch and its opposite together.
 std::vector<OptionHelp> LoanOptionHelp();
+
+// What a command's loan starts from: the preferences found as the program
+// finds them at start-up (files/preferences_location.h), or the built-in
+// defaults with --no-preferences.
+ProgramDefaults CommandDefaults(const ParsedCommand& command);
 
 // The words --frequency takes, in the order of the option index 1..6.
 std::vector<std::string> FrequencyWords();

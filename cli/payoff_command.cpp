@@ -8,8 +8,6 @@
 #include "cli/command_messages.h"
 #include "cli/loan_options.h"
 #include "cli/schedule_csv.h"
-#include "files/preferences.h"
-#include "files/preferences_location.h"
 #include "loan/entry_date.h"
 #include "schedule/number_picture.h"
 #include "schedule/payoff_quote.h"
@@ -104,9 +102,7 @@ CommandResult RunPayoffCommand(std::span<const std::string> args) {
     if (!basis) return Usage("--basis wants 360 or 365, not '" + *text + "'");
   }
 
-  const ProgramDefaults defaults = command.Has("no-preferences")
-                                       ? ProgramDefaults{}
-                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
+  const ProgramDefaults defaults = CommandDefaults(command);
   // The year the Payment Plan window saved as the preference, unless given.
   if (!basis) basis = DayBasisOfChoice(defaults.payoffBasis);
   ScheduleRequest request;

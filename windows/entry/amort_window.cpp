@@ -226,16 +226,9 @@ bool AmortWindow::LeavingForClearOrQuit() {
 }
 
 void AmortWindow::RewriteNumberField(tk::TextBox& field, std::string_view picture) {
-  if (auto shown = FieldTextInPicture(field.text(), picture)) {
-    field.setText(*shown);
-    return;
-  }
-  // A number beyond any amount ("1e999"): the field keeps what was typed,
-  // to be mended, unless the entry is being thrown away.
-  if (LeavingForClearOrQuit()) return;
-  tk::Beep();
-  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
-  field.setFocus();
+  // A number beyond any amount is kept to be mended, unless the entry is
+  // being thrown away.
+  RewriteInPicture(field, picture, LeavingForClearOrQuit());
 }
 
 void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec) {

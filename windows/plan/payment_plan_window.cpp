@@ -330,15 +330,7 @@ void PaymentPlanWindow::CheckAsOfDate() {
 
 void PaymentPlanWindow::RewriteAmountField(tk::TextBox& field) {
   if (field.text().find_first_not_of(' ') == std::string::npos) return;  // no amount: no part
-  if (auto shown = FieldTextInPicture(field.text(), kPlanAmountPicture)) {
-    field.setText(*shown);
-    return;
-  }
-  // A number beyond any amount ("1e999"): kept as typed, to be mended.
-  if (LeavingForCancel()) return;
-  tk::Beep();
-  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
-  field.setFocus();
+  RewriteInPicture(field, kPlanAmountPicture, LeavingForCancel());
 }
 
 }  // namespace quarlo

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "charset/cp437.h"
+#include "schedule/number_picture.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -40,6 +41,17 @@ void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
     }
     if (previous) previous(ascii);
   };
+}
+
+void RewriteInPicture(tk::TextBox& field, std::string_view picture, bool discarding) {
+  if (auto shown = FieldTextInPicture(field.text(), picture)) {
+    field.setText(*shown);
+    return;
+  }
+  if (discarding) return;
+  tk::Beep();
+  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
+  field.setFocus();
 }
 
 void RecolourForLcd(tk::Window& window) {
