@@ -74,8 +74,8 @@ void TerminalWriter::setLook(const Look& want, std::string& out) {
   if (added & kDim) change += caps_.dim;
   if (added & kReverse) change += caps_.reverse;
   if (added & kUnderline) change += caps_.underline;
-  if (want.fg >= 0 && want.fg != now.fg) change += Foreground(caps_, want.fg);
-  if (want.bg >= 0 && want.bg != now.bg) change += Background(caps_, want.bg);
+  if (want.fg >= 0 && want.fg != now.fg) change += palette_.foreground(want.fg);
+  if (want.bg >= 0 && want.bg != now.bg) change += palette_.background(want.bg);
   out += JoinAttributeSequences(change);
   look_ = want;
   lookKnown_ = true;
