@@ -24,6 +24,7 @@
 
 #include "cli/batch_schedule.h"
 #include "cli/csv_reader.h"
+#include "cli/output_forms.h"
 #include "cli/schedule_command.h"
 #include "files/loan_file.h"
 #include "loan/calendar.h"
@@ -57,11 +58,10 @@ std::vector<MixLoan> TenThousandMix() {
   return loans;
 }
 
-std::vector<ScheduleRequest> TenThousandLoans(ScheduleFormat format) {
+std::vector<ScheduleRequest> TenThousandLoans() {
   std::vector<ScheduleRequest> loans;
   for (const MixLoan& loan : TenThousandMix()) {
     ScheduleRequest r;
-    r.format = format;
     r.entry.name = "QUARLO LENDING COMPANY";
     r.entry.amount = loan.amount;
     r.entry.rate = loan.rate;
@@ -89,16 +89,17 @@ std::string TenThousandAsATable() {
   return table;
 }
 
-void TenThousandThroughTheLibrary(benchmark::State& state, ScheduleFormat format) {
+void TenThousandThroughTheLibrary(benchmark::State& state, std::string_view form) {
   SetTodayOverride(MakeDate(1996, 2, 6));
-  const std::vector<ScheduleRequest> loans = TenThousandLoans(format);
+  const std::vector<ScheduleRequest> loans = TenThousandLoans();
+  const OutputForm& writer = *FindOutputForm(form);
   std::size_t bytes = 0;
   for (auto _ : state) {
     bytes = 0;
     for (const ScheduleRequest& loan : loans) {
-      const ScheduleResult result = ProduceSchedule(loan);
-      if (!result.bytes) state.SkipWithError("a loan was refused");
-      bytes += result.bytes ? result.bytes->size() : 0;
+      const LoanOutput result = writer.write({.request = loan});
+      if (result.refusal) state.SkipWithError("a loan was refused");
+      bytes += result.bytes.size();
     }
     benchmark::DoNotOptimize(bytes);
   }
@@ -107,12 +108,10 @@ void TenThousandThroughTheLibrary(benchmark::State& state, ScheduleFormat format
   SetTodayOverride(std::nullopt);
 }
 
-void BM_TenThousandLoansAsReports(benchmark::State& state) {
-  TenThousandThroughTheLibrary(state, ScheduleFormat::PlatformText);
-}
+void BM_TenThousandLoansAsReports(benchmark::State& state) { TenThousandThroughTheLibrary(state, "text"); }
 BENCHMARK(BM_TenThousandLoansAsReports)->Unit(benchmark::kMillisecond);
 
-void BM_TenThousandLoansAsCsv(benchmark::State& state) { TenThousandThroughTheLibrary(state, ScheduleFormat::Csv); }
+void BM_TenThousandLoansAsCsv(benchmark::State& state) { TenThousandThroughTheLibrary(state, "csv"); }
 BENCHMARK(BM_TenThousandLoansAsCsv)->Unit(benchmark::kMillisecond);
 
 // A saved thirty-year loan, a file as large as its schedule, and the table

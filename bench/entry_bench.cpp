@@ -25,7 +25,6 @@ struct ThirtyYearEntry {
   AmortWindow w{program};
   ThirtyYearEntry() {
     SetTodayOverride(MakeDate(1996, 2, 6));
-    program.state.entryWindowOpen = true;
     w.show();
     w.txtAmount->setText("100000.00");
     w.txtRate->setText("8.50");

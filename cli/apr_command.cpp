@@ -17,49 +17,19 @@ namespace {
 
 constexpr const char* kCommand = "apr";
 
-constexpr const char* kHelp =
-    "Usage: quarlo apr --amount-financed A --funded DATE\n"
-    "                  --payments [COUNTx]AMOUNT@DATE[/UNIT]...\n"
-    "                  [--disclosed-apr R] [--method us|eu]\n"
-    "\n"
-    "The annual percentage rate of an amount financed on one day and repaid by\n"
-    "the payments given: the US APR by the actuarial method of Regulation Z,\n"
-    "Appendix J, and the EU's annual percentage rate of charge (Directive\n"
-    "2008/48/EC), shown with two decimals, one 'name: value' line each.\n"
-    "\n"
-    "  --amount-financed A  the amount financed\n"
-    "  --funded DATE        the day it is advanced (MM/DD/YYYY, MM/DD/YY or\n"
-    "                       YYYY-MM-DD)\n"
-    "  --payments LINE      one line of the payment schedule, in order (given\n"
-    "                       once a line): COUNT payments (1 if left out) of\n"
-    "                       AMOUNT, the first on DATE, then one every UNIT:\n"
-    "                       weekly, bi-weekly, four-weekly, semi-monthly (the\n"
-    "                       day of DATE and the day 15 from it), monthly (the\n"
-    "                       default), bi-monthly, quarterly, semi-annual, annual\n"
-    "  --disclosed-apr R    an APR in percent to check against the tolerance:\n"
-    "                       1/8 point for a regular stream, 1/4 for an\n"
-    "                       irregular one (lines of other units, a gap between\n"
-    "                       lines, payments that change other than the first\n"
-    "                       and the last)\n"
-    "  --method us|eu       the APR alone or the APRC alone (default: both)\n"
-    "\n"
-    "  quarlo apr --amount-financed 6000 --funded 02/10/1978 \\\n"
-    "             --payments 36x200@04/01/1978          prints  apr: 11.82\n"
-    "\n"
-    "Exit status: 0 done, 1 the stream has no rate (the reason on standard\n"
-    "error), 2 a bad option, 3 the disclosed APR is outside the tolerance.\n";
-
 // As the batch's loans refused: the one check asked for did not pass.
 constexpr int kExitOutsideTolerance = 3;
 
-constexpr std::array<KnownOption, 6> kKnown{{
-    {"amount-financed", 0, true},
-    {"funded", 0, true},
-    {"payments", 0, true},
-    {"disclosed-apr", 0, true},
-    {"method", 0, true},
-    {"help", 'h', false},
+// clang-format off
+constexpr std::array<OptionRow, 6> kAprOptions{{
+    {{"amount-financed", 0, true}, "A", "the amount financed"},
+    {{"funded", 0, true}, "DATE", "the day it is advanced (MM/DD/YYYY, MM/DD/YY or YYYY-MM-DD)"},
+    {{"payments", 0, true}, "LINE", "one line of the payment schedule, in order (given once a line): COUNT payments (1 if left out) of AMOUNT, the first on DATE, then one every UNIT: weekly, bi-weekly, four-weekly, semi-monthly (the day of DATE and the day 15 from it), monthly (the default), bi-monthly, quarterly, semi-annual, annual"},
+    {{"disclosed-apr", 0, true}, "R", "an APR in percent to check against the tolerance: 1/8 point for a regular stream, 1/4 for an irregular one (lines of other units, a gap between lines, payments that change other than the first and the last)"},
+    {{"method", 0, true}, "us|eu", "the APR alone or the APRC alone (default: both)", Completion::Words, "us eu", true},
+    {{"help", 'h', false}, "", "show this help and exit"},
 }};
+// clang-format on
 
 CommandResult Usage(std::string_view mistake) { return {kExitUsage, "", UsageLines(kCommand, mistake, kAprUsageLine)}; }
 
@@ -69,10 +39,38 @@ CommandResult Refused(AprFailure failure, std::string_view which) {
 
 }  // namespace
 
+std::vector<KnownOption> AprKnownOptions() { return KnownOf(kAprOptions); }
+
+CommandHelp AprCommandHelp() {
+  CommandHelp help;
+  help.command = "apr";
+  help.usage =
+      "Usage: quarlo apr --amount-financed A --funded DATE\n"
+      "                  --payments [COUNTx]AMOUNT@DATE[/UNIT]...\n"
+      "                  [--disclosed-apr R] [--method us|eu]\n";
+  help.intro =
+      "The annual percentage rate of an amount financed on one day and repaid by\n"
+      "the payments given: the US APR by the actuarial method of Regulation Z,\n"
+      "Appendix J, and the EU's annual percentage rate of charge (Directive\n"
+      "2008/48/EC), shown with two decimals, one 'name: value' line each.\n";
+  HelpSection options{.title = "Options"};
+  for (const OptionRow& option : kAprOptions) options.options.push_back(HelpOf(option));
+  options.note =
+      "\n"
+      "  quarlo apr --amount-financed 6000 --funded 02/10/1978 \\\n"
+      "             --payments 36x200@04/01/1978          prints  apr: 11.82\n";
+  help.sections = {std::move(options)};
+  help.epilogue =
+      "Exit status: 0 done, 1 the stream has no rate (the reason on standard\n"
+      "error), 2 a bad option, 3 the disclosed APR is outside the tolerance.\n";
+  return help;
+}
+
 CommandResult RunAprCommand(std::span<const std::string> args) {
-  const ParsedCommand command = ParseCommandOptions(args, kKnown);
+  const std::vector<KnownOption> known = AprKnownOptions();
+  const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return Usage(*command.error);
-  if (command.Has("help")) return {kExitOk, kHelp, ""};
+  if (command.Has("help")) return {kExitOk, HelpText(AprCommandHelp()), ""};
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");
 
   const std::string* amountText = command.Last("amount-financed");

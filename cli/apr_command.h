@@ -5,8 +5,11 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/command_result.h"
+#include "cli/option_help.h"
 
 namespace quarlo::cli {
 
@@ -22,5 +25,9 @@ inline constexpr const char* kAprUsageLine =
 // ...); 2 for a bad option (a missing one, a --payments line that does not
 // read).
 CommandResult RunAprCommand(std::span<const std::string> args);
+
+// Every option the command reads, and its help, from its table of options.
+std::vector<KnownOption> AprKnownOptions();
+CommandHelp AprCommandHelp();
 
 }  // namespace quarlo::cli

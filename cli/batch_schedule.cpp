@@ -2,22 +2,12 @@
 
 #include <exception>
 
-#include "cli/report_text.h"
-#include "cli/schedule_csv.h"
 #include "schedule/generate_schedule.h"
-#include "schedule/printer_streams.h"
-#include "schedule/schedule_report.h"
 
 namespace quarlo::cli {
 namespace {
 
 StoppingBox ErrorBox(std::string text) { return StoppingBox{std::move(text), "ERROR", false}; }
-
-ScheduleResult Refused(StoppingBox box) {
-  ScheduleResult result;
-  result.refusal = std::move(box);
-  return result;
-}
 
 }  // namespace
 
@@ -43,33 +33,17 @@ std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, Con
   return std::nullopt;
 }
 
+std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, ScheduleWriter& writer, LoanTerms* terms) {
+  ConfirmedLoan loan = ConfirmScheduleRequest(request);
+  if (loan.refusal) return loan.refusal;
+  if (auto failure = GenerateConfirmed(request, loan, writer)) return failure;
+  if (terms) *terms = loan.terms;
+  return std::nullopt;
+}
+
 void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults) {
   request.entry = EntryOfLoanFile(file, NewEntry(defaults));
   ApplyDayPair(request.dueDays, file.pairIndex);
-}
-
-ScheduleResult ProduceSchedule(const ScheduleRequest& request) {
-  ConfirmedLoan loan = ConfirmScheduleRequest(request);
-  if (loan.refusal) return Refused(*loan.refusal);
-
-  if (request.format == ScheduleFormat::Csv) {
-    ScheduleCsv csv;
-    if (auto failure = GenerateConfirmed(request, loan, csv)) return Refused(*failure);
-    return {csv.bytes(), {}};
-  }
-  // The printer's report into memory: nothing is written out until the
-  // whole schedule stands. As text here it is made line by line.
-  const PresentationHooks noHooks;
-  MemoryPrinterStream printer;
-  PlatformTextStream text;
-  const bool printerForm = request.format == ScheduleFormat::PrinterText;
-  ScheduleReport report(printerForm ? static_cast<PrinterStream&>(printer) : text, noHooks);
-  if (report.Start()) {
-    if (auto failure = GenerateConfirmed(request, loan, report)) return Refused(*failure);
-  }
-  report.Finish();
-  if (printerForm) return {printer.bytes(), {}};
-  return {std::move(text.text()), {}};
 }
 
 }  // namespace quarlo::cli

@@ -1,6 +1,7 @@
 // A loan's schedule without a screen: the entry through the Okay step's
-// checks and derivations, then the printed report or the CSV rows, all in
-// memory. The library call behind "quarlo schedule".
+// checks and derivations, then its schedule handed to a writer (the output
+// forms', cli/output_forms.h), all in memory. The library call behind
+// "quarlo schedule".
 #pragma once
 
 #include <optional>
@@ -15,34 +16,16 @@
 
 namespace quarlo::cli {
 
-enum class ScheduleFormat {
-  PrinterText,   // the printer's bytes: PC characters, CR LF, form feeds
-  PlatformText,  // the same lines in UTF-8 with line feeds, no form feeds
-  Csv,
-};
-
 struct ScheduleRequest {
   LoanEntry entry;             // the entry window's fields
   SemiMonthlyDueDays dueDays;  // the shared semi-monthly pair as it stands
   bool answerYes = false;      // the Okay step's questions answered Yes, not No
-  ScheduleFormat format = ScheduleFormat::PlatformText;
 };
 
 // A new entry window with the loan data file read into it (the
 // preferences fill what the file cannot), and the file's day pair as the
 // shared pair, applied.
 void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults);
-
-struct ScheduleResult {
-  // The output, when the loan was accepted and its schedule generated.
-  std::optional<std::string> bytes;
-  // Otherwise why not: the box that stopped the Okay step, or a failure of
-  // the generation (a due date past the calendar's end) as an "ERROR" box.
-  StoppingBox refusal;
-};
-
-// Today's date comes from Today(). Nothing is thrown for a refused loan.
-ScheduleResult ProduceSchedule(const ScheduleRequest& request);
 
 // The request's entry through the Okay step, its questions answered in
 // advance: the loan ready for its schedule, or the box that stopped it.
@@ -60,5 +43,11 @@ ConfirmedLoan ConfirmScheduleRequest(const ScheduleRequest& request);
 // back as an "ERROR" box; nothing is thrown.
 std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, ConfirmedLoan& loan,
                                              ScheduleWriter& writer);
+
+// Both steps: the request's loan confirmed and its schedule handed to
+// `writer`. The box that stopped either, or nothing; `terms`, when given,
+// gets the confirmed loan's terms.
+std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, ScheduleWriter& writer,
+                                         LoanTerms* terms = nullptr);
 
 }  // namespace quarlo::cli

@@ -116,4 +116,10 @@ std::optional<double> ReadNumberOption(std::string_view text) {
   return value;
 }
 
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
 }  // namespace quarlo::cli

@@ -45,4 +45,8 @@ ParsedCommand ParseCommandOptions(std::span<const std::string> args, std::span<c
 // a field would read it.
 std::optional<double> ReadNumberOption(std::string_view text);
 
+// The option words (names, a table's columns, a frequency, a yes or no) are
+// read without regard to letter case: the text with A to Z as a to z.
+std::string Lowered(std::string_view text);
+
 }  // namespace quarlo::cli

@@ -23,7 +23,9 @@
 #include "cli/loan_table.h"
 #include "cli/ordered_work.h"
 #include "cli/print_report.h"
+#include "cli/schedule_options.h"
 #include "entry/loan_entry.h"
+#include "files/file_stamp.h"
 #include "files/loan_file.h"
 #include "files/safe_file.h"
 #include "loan/calendar.h"
@@ -173,7 +175,8 @@ struct LoanJob {
   std::string source;                      // UTF-8, as the output names it
   std::optional<ScheduleRequest> request;  // none: refused before the checks
   std::string refusal;                     // then the lines saying why
-  std::string outputPath;                  // -o DIR/: the loan's file (PC characters)
+  std::optional<std::string> mistake;      // or, for a batch of one, its bad loan option
+  std::string outputPath;                  // the loan's own file (PC characters): -o DIR/, or -o of a batch of one
 };
 
 struct LoanDone {
@@ -245,6 +248,13 @@ class LoanSources {
     if (!path) return Refused(word, UnnamableLines("Unable to open file", word));
     const files::LoanFileReadResult read = files::ReadLoanFields(*path);
     if (!read.fields) return Refused(word, ReadFailureLines(read.failure, *path));
+    // The output names the very file the loan is read from (the same name,
+    // a link to it, another name for it). A run of many checks its inputs
+    // before it starts.
+    if (batch_.single && batch_.output && !batch_.outputIsDirectory) {
+      const auto output = PcName(*batch_.output);
+      if (output && files::SameFile(*output, *path)) return Refused(word, OutputIsInputLines(*batch_.output));
+    }
     ScheduleRequest request;
     StartFromLoanFile(request, *read.fields, batch_.defaults);
     LoanJob job;
@@ -320,18 +330,22 @@ class LoanSources {
     options.options = own;
     options.options.insert(options.options.end(), batch_.loanOptions.begin(), batch_.loanOptions.end());
     if (auto problem = ApplyLoanOptions(options, request.entry, request.dueDays)) {
+      if (batch_.single) {
+        job.mistake = std::move(*problem);
+        return;
+      }
       // The command line's options were read before the run: the row's are wrong.
       if (problem->starts_with("--")) problem->erase(0, 2);
       job.refusal = "quarlo: " + *problem + "\n";
       return;
     }
     request.answerYes = batch_.answerYes;
+    if (batch_.single && batch_.output) job.outputPath = PcName(*batch_.output).value_or("");
     if (batch_.outputIsDirectory) {
       if (fileStem.empty()) fileStem = StemOf(job.source);
-      const std::string extension = batch_.form == BatchForm::Csv ? ".csv" : ".txt";
       std::string directory = *batch_.output;
       if (!directory.ends_with('/')) directory += '/';
-      const std::string name = directory + fileStem + extension;
+      const std::string name = directory + fileStem + std::string(batch_.form->extension);
       const auto path = PcName(name);
       if (!path) {
         job.refusal = UnnamableLines("Unable to save file", name);
@@ -380,28 +394,25 @@ std::optional<std::size_t> CountLoans(const LoanBatch& batch) {
 LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   LoanDone done;
   const auto refuse = [&](const std::string& lines) {
-    done.err = Labelled(lines, job.source);
+    done.err = batch.single ? lines : Labelled(lines, job.source);
     done.refused = true;
     return std::move(done);
   };
   if (!job.request) return refuse(job.refusal);
-  if (batch.outputIsDirectory) {
-    // Each file as the single loan's own output.
-    ScheduleRequest request = *job.request;
-    request.format = batch.form == BatchForm::Csv           ? ScheduleFormat::Csv
-                     : batch.form == BatchForm::PrinterText ? ScheduleFormat::PrinterText
-                                                            : ScheduleFormat::PlatformText;
-    const ScheduleResult result = ProduceSchedule(request);
-    if (!result.bytes) return refuse(RefusalLines(result.refusal));
-    // The folder's names are the run's own: a link planted at one is
-    // replaced, never written through.
-    if (const int error = files::ReplaceFileAtName(job.outputPath, *result.bytes))
-      return refuse(SaveFailureLines(error, job.outputPath));
+  // A loan of its own file is its own output, as a loan alone writes it.
+  const bool ownFile = !job.outputPath.empty();
+  LoanOutput output = batch.form->write({*job.request, batch.printerBytes, batch.single || ownFile, job.source});
+  if (output.refusal) return refuse(RefusalLines(*output.refusal));
+  if (ownFile) {
+    // A directory's names are the run's own: a link planted at one is
+    // replaced, never written through. The one output of a batch of one is
+    // replaced as the file it names.
+    const int error = batch.outputIsDirectory ? files::ReplaceFileAtName(job.outputPath, output.bytes)
+                                              : files::ReplaceFileContents(job.outputPath, output.bytes);
+    if (error != 0) return refuse(SaveFailureLines(error, job.outputPath));
     return done;
   }
-  BatchPart part = ProduceBatchPart(*job.request, batch.form, job.source);
-  if (part.refusal) return refuse(RefusalLines(*part.refusal));
-  done.bytes = std::move(part.bytes);
+  done.bytes = std::move(output.bytes);
   if (batch.printQueue) {
     done.source = job.source;
     done.loanName = job.request->entry.name;
@@ -542,7 +553,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   bool anyRefused = false;
   std::size_t done = 0;
   std::size_t accepted = 0;
-  if (writer) outputError = writer->Add(BatchHeader(batch.form));
+  if (writer) outputError = writer->Add(RunHeader(*batch.form));
 
   // In the order of the loans, on this thread.
   const auto deliver = [&](LoanDone&& loan) {
@@ -588,6 +599,24 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     return kExitRefused;
   }
   return anyRefused ? kExitSomeRefused : kExitOk;
+}
+
+CommandResult RunOneLoan(const LoanBatch& batch) {
+  LoanSources sources(batch, 0);
+  std::optional<LoanJob> one;
+  sources.ForEach([&](LoanJob&& job) {
+    one = std::move(job);
+    return false;
+  });
+  if (!one) return {kExitRefused, "", "quarlo: no loan\n"};
+  if (one->mistake) return ScheduleUsage(*one->mistake);
+  LoanDone done = Produce(batch, *one);
+  if (done.refused) return {kExitRefused, "", std::move(done.err)};
+  if (batch.printQueue) {
+    if (auto failure = PrintReport(*batch.printQueue, done.loanName, done.bytes)) return {kExitRefused, "", *failure};
+    return {kExitOk, "", ""};
+  }
+  return {kExitOk, std::move(done.bytes), ""};
 }
 
 }  // namespace quarlo::cli

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch_output.h"
 #include "cli/command_options.h"
+#include "cli/command_result.h"
+#include "cli/output_forms.h"
 #include "files/preferences.h"
 
 namespace quarlo::cli {
@@ -24,7 +25,11 @@ struct LoanBatch {
   std::vector<GivenOption> loanOptions;
   ProgramDefaults defaults;  // what a new entry starts from
   bool answerYes = false;
-  BatchForm form = BatchForm::PlatformText;
+  const OutputForm* form = &DefaultOutputForm();
+  bool printerBytes = false;  // --crlf, and --print: the printer's bytes
+  // A batch of one: the one loan (its file, or the options) in its own
+  // output, as "quarlo schedule" has always written a single loan.
+  bool single = false;
   // -o, as typed: one file for the whole output, or with outputIsDirectory
   // the directory that gets a file a loan.
   std::optional<std::string> output;
@@ -60,13 +65,22 @@ struct BatchStreams {
 //
 // -o FILE is replaced whole once the run is done (through the safe
 // replacement, streamed), unless loans were refused and none written: then
-// it is left as it was, and a line says so; -o DIR/ gets one file a loan, each replaced whole:
-// the loan file's name with .txt (the reports) or .csv, or TABLE-row-N.txt
-// (row-N for standard input); a second loan of the same name is refused.
+// it is left as it was, and a line says so; -o DIR/ gets one file a loan,
+// each replaced whole: the loan file's name with its form's extension
+// (LOAN1.txt, LOAN1.csv), or TABLE-row-N.txt (row-N for standard input); a
+// second loan of the same name is refused.
 //
 // Today is fixed once for the whole run. Status kExitOk, kExitSomeRefused
 // (the others written), or kExitRefused when the output could not be
 // written (the reason on `err`; an -o FILE is left as it was).
 int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams);
+
+// Runs a batch of one (`single`): its loan read and checked as the loans
+// of a run are, its own output in the result or written whole to the -o
+// file. Status kExitOk; kExitRefused with the reason (unlabelled) when the
+// loan data file, the loan or the output is refused, or when the -o file
+// is the loan data file itself; kExitUsage for a loan option the loan
+// cannot take. Nothing is written unless the whole output stands.
+CommandResult RunOneLoan(const LoanBatch& batch);
 
 }  // namespace quarlo::cli

@@ -1,7 +1,6 @@
 #include "cli/loan_options.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -31,12 +30,6 @@ const std::vector<KnownOption> kKnown = LoanOptionTable();
 constexpr std::array<std::string_view, 6> kFrequencyWords = {"monthly", "quarterly", "semi-annual",
                                                              "annual",  "bi-weekly", "semi-monthly"};
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
-}
-
 std::string NotANumber(std::string_view option, std::string_view value) {
   return "--" + std::string(option) + " wants a number, not '" + std::string(value) + "'";
 }
@@ -53,6 +46,29 @@ std::optional<bool> LastSwitch(const ParsedCommand& command, std::string_view on
 }  // namespace
 
 const std::span<const KnownOption> kLoanOptions{kKnown};
+
+std::vector<OptionHelp> LoanOptionHelp() {
+  std::vector<OptionHelp> help;
+  for (const EntryFieldSpec& spec : kEntryFields) {
+    if (spec.option.empty()) continue;
+    OptionHelp option{.spellings = {"--" + std::string(spec.option)},
+                      .value = std::string(spec.optionValue),
+                      .text = std::string(spec.optionHelp)};
+    if (!spec.offOption.empty()) option.spellings.push_back("--" + std::string(spec.offOption));
+    if (spec.kind == EntryFieldKind::Choice && option.value.size() > 0) {
+      option.completes = Completion::Words;
+      option.words = FrequencyWords();
+    }
+    if (spec.kind == EntryFieldKind::DayPair) {
+      option.completes = Completion::Words;
+      for (int k = spec.lowest; k <= spec.highest; ++k) option.words.push_back(std::to_string(k));
+    }
+    help.push_back(std::move(option));
+  }
+  return help;
+}
+
+std::vector<std::string> FrequencyWords() { return {kFrequencyWords.begin(), kFrequencyWords.end()}; }
 
 std::optional<int> FrequencyOption(std::string_view text) {
   const std::string word = Lowered(text);

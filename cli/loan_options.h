@@ -8,8 +8,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_options.h"
+#include "cli/option_help.h"
 #include "entry/loan_entry.h"
 #include "loan/loan_terms.h"
 
@@ -17,6 +19,13 @@ namespace quarlo::cli {
 
 // The options that describe a loan, for the option table of a command.
 extern const std::span<const KnownOption> kLoanOptions;
+
+// The loan options as the help describes them, in the order of the
+// entry's fields: a switch and its opposite together.
+std::vector<OptionHelp> LoanOptionHelp();
+
+// The words --frequency takes, in the order of the option index 1..6.
+std::vector<std::string> FrequencyWords();
 
 // monthly, quarterly, semi-annual, annual, bi-weekly, semi-monthly (any
 // letter case) as the option index 1..6.

@@ -1,7 +1,6 @@
 #include "cli/loan_table.h"
 
 #include <array>
-#include <cctype>
 
 #include "cli/loan_options.h"
 #include "entry/loan_entry.h"
@@ -13,12 +12,6 @@ std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
 }
 
 // The other spelling of a switch, from the entry's declaration ("" for an

@@ -1,6 +1,7 @@
 // "quarlo schedule": a loan's amortization schedule on standard output (or
 // in a file), from a loan data file or from options, with the entry
-// window's checks and the printed report's figures.
+// window's checks and the printed report's figures; or the schedules of
+// many loans.
 #pragma once
 
 #include <span>
@@ -8,13 +9,9 @@
 
 #include "cli/command_result.h"
 #include "cli/loan_batch.h"
+#include "cli/schedule_options.h"
 
 namespace quarlo::cli {
-
-inline constexpr const char* kScheduleUsageLine =
-    "quarlo schedule [--format text|csv|summary] [--crlf] [-o FILE|DIR/|--print[=QUEUE]] [--yes] [--no-preferences] "
-    "[--jobs N] "
-    "[--loans FILE.csv]... [FILE.qrl]... [LOAN OPTION]...";
 
 // `args` are the words after "schedule". The preferences are found as the
 // program finds them at start-up (files/preferences_location.h), or left

@@ -35,6 +35,11 @@ char* IsoDate(char* at, DayNumber day) {
 
 }  // namespace
 
+void AppendIsoDate(std::string& out, DayNumber day) {
+  char date[16];
+  out.append(date, IsoDate(date, day));
+}
+
 void AppendPaymentRecord(std::string& out, int number, const PaymentLine& line) {
   char head[32];
   char* at = std::to_chars(head, head + 12, number).ptr;

@@ -17,6 +17,9 @@ inline constexpr const char* kCsvHeader = "Number,Due Date,Payment,Interest,Prin
 // round them.
 void AppendPaymentRecord(std::string& out, int number, const PaymentLine& line);
 
+// A day of the calendar as YYYY-MM-DD, added to the end of `out`.
+void AppendIsoDate(std::string& out, DayNumber day);
+
 // Takes what schedule generation hands over and keeps the payment rows:
 // the payment number from 1, the due date as YYYY-MM-DD, and the four
 // amounts in cents as plain decimals ("-12.50", "1234.00"), rounded as the

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "calculator/solve_loan.h"
 #include "cli/command_messages.h"
@@ -18,37 +19,17 @@ namespace {
 
 constexpr const char* kCommand = "solve";
 
-constexpr const char* kHelp =
-    "Usage: quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
-    "                    [--no-preferences]\n"
-    "\n"
-    "The loan calculator: give one of amount, rate, term and payment as 0 (or\n"
-    "leave it out) and it is worked out from the other three; with all four\n"
-    "given the payment is worked out again. Prints the four as the\n"
-    "calculator's fields show them, one 'name: value' line each.\n"
-    "\n"
-    "  --amount A       loan amount\n"
-    "  --rate R         annual interest rate in percent (default: the preferences')\n"
-    "  --term N         term in months\n"
-    "  --payment P      periodic payment\n"
-    "  --frequency F    monthly, quarterly, semi-annual, annual, bi-weekly or\n"
-    "                   semi-monthly (default: the preferences')\n"
-    "  --no-preferences the built-in defaults (0.00, monthly) instead of the\n"
-    "                   preferences (QRLPREFS.INI in the current directory, else\n"
-    "                   ~/.config/quarlo/QRLPREFS.INI)\n"
-    "\n"
-    "Exit status: 0 solved, 1 the calculator's message on standard error, 2 a\n"
-    "bad option.\n";
-
-constexpr std::array<KnownOption, 7> kKnown{{
-    {"amount", 0, true},
-    {"rate", 0, true},
-    {"term", 0, true},
-    {"payment", 0, true},
-    {"frequency", 0, true},
-    {"no-preferences", 0, false},
-    {"help", 'h', false},
+// clang-format off
+constexpr std::array<OptionRow, 7> kSolveOptions{{
+    {{"amount", 0, true}, "A", "loan amount"},
+    {{"rate", 0, true}, "R", "annual interest rate in percent (default: the preferences')"},
+    {{"term", 0, true}, "N", "term in months"},
+    {{"payment", 0, true}, "P", "periodic payment"},
+    {{"frequency", 0, true}, "F", "monthly, quarterly, semi-annual, annual, bi-weekly or semi-monthly (default: the preferences')"},
+    {{"no-preferences", 0, false}, "", "the built-in defaults (0.00, monthly) instead of the preferences (QRLPREFS.INI in the current directory, else ~/.config/quarlo/QRLPREFS.INI)"},
+    {{"help", 'h', false}, "", "show this help and exit"},
 }};
+// clang-format on
 
 CommandResult Usage(std::string_view mistake) {
   return {kExitUsage, "", UsageLines(kCommand, mistake, kSolveUsageLine)};
@@ -56,10 +37,40 @@ CommandResult Usage(std::string_view mistake) {
 
 }  // namespace
 
+std::vector<KnownOption> SolveKnownOptions() { return KnownOf(kSolveOptions); }
+
+CommandHelp SolveCommandHelp() {
+  CommandHelp help;
+  help.command = "solve";
+  help.usage =
+      "Usage: quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
+      "                    [--no-preferences]\n";
+  help.intro =
+      "The loan calculator: give one of amount, rate, term and payment as 0 (or\n"
+      "leave it out) and it is worked out from the other three; with all four\n"
+      "given the payment is worked out again. Prints the four as the\n"
+      "calculator's fields show them, one 'name: value' line each.\n";
+  HelpSection options{.title = "Options"};
+  for (const OptionRow& option : kSolveOptions) {
+    OptionHelp entry = HelpOf(option);
+    if (option.known.name == "frequency") {
+      entry.completes = Completion::Words;
+      entry.words = FrequencyWords();
+    }
+    options.options.push_back(std::move(entry));
+  }
+  help.sections = {std::move(options)};
+  help.epilogue =
+      "Exit status: 0 solved, 1 the calculator's message on standard error, 2 a\n"
+      "bad option.\n";
+  return help;
+}
+
 CommandResult RunSolveCommand(std::span<const std::string> args) {
-  const ParsedCommand command = ParseCommandOptions(args, kKnown);
+  const std::vector<KnownOption> known = SolveKnownOptions();
+  const ParsedCommand command = ParseCommandOptions(args, known);
   if (command.error) return Usage(*command.error);
-  if (command.Has("help")) return {kExitOk, kHelp, ""};
+  if (command.Has("help")) return {kExitOk, HelpText(SolveCommandHelp()), ""};
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");
 
   const ProgramDefaults defaults = command.Has("no-preferences")

@@ -3,8 +3,11 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/command_result.h"
+#include "cli/option_help.h"
 
 namespace quarlo::cli {
 
@@ -20,5 +23,9 @@ inline constexpr const char* kSolveUsageLine =
 // payment) as the calculator's fields show them; 1 with the solver's
 // failure message in `err`; 2 for a bad option.
 CommandResult RunSolveCommand(std::span<const std::string> args);
+
+// Every option the command reads, and its help, from its table of options.
+std::vector<KnownOption> SolveKnownOptions();
+CommandHelp SolveCommandHelp();
 
 }  // namespace quarlo::cli

@@ -18,6 +18,8 @@ CommandResult RunSubcommand(std::span<const std::string> args) {
   return args[0] == "schedule" ? RunScheduleCommand(rest) : RunSolveCommand(rest);
 }
 
+std::vector<CommandHelp> SubcommandHelp() { return {ScheduleCommandHelp(), SolveCommandHelp(), AprCommandHelp()}; }
+
 int DeliverResult(const CommandResult& result, std::FILE* out, std::FILE* err) {
   errno = 0;
   const bool written =

@@ -6,8 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_result.h"
+#include "cli/option_help.h"
 
 namespace quarlo::cli {
 
@@ -15,6 +17,9 @@ bool IsSubcommand(std::string_view word);
 
 // `args` begin with the command's word.
 CommandResult RunSubcommand(std::span<const std::string> args);
+
+// The commands' help, for the manual page and the shell completion.
+std::vector<CommandHelp> SubcommandHelp();
 
 // Writes the result's two texts to `out` and `err` and returns the exit
 // status. Output that cannot be written in full (a full disk, a closed

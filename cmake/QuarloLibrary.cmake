@@ -1,4 +1,4 @@
-# quarlo_library(<target> SOURCES <file>... HEADERS <file>...
+# quarlo_library(<target> [FOR_SIZE] SOURCES <file>... HEADERS <file>...
 #                [PUBLIC <target>...] [PRIVATE <target>...])
 #
 # A folder's library. Its headers are the only ones it offers: they are
@@ -6,8 +6,15 @@
 # the folder's path ("loan/calendar.h"), so code may include a header only
 # from a library it links, and a header left out of HEADERS cannot be
 # included from anywhere.
+#
+# FOR_SIZE: in optimised builds the library is compiled for size (-Os). The
+# screens and the command-line front are built so, the engine for speed:
+# nearly every page of the program's code is read in at start-up, so their
+# code is most of what the program weighs in memory, while their speed is
+# a terminal's or the engine's. The schedule, the solver, the help index
+# and the file formats keep the build type's optimisation.
 function(quarlo_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "FOR_SIZE" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(include_root ${CMAKE_BINARY_DIR}/include/${target})
   file(REMOVE_RECURSE ${include_root})
@@ -27,6 +34,10 @@ function(quarlo_library target)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${include_root})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    if(ARG_FOR_SIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT QUARLO_SANITIZE
+       AND NOT QUARLO_FUZZ)
+      target_compile_options(${target} PRIVATE -Os)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${include_root})

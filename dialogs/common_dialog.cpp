@@ -25,7 +25,9 @@ void CommonDialog::build() {
   // Cancel and Esc close it, so the frame has no close box. Each call sizes
   // and places it to the panel it shows.
   // clang-format off
-  declare({.caption = "Common Dialog", .bg = tk::kLightGrey, .fg = tk::kBlack, .controlBox = false});
+  // The file panels' help; the print panel names its own when it shows.
+  declare({.caption = "Common Dialog", .bg = tk::kLightGrey, .fg = tk::kBlack, .controlBox = false,
+           .helpTopic = "File Dialogs"});
   // clang-format on
   buildFilePanel();
   buildPrintPanel();
@@ -329,6 +331,7 @@ void FilePrint(CommonDialog& dlg, std::int16_t& copies, int textColour, int back
     return;
   }
   dlg.caption = "Print";
+  dlg.helpTopic = "Print Dialog";
   dlg.txtPrintCopies->setText(copies == 0 ? "1" : (copies > 0 ? " " : "") + std::to_string(copies));
   dlg.defaultButton = dlg.cmdPrintOK;
   dlg.cancelButton = dlg.cmdPrintCancel;

@@ -6,9 +6,8 @@
 // controls to it, the loan data file reads and writes it, the preferences
 // fill it, the Okay step reads it and the command line starts from it.
 //
-// A new field is one row of kEntryFields and a member of LoanEntry (and,
-// where the loan data file keeps it, of files::LoanFileFields), plus the
-// rules only it has.
+// A new field is one row of kEntryFields and a member of LoanEntry, plus
+// the rules only it has; the loan data file keeps it by the row's fileKey.
 #pragma once
 
 #include <array>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/loan_file.h"
 #include "files/preferences.h"
@@ -81,11 +81,19 @@ struct EntryFieldSpec {
   EntryFieldKind kind{};
   std::string_view control{};  // the entry window's control ("" none)
   std::string_view picture{};  // Number: the picture the field is rewritten in
-  int fileLine = 0;            // its line in the loan data file, 1..13
-  std::string_view option{};   // --option on the command line ("" none)
+  int fileLine = 0;            // its line in the loan data file, 1..13 (0: kept by key)
+  // A field the loan data file keeps after its thirteen lines: the key of
+  // its value, and what a file without it stands for (the value is written
+  // only when it differs, so that a loan without it is the thirteen lines).
+  std::string_view fileKey{}, fileDefault{};
+  std::string_view option{};  // --option on the command line ("" none)
   // Choice and Check: the option that sets the opposite ("" none), and the
   // values a control can show (a file's other values are passed over).
   std::string_view offOption{};
+  // How --help, the manual page and the shell completion describe the
+  // option: the name of its value ("A", "DATE"; "" for switches) and what
+  // it does, in plain words (for switches, the pair).
+  std::string_view optionValue{}, optionHelp{};
   std::int16_t lowest = 0, highest = 0;
   // Date: the check's message and title when the text is no date.
   std::string_view refusal{}, refusalTitle{};
@@ -124,5 +132,19 @@ LoanEntry EntryOfLoanFile(const files::LoanFileFields& file, LoanEntry base);
 
 // What the loan data file keeps of `entry`, with the program's day pair.
 files::LoanFileFields LoanFileOfEntry(const LoanEntry& entry, std::int16_t pairIndex);
+
+// A field's value as `file` keeps it: its line's text, or its keyed value
+// (the row's fileDefault when the file has none).
+std::string FileTextOf(const EntryFieldSpec& spec, const files::LoanFileFields& file);
+// Its number: its line's, or its keyed value read as a whole number;
+// nothing when a keyed value is no number (the entry then keeps its own).
+std::optional<std::int16_t> FileNumberOf(const EntryFieldSpec& spec, const files::LoanFileFields& file);
+// `entry`'s value of the field put into `file`: on its line, or by its key
+// when it differs from the row's fileDefault.
+void PutInFile(const EntryFieldSpec& spec, const LoanEntry& entry, files::LoanFileFields& file);
+
+// The values of `file` after its thirteen lines that no field of the entry
+// keeps: what a save must give back as it found it.
+std::vector<files::LoanFileValue> UnknownFileValues(const files::LoanFileFields& file);
 
 }  // namespace quarlo

@@ -3,6 +3,7 @@
 #include "files/line_file.h"
 #include "files/safe_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -23,6 +24,20 @@ class LoanFileScanner {
   void Number(std::int16_t& number) {
     std::int16_t value = 0;
     if (Take(reader_.ReadNumber(value))) number = value;
+  }
+
+  // The block of values after the thirteenth line, when the next line is
+  // its marker; a line of it that cannot be read fails the file.
+  void Values(LoanFileFields& fields) {
+    if (failure_) return;
+    ValuesBlockRead block = ReadValuesBlock(reader_);
+    if (block.status != LineStatus::Ok) {
+      line_ += block.lines - 1;  // Take counts the line that failed
+      Take(block.status);
+      return;
+    }
+    fields.values = std::move(block.values);
+    fields.valuesVersion = block.version;
   }
 
   const std::optional<LoanFileFailure>& Failure() const { return failure_; }
@@ -60,6 +75,12 @@ class LoanFileScanner {
 
 }  // namespace
 
+const std::string* LoanFileFields::Value(std::string_view key) const { return FindValue(values, key); }
+
+void LoanFileFields::SetValue(std::string_view key, std::string value) {
+  files::SetValue(values, key, std::move(value));
+}
+
 std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack) {
   LineFileWriter writer;
   writer.AddText(fields.name);
@@ -75,6 +96,7 @@ std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack) {
   writer.AddText(fields.oddDays);
   writer.AddText(fields.fundedDate);
   writer.AddNumber(fields.interestMethod);
+  AddValuesBlock(writer, fields.values, std::max(fields.valuesVersion, kLoanValuesVersion));
   if (readsBack != nullptr) *readsBack = writer.ReadsBack();
   return writer.Bytes();
 }
@@ -107,6 +129,7 @@ LoanFileReadResult ReadLoanFields(const std::string& path) {
   scan.Text(fields.oddDays);
   scan.Text(fields.fundedDate);
   scan.Number(fields.interestMethod);
+  scan.Values(fields);
   reader.Close();
   if (scan.Failure()) return {std::nullopt, *scan.Failure(), {}};
   return {std::move(fields), {}, StampOf(path, reader.Opened())};

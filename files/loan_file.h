@@ -1,17 +1,35 @@
 // The loan data file ("*.qrl"): the entry window's fields, thirteen lines in
-// a fixed order, so that a loan can be reopened later. No header, version or
-// quoting: a line means what its place says. Texts are kept exactly as the
-// fields show them, in the PC character set; numbers are number lines
-// (" 1 ", "-3 "). Every line ends in CR LF, the last one too.
+// a fixed order, so that a loan can be reopened later. A line means what
+// its place says. Texts are kept exactly as the fields show them, in the PC
+// character set; numbers are number lines (" 1 ", "-3 "). Every line ends in
+// CR LF, the last one too.
+//
+// A loan may hold values beyond the thirteen: they follow the thirteenth
+// line as a block of values (files/values_block.h: "[values 1]", then
+// "key=value" lines). A loan with no such value is the thirteen lines alone,
+// as files have always been; a file that holds anything else after them
+// reads as it always did. A line of the block too long to read is a damaged
+// file, named by its line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/file_stamp.h"
+#include "files/values_block.h"
 
 namespace files {
+
+// The version of the block of values this program writes.
+inline constexpr int kLoanValuesVersion = 1;
+
+// A value kept after the thirteen lines.
+using LoanFileValue = FileValue;
+
+inline bool IsLoanValueKey(std::string_view key) { return IsValueKey(key); }
 
 // The thirteen values as the file keeps them, in the order of its lines
 // (the entry's fields say which is which: entry/loan_entry.h).
@@ -31,11 +49,21 @@ struct LoanFileFields {
   std::string oddDays;              // 11 odd days to the first payment
   std::string fundedDate;           // 12 the date the loan is funded
   std::int16_t interestMethod = 0;  // 13 30-day months 0, exact days 1
+  // After the thirteen lines: the values by key, in the file's order, and
+  // the version of their block (0 none).
+  std::vector<LoanFileValue> values;
+  int valuesVersion = 0;
+
+  // The first value of that key, if any.
+  const std::string* Value(std::string_view key) const;
+  // The value of that key replaced, or added at the end.
+  void SetValue(std::string_view key, std::string value);
 
   bool operator==(const LoanFileFields&) const = default;
 };
 
-// Replaces the file at `path` (PC characters) with the thirteen lines, in
+// Replaces the file at `path` (PC characters) with the thirteen lines (and
+// the block of values, when there are any), in
 // one piece through ReplaceFileContents: a failed save leaves the earlier
 // file whole and no temporary file behind. A line end inside a text becomes
 // a blank. Returns 0 or the operating system's error; EOVERFLOW, before
@@ -44,7 +72,7 @@ struct LoanFileFields {
 // On success `written`, when given, gets the new file's stamp.
 int WriteLoanFields(const std::string& path, const LoanFileFields& fields, FileStamp* written = nullptr);
 
-// The thirteen lines as the file holds them. `readsBack` (when given) is
+// The lines as the file holds them. `readsBack` (when given) is
 // false when a text is longer than kMaxLineLength: such a file would not
 // read back, but it keeps the user's input for the eye.
 std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack = nullptr);
@@ -61,14 +89,14 @@ struct LoanFileFailure {
   LoanFileFailureKind kind = LoanFileFailureKind::SystemError;
   int osError = 0;  // for SystemError: ENOENT, EACCES, EISDIR (a directory),
                     // EPERM (a pipe, a device: anything but a regular file) ...
-  int line = 0;     // the line being read, 1 to 13; 0 when the open failed
+  int line = 0;     // the line being read, from 1; 0 when the open failed
 
   bool operator==(const LoanFileFailure&) const = default;
 };
 
-// Either all thirteen values or the first failure met, in the order of the
+// Either all the values or the first failure met, in the order of the
 // lines; a file that fails gives no values at all, so the window changes
-// nothing. Lines after the thirteenth are ignored.
+// nothing.
 struct LoanFileReadResult {
   std::optional<LoanFileFields> fields;
   LoanFileFailure failure;  // when fields is empty

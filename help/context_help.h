@@ -1,25 +1,21 @@
-// The help topic F1 opens: the topic of the window or dialog in front.
+// The help topic F1 opens: the topic of the window or dialog in front, as
+// each window declares it.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quarlo {
 
-// A window as the screen shows it: its name and caption.
+// A window as the screen shows it: its name and the help topic it declares
+// ("" none: a message or input box, a notice).
 struct WindowInFront {
   std::string name;
-  std::string caption;
+  std::string topic;
 };
 
-// The help topic of the first of `frontToBack` that has one: a window by
-// its name (the common dialog by its caption too: "Print" is the print
-// panel, any other the file panel). Message and input boxes have none, so
-// a box stands for the window that asked it. "Contents" when none has one.
+// The topic of the first of `frontToBack` that declares one, so that a box
+// stands for the window that asked it; "Contents" when none does.
 std::string ContextHelpTopic(const std::vector<WindowInFront>& frontToBack);
-
-// Every topic the table names, for a check against the help text.
-std::vector<std::string_view> ContextHelpTopics();
 
 }  // namespace quarlo

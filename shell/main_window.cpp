@@ -5,7 +5,6 @@
 #include "shell/program.h"
 #include "toolkit/toolkit.h"
 #include "windows/help/open_help_viewer.h"
-#include "windows/shared/form_helpers.h"
 
 namespace quarlo {
 namespace {
@@ -34,13 +33,13 @@ const char* const kLogoRows[7] = {
 Quarlo::Quarlo(Program& program) : tk::Window("Quarlo"), program_(program) {}
 
 Quarlo::~Quarlo() {
-  program_.state().menu = {};
   // The running screen outlives the program: nothing it calls may reach
   // the program's windows once they are gone.
   if (tk::App::exists()) {
     tk::SetQuitHandler(nullptr);
     tk::SetHelpHandler(nullptr);
     tk::SetEndHandler(nullptr);
+    tk::SetWindowsChangedHandler(nullptr);
   }
 }
 
@@ -48,32 +47,43 @@ void Quarlo::build() {
   // The program ends through File, Exit only, so the frame has no close box.
   // clang-format off
   declare({.caption = "VORLAMI", .at = {0, 0}, .size = {25, 80}, .bg = tk::kBlue, .fg = tk::kYellow,
-           .controlBox = false, .alwaysAtBack = true});
+           .controlBox = false, .alwaysAtBack = true, .helpTopic = "Contents"});
   // clang-format on
 
+  // The items that follow the open windows say so as they are declared;
+  // UpdateWindowMenus applies them whenever a window opens or closes.
+  const ProgramState& s = program_.state();
+  const auto entryWindowOpen = [&s] { return s.entryWindowOpen(); };
+  const auto entryWindowClosed = [&s] { return !s.entryWindowOpen(); };
+  const auto calculatorClosed = [&s] { return !s.calculatorOpen(); };
+
   menuBar = std::make_unique<tk::MenuItem>("", "");
-  MainMenuItems& items = program_.state().menu;
   FileCommands& commands = program_.fileCommands;
   tk::MenuItem& file = menuBar->add("mnuFile", " &File ");
   file.add("mnuFileOpen", "&Open...").onClick = [&commands] { commands.FileOpenCommand(); };
-  items.mnuFileSave = &file.add("mnuFileSave", "&Save");
-  items.mnuFileSave->onClick = [&commands] { commands.FileSaveCommand(); };
-  items.mnuFileSaveAs = &file.add("mnuFileSaveAs", "Save &As...");
-  items.mnuFileSaveAs->onClick = [&commands] { commands.FileSaveAsCommand(); };
-  items.mnuFilePrint = &file.add("mnuFilePrint", "&Print...");
-  items.mnuFilePrint->onClick = [this] { mnuFilePrint_Click(); };
+  tk::MenuItem& save = file.add("mnuFileSave", "&Save");
+  save.onClick = [&commands] { commands.FileSaveCommand(); };
+  save.enabledWhile = entryWindowOpen;
+  tk::MenuItem& saveAs = file.add("mnuFileSaveAs", "Save &As...");
+  saveAs.onClick = [&commands] { commands.FileSaveAsCommand(); };
+  saveAs.enabledWhile = entryWindowOpen;
+  tk::MenuItem& print = file.add("mnuFilePrint", "&Print...");
+  print.onClick = [this] { mnuFilePrint_Click(); };
+  print.enabledWhile = entryWindowOpen;
   file.add("mnuFileSep1", "-");
-  items.mnuFileDisplay = &file.add("mnuFileDisplay", "&Display");
-  items.mnuFileDisplay->onClick = [this] { mnuFileDisplay_Click(); };
+  mnuFileDisplay = &file.add("mnuFileDisplay", "&Display");
+  mnuFileDisplay->onClick = [this] { mnuFileDisplay_Click(); };
   file.add("mnuFilePref", "P&references..").onClick = [this] { mnuFilePref_Click(); };
   file.add("mnuFileSep2", "-");
   tk::MenuItem& exit = file.add("mnuFileExit", "E&xit");
   exit.add("mnuFileExitYes", "&Yes").onClick = [this] { mnuFileExitYes_Click(); };
   exit.add("mnuFileExitNo", "&No");  // closing the menu is all it does
-  items.mnuAmort = &menuBar->add("mnuAmort", " Amorti&zation ");
-  items.mnuAmort->onClick = [this] { mnuAmort_Click(); };
-  items.mnuCalc = &menuBar->add("mnuCalc", " &Loan Calculator ");
-  items.mnuCalc->onClick = [this] { mnuCalc_Click(); };
+  tk::MenuItem& amort = menuBar->add("mnuAmort", " Amorti&zation ");
+  amort.onClick = [this] { mnuAmort_Click(); };
+  amort.enabledWhile = entryWindowClosed;
+  tk::MenuItem& calc = menuBar->add("mnuCalc", " &Loan Calculator ");
+  calc.onClick = [this] { mnuCalc_Click(); };
+  calc.enabledWhile = calculatorClosed;
   tk::MenuItem& help = menuBar->add("mnuHelp", " &Help ");
   help.add("mnuHelpCont", "&Contents").onClick = [this] { OpenHelpTopic("Contents"); };
   help.add("mnuHelpInfo", "Program &Overview").onClick = [this] { OpenHelpTopic("General Information"); };
@@ -85,10 +95,8 @@ void Quarlo::build() {
 
 void Quarlo::onLoad() {
   ProgramState& s = program_.state();
-  s.entryWindowOpen = false;
-  s.calculatorOpen = false;
   // A display without colours counts as a monochrome adapter.
-  s.monoDisplay = !tk::HasColour();
+  monoDisplay = !tk::HasColour();
   SetDisplayMode("loading");
   if (s.LcdScheme()) {
     // Reversed liquid-crystal screens: bright access keys, no shadows, a
@@ -101,7 +109,7 @@ void Quarlo::onLoad() {
     tk::SetAppearance(tk::kMenuBack, tk::kBrown);
     tk::SetAppearance(tk::kMenuFore, tk::kBlack);
     bg = tk::kDarkGrey;
-    s.menu.mnuFileDisplay->enabled = false;
+    mnuFileDisplay->enabled = false;
   }
   // Shown at once, so the logo is drawn before the welcome message.
   show();
@@ -113,7 +121,9 @@ void Quarlo::onLoad() {
   // The current directory's file, else the user's own (files/preferences_location.h).
   s.defaults = files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
   s.dueDays.pairIndex = 1;
-  UpdateWindowMenus(s);
+  // From here on the menu follows the windows as they open and close.
+  UpdateWindowMenus();
+  tk::SetWindowsChangedHandler([this] { UpdateWindowMenus(); });
   // Ctrl+C asks to leave, as File, Exit, Yes does: unsaved input is offered for saving.
   tk::SetQuitHandler([this] { mnuFileExitYes_Click(); });
   // F1: help on the window or dialog in front.
@@ -127,19 +137,18 @@ void Quarlo::onLoad() {
 }
 
 void Quarlo::SetDisplayMode(const std::string& mode) {
-  ProgramState& s = program_.state();
   if (mode == "quitting")
-    s.monoDisplay = true;
+    monoDisplay = true;
   else if (mode != "loading")
-    s.monoDisplay = !s.monoDisplay;
+    monoDisplay = !monoDisplay;
   // Hidden and shown again, so the whole screen is drawn anew.
   tk::HideAll();
-  tk::SetAppearance(tk::kDesktopBack, s.monoDisplay ? tk::kBlack : tk::kBlue);
+  tk::SetAppearance(tk::kDesktopBack, monoDisplay ? tk::kBlack : tk::kBlue);
   tk::SetAppearance(tk::kDesktopFore, tk::kLightGrey);
   tk::SetAppearance(tk::kDesktopPattern, ' ');
-  tk::SetAppearance(tk::kThreeD, s.monoDisplay ? 0 : 1);
+  tk::SetAppearance(tk::kThreeD, monoDisplay ? 0 : 1);
   // The caption names the scheme the toggle switches to.
-  if (tk::MenuItem* m = s.menu.mnuFileDisplay) m->caption = s.monoDisplay ? "Color &Display" : "Mono &Display";
+  if (mnuFileDisplay) mnuFileDisplay->caption = monoDisplay ? "Color &Display" : "Mono &Display";
   cls();
   if (mode != "quitting") tk::ShowAll();
 }
@@ -170,7 +179,7 @@ void Quarlo::mnuFileDisplay_Click() {
 }
 
 void Quarlo::mnuFilePrint_Click() {
-  if (!program_.state().entryWindowOpen) {
+  if (!program_.state().entryWindowOpen()) {
     tk::Beep();
     tk::MsgBox("Only the Amortization Schedule can be printed." + tk::NL +
                    "Please open it from the menu bar and select File | Print again.",
@@ -187,18 +196,12 @@ void Quarlo::mnuFilePref_Click() {
   prefs.showModal();
 }
 
-void Quarlo::mnuAmort_Click() {
-  program_.state().entryWindowOpen = true;
-  UpdateWindowMenus(program_.state());
-  program_.Amort.show();
-}
+void Quarlo::mnuAmort_Click() { program_.Amort.show(); }
 
-void Quarlo::mnuCalc_Click() {
-  ProgramState& s = program_.state();
-  s.calculatorOpen = true;
-  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = false;
-  UpdateWindowMenus(s);
-  program_.Lncalc.show();
+void Quarlo::mnuCalc_Click() { program_.Lncalc.show(); }
+
+void Quarlo::UpdateWindowMenus() {
+  if (menuBar) menuBar->follow();
 }
 
 void Quarlo::OpenHelpTopic(const std::string& topic) {
@@ -218,8 +221,8 @@ void Quarlo::mnuFileExitYes_Click() {
     if (answer == tk::kCancel) return;
   }
   s.unsavedInput = false;
-  if (s.entryWindowOpen) program_.Amort.unload();
-  if (s.calculatorOpen) program_.Lncalc.unload();
+  if (s.entryWindowOpen()) program_.Amort.unload();
+  if (s.calculatorOpen()) program_.Lncalc.unload();
   // The help file is the one file open between commands; it goes with the viewer.
   UnloadHelpViewer(program_.frmHelpMain);
   unload();

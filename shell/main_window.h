@@ -15,6 +15,8 @@ class Quarlo : public tk::Window {
   explicit Quarlo(Program& program);
   ~Quarlo() override;
 
+  bool monoDisplay = false;  // the mono desktop scheme is in force
+
   // "loading" applies the scheme of monoDisplay, "quitting" the mono scheme
   // for the exit, anything else switches between the two.
   void SetDisplayMode(const std::string& mode);
@@ -28,6 +30,12 @@ class Quarlo : public tk::Window {
   void mnuCalc_Click();
   void OpenHelpTopic(const std::string& topic);
 
+  // Enables the menu's items that follow the open windows as each says
+  // (Save, Save As and Print while the entry window is open, Amortization
+  // and Loan Calculator while their windows are closed). Run at start-up
+  // and whenever a window is loaded or unloaded.
+  void UpdateWindowMenus();
+
  protected:
   void build() override;
   void onLoad() override;
@@ -36,6 +44,7 @@ class Quarlo : public tk::Window {
 
  private:
   Program& program_;
+  tk::MenuItem* mnuFileDisplay = nullptr;  // its caption names the other scheme
 };
 
 // The seven rows of the large-letter logo inside the frame (20 columns each).

@@ -39,6 +39,7 @@ void App::retire(std::vector<std::unique_ptr<Control>> controls) {
 void App::windowLoaded(Window& w) {
   stack_.loaded(w);
   if (stack_.mainWindow() == &w) menu_.attach(w.menuBar.get());
+  if (windowsChanged_) windowsChanged_();
 }
 
 void App::windowUnloaded(Window& w) {
@@ -46,6 +47,7 @@ void App::windowUnloaded(Window& w) {
   stack_.unloaded(w);
   pointer_.forget(w);
   if (wasMain) menu_.attach(nullptr);
+  if (windowsChanged_) windowsChanged_();
 }
 
 void App::Pointer::forget(const Window& w) {

@@ -78,6 +78,9 @@ class App {
   // What F1 does: the program's help on the window in front. Without one
   // F1 is an ordinary key.
   void setHelpHandler(std::function<void()> handler) { helpHandler_ = std::move(handler); }
+  // What runs whenever the window stack changes (a window loaded or
+  // unloaded): the program's menu following the open windows.
+  void setWindowsChangedHandler(std::function<void()> handler) { windowsChanged_ = std::move(handler); }
   // The visible windows, front to back: the modal windows from the last
   // shown, then the others as they stand.
   std::vector<const Window*> windowsFrontToBack() const;
@@ -139,6 +142,7 @@ class App {
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::function<void()> quitHandler_;
   std::function<void()> helpHandler_;
+  std::function<void()> windowsChanged_;
   std::function<std::string(int)> endHandler_;
 };
 

@@ -14,4 +14,9 @@ MenuItem* MenuItem::find(const std::string& itemName) {
   return nullptr;
 }
 
+void MenuItem::follow() {
+  if (enabledWhile) enabled = enabledWhile();
+  for (auto& child : items_) child->follow();
+}
+
 }  // namespace tk

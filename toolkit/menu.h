@@ -19,6 +19,13 @@ class MenuItem {
   bool visible = true;
   std::string tag;
   std::function<void()> onClick;
+  // An item that follows the program's state, for instance which windows
+  // are open: when set, follow() enables the item exactly while it holds.
+  std::function<bool()> enabledWhile;
+
+  // Sets `enabled` from enabledWhile, for this item and every item under it
+  // that has one.
+  void follow();
 
   MenuItem& add(const std::string& name, const std::string& caption);
   MenuItem* find(const std::string& name);

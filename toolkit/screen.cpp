@@ -26,9 +26,13 @@ void RefreshScreen() {
 void DrawScreen() { App::current().render(); }
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
 void SetHelpHandler(std::function<void()> handler) { App::current().setHelpHandler(std::move(handler)); }
+void SetWindowsChangedHandler(std::function<void()> handler) {
+  App::current().setWindowsChangedHandler(std::move(handler));
+}
 std::vector<ShownWindow> ShownWindows() {
   std::vector<ShownWindow> shown;
-  for (const Window* w : App::current().windowsFrontToBack()) shown.push_back({w->name(), w->caption, w->modal()});
+  for (const Window* w : App::current().windowsFrontToBack())
+    shown.push_back({w->name(), w->caption, w->helpTopic, w->modal()});
   return shown;
 }
 void SetEndHandler(std::function<std::string(int)> handler) { App::current().setEndHandler(std::move(handler)); }

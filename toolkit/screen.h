@@ -52,12 +52,16 @@ void SetQuitHandler(std::function<void()> handler);
 // the keyboard reaches: over the menu bar (which it closes), in a window,
 // and while a modal window or box waits; not on the direct text screen.
 void SetHelpHandler(std::function<void()> handler);
+// What runs whenever a window is loaded or unloaded (the program's menu
+// following the open windows); nothing stops it but another handler.
+void SetWindowsChangedHandler(std::function<void()> handler);
 
 // A window on the screen, for the program's help on it.
 struct ShownWindow {
   std::string name;
   std::string caption;
-  bool modal = false;  // waiting for an answer; the ones behind it wait too
+  std::string helpTopic;  // as the window declares it ("" none)
+  bool modal = false;     // waiting for an answer; the ones behind it wait too
 };
 // The visible windows from the one in front (the modal window waiting, else
 // the active one) to the one furthest back.

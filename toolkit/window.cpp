@@ -1,6 +1,7 @@
 #include "toolkit/window.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "toolkit/app.h"
 
@@ -20,6 +21,7 @@ void Window::declare(const WindowSpec& spec) {
   tag = spec.tag;
   controlBox = spec.controlBox;
   alwaysAtBack = spec.alwaysAtBack;
+  helpTopic = spec.helpTopic;
 }
 
 void Window::applySpec(Control& c, const ControlSpec& spec) {
@@ -91,11 +93,21 @@ ControlRefBase::~ControlRefBase() { bind(nullptr); }
 
 void ControlRefBase::ThrowUnloaded() { throw ControlUnloaded("a control of a window that is not loaded was used"); }
 
+void Window::checkTabOrder() const {
+  // A tab number given twice would leave the order to the sort's whim.
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    for (std::size_t j = i + 1; j < controls_.size(); ++j)
+      if (controls_[i]->tabIndex == controls_[j]->tabIndex)
+        throw std::logic_error(name_ + ": tab " + std::to_string(controls_[i]->tabIndex) + " given to " +
+                               controls_[i]->name() + " and " + controls_[j]->name());
+}
+
 void Window::load() {
   if (loaded_) return;
   App& app = App::current();
   releaseControls();
   build();
+  checkTabOrder();
   Rect in = innerRect();
   surface.resize(in.height, in.width);
   surface.cls();

@@ -45,6 +45,9 @@ struct WindowSpec {
   std::string tag{};
   bool controlBox = true;     // a close box in the frame
   bool alwaysAtBack = false;  // the main window stays behind the others
+  // The help topic F1 opens over the window; none: a box or notice, which
+  // stands for the window behind it.
+  std::string helpTopic{};
 };
 
 // One control as a row of its window's control table gives it: name and
@@ -87,6 +90,7 @@ class Window {
   std::string tag;
   bool controlBox = true;                  // a close box in the frame
   bool alwaysAtBack = false;               // the main window stays behind the others
+  std::string helpTopic;                   // F1's topic over the window ("" none)
   CommandButton* defaultButton = nullptr;  // Enter
   CommandButton* cancelButton = nullptr;   // Esc
   std::unique_ptr<MenuItem> menuBar;       // the main window's menu
@@ -151,6 +155,9 @@ class Window {
   friend class WindowStack;
   friend class ControlRefBase;
   void applySpec(Control& c, const ControlSpec& spec);
+  // Every control has a tab number of its own: throws std::logic_error,
+  // naming the two, when one is given twice.
+  void checkTabOrder() const;
   // The controls go: every Ref to them is emptied first.
   void releaseControls();
   std::vector<ControlRefBase*> refs_;

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch_output.h"
 #include "cli/csv_reader.h"
+#include "cli/form_writers.h"
+#include "cli/output_forms.h"
 #include "cli/schedule_command.h"
 #include "cli/schedule_csv.h"
 #include "loan/calendar.h"
@@ -373,6 +374,33 @@ TEST_F(LoanBatchTest, ADirectoryGetsOneFileALoanAsTheSingleLoanWritesIt) {
   const Ran missing = Schedule({"L1.qrl", "L2.qrl", "-o", "no/such/dir/"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "quarlo: Unable to save file no/such/dir/ (No such file or directory)\n");
+}
+
+// Every form of the table, whatever it writes: many loans start with its
+// header, a loan refused leaves only its message, and a form of a loan at
+// a time writes into a directory each loan's own output, as the loan alone
+// gives it, under the form's extension.
+TEST_F(LoanBatchTest, EveryFormWritesOneLoanAndManyAlike) {
+  const std::string good = Save(CliLoans().front().fields, "GOOD.qrl");
+  const std::string refused = Save(Fields("10000.00", "12.00", "400", 1, "03/06/1996", "0.00"), "LONG.qrl");
+  for (const OutputForm& form : kOutputForms) {
+    SCOPED_TRACE(form.name);
+    const Args format = {"--format", std::string(form.name), "--yes"};
+    const Ran many = Schedule(Joined({good, refused, good}, format));
+    EXPECT_EQ(many.status, kExitSomeRefused);
+    EXPECT_EQ(many.err, "quarlo: LONG.qrl: Maximum term is 360 months!\n");
+    ASSERT_TRUE(many.out.starts_with(RunHeader(form)));
+    const std::string part = many.out.substr(RunHeader(form).size());
+    ASSERT_FALSE(part.empty());
+    EXPECT_EQ(part.substr(0, part.size() / 2), part.substr(part.size() / 2)) << "the same loan twice";
+    if (form.manyLoans) continue;
+
+    const Ran alone = Schedule(Joined({good}, format));
+    EXPECT_EQ(alone.status, kExitOk) << alone.err;
+    const std::string folder = "form-" + std::string(form.name) + "/";
+    EXPECT_EQ(Schedule(Joined({good, refused}, Joined(format, {"-o", folder}))).status, kExitSomeRefused);
+    EXPECT_EQ(Get(folder + "GOOD" + std::string(form.extension)), alone.out);
+  }
 }
 
 TEST_F(LoanBatchTest, OneOutputFileIsReplacedWholeOnceTheRunIsDone) {

@@ -131,6 +131,37 @@ class LoanFiles(h.E2ETestCase):
         s.send_keys("Enter")
         s.wait_until(lambda sc: entry_window_open(sc) and not sc.contains("Open File"), "the file opened")
 
+    def test_values_after_the_thirteen_lines_are_kept_on_save(self):
+        # A loan saved by a later program, with values this one does not know.
+        s = self.session()
+        golden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "files", "golden",
+                              "loan-values.qrl")
+        with open(golden, "rb") as f:
+            held = f.read()
+        path = os.path.join(s.cwd, "LOAN1.qrl")
+        with open(path, "wb") as f:
+            f.write(held)
+        s.start_program_on(TODAY)
+        s.dismiss_welcome()
+        file_menu_item(s, "o")
+        s.wait_for_text("LOAN1.qrl")
+        s.send_keys("Tab", "Down", "Enter")
+        s.wait_until(lambda sc: entry_window_open(sc) and sc.contains("25000.00"), "the file's loan")
+        s.send_keys("M-a")  # Loan Amount
+        s.send_text("30000")
+        s.send_keys("Tab")
+        s.wait_for_text("30000.00")
+        file_menu_item(s, "s")  # Save: over the file, asked first
+        s.wait_for_text("already exists.")
+        s.send_keys("y")
+        expected = held.replace(b"25000.00", b"30000.00")
+
+        def saved(screen):
+            with open(path, "rb") as f:
+                saved.bytes = f.read()
+            return saved.bytes == expected
+        s.wait_until(saved, lambda sc: "the file saved with its values after the thirteen lines: %r" % saved.bytes)
+
     def test_a_cancelled_open_keeps_the_input_unsaved(self):
         s = self.session().start_program_on(TODAY)
         s.dismiss_welcome()

@@ -69,6 +69,7 @@ class Package(h.E2ETestCase):
         self.assertEqual(files, {
             "./usr/bin/quarlo",
             "./usr/share/man/man1/quarlo.1.gz",
+            "./usr/share/bash-completion/completions/quarlo",
             "./usr/share/quarlo/QUARLO.HLP",
             "./usr/share/doc/quarlo/README.md",
             "./usr/share/doc/quarlo/CHANGELOG.md",

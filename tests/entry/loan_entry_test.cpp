@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,10 +48,14 @@ TEST_F(LoanEntryFileTest, EachFieldIsWrittenOnTheLineItsDeclarationNames) {
     lines.push_back(bytes.substr(at, end - at));
     at = end + 2;
   }
-  ASSERT_EQ(lines.size(), kEntryFields.size());
+  // The fields with a line of their own; those kept by key follow them.
+  const auto onLines = std::count_if(kEntryFields.begin(), kEntryFields.end(),
+                                     [](const EntryFieldSpec& spec) { return spec.fileLine > 0; });
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(onLines));
   const LoanEntry e = Distinct();
   std::set<int> seen;
   for (const EntryFieldSpec& spec : kEntryFields) {
+    if (spec.fileLine == 0) continue;
     SCOPED_TRACE(spec.fileLine);
     EXPECT_TRUE(seen.insert(spec.fileLine).second);  // one field a line
     const std::string& line = lines.at(spec.fileLine - 1);
@@ -75,6 +81,58 @@ TEST(LoanEntry, AFileReadBackGivesTheEntryAndOnlyValuesTheWindowCanShow) {
   EXPECT_EQ(read.method, base.method);
   EXPECT_EQ(read.fullPayout, 0);  // the file's, which a box can show
   EXPECT_EQ(read.amount, "1000.00");
+}
+
+// A field kept after the thirteen lines, by key: written only when it
+// differs from what a file without it stands for, read back by its key, a
+// file without it giving that default and a number that is none leaving
+// the entry as it was. Made-up rows stand in for such fields.
+TEST(LoanEntry, AFieldKeptByKeyIsWrittenOnlyWhenItIsNotItsDefault) {
+  const EntryFieldSpec text{.field = EntryField::Name,
+                            .kind = EntryFieldKind::Number,
+                            .fileKey = "a-charge",
+                            .fileDefault = "0.00",
+                            .text = &LoanEntry::payment};
+  const EntryFieldSpec number{.field = EntryField::FixedPrincipal,
+                              .kind = EntryFieldKind::Check,
+                              .fileKey = "a-count",
+                              .fileDefault = "0",
+                              .lowest = 0,
+                              .highest = 1,
+                              .number = &LoanEntry::fixedPrincipal};
+  LoanEntry entry;
+  entry.payment = "0.00";
+  entry.fixedPrincipal = 0;
+  files::LoanFileFields file;
+  PutInFile(text, entry, file);
+  PutInFile(number, entry, file);
+  EXPECT_TRUE(file.values.empty()) << "the defaults are no values";
+  EXPECT_EQ(FileTextOf(text, file), "0.00");
+  EXPECT_EQ(FileNumberOf(number, file), std::optional<std::int16_t>(0));
+
+  entry.payment = "12.50";
+  entry.fixedPrincipal = 1;
+  PutInFile(text, entry, file);
+  PutInFile(number, entry, file);
+  EXPECT_EQ(file.values, (std::vector<files::LoanFileValue>{{"a-charge", "12.50"}, {"a-count", "1"}}));
+  EXPECT_EQ(FileTextOf(text, file), "12.50");
+  EXPECT_EQ(FileNumberOf(number, file), std::optional<std::int16_t>(1));
+  file.SetValue("a-count", "one");
+  EXPECT_EQ(FileNumberOf(number, file), std::nullopt);
+  // The fields of the thirteen lines are read from their lines.
+  EXPECT_EQ(FileTextOf(SpecOf(EntryField::Amount), LoanFileOfEntry(Distinct(), 1)), "1000.00");
+}
+
+TEST(LoanEntry, ValuesNoFieldKeepsAreTheOnesASaveGivesBack) {
+  files::LoanFileFields file = LoanFileOfEntry(Distinct(), 1);
+  file.values = {{"from-a-later-program", "x"}, {"another", ""}};
+  EXPECT_EQ(UnknownFileValues(file), file.values);
+  // Every field that is kept by key is known.
+  for (const EntryFieldSpec& spec : kEntryFields)
+    if (!spec.fileKey.empty()) {
+      file.values.push_back({std::string(spec.fileKey), "1"});
+      EXPECT_EQ(UnknownFileValues(file).size(), 2u) << spec.fileKey;
+    }
 }
 
 TEST(LoanEntry, ANewEntryTakesWhatThePreferencesHold) {

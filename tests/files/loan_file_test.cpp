@@ -1,7 +1,8 @@
 // Loan data files written and read back, byte for byte and line by line.
 //
-// Golden file: tests/files/golden/loan.qrl holds the exact bytes of the
-// sample loan below. After a deliberate change of layout refresh it by
+// Golden files: tests/files/golden/loan.qrl holds the exact bytes of the
+// sample loan below, loan-values.qrl the same loan with values after its
+// thirteen lines. After a deliberate change of layout refresh them by
 // running
 //   QUARLO_UPDATE_GOLDEN=1 ./files_tests --gtest_filter='*Golden*'
 // in the build folder, and read the diff before committing.
@@ -106,6 +107,94 @@ TEST_F(LoanFileTest, GoldenBytesOfOneLoan) {
   // The golden copy itself must be the hand-written layout, so that a
   // refresh cannot quietly bless a changed format.
   EXPECT_EQ(ReadBytes(golden), FileOf(SampleLines()));
+}
+
+// The sample loan with two values after its thirteen lines, one of them
+// with a PC character and an "=" of its own.
+LoanFileFields SampleWithValues() {
+  LoanFileFields loan = SampleLoan();
+  loan.values = {{"later-value", "12.50"}, {"note-2", "Caf\x82 = paid"}};
+  loan.valuesVersion = files::kLoanValuesVersion;
+  return loan;
+}
+
+Lines SampleValueLines() { return {"[values 1]", "later-value=12.50", "note-2=Caf\x82 = paid"}; }
+
+Lines Joined(Lines lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+TEST_F(LoanFileTest, GoldenBytesOfALoanWithValuesAfterItsThirteenLines) {
+  const std::filesystem::path golden = std::filesystem::path(QUARLO_GOLDEN_DIR) / "loan-values.qrl";
+  ASSERT_EQ(files::WriteLoanFields(PathOf("LOAN1.QRL"), SampleWithValues()), 0);
+  EXPECT_TRUE(golden::MatchesGolden(golden, Get("LOAN1.QRL")));
+  EXPECT_EQ(ReadBytes(golden), FileOf(Joined(SampleLines(), SampleValueLines())));
+  // Its first thirteen lines are the loan's file as it has always been.
+  EXPECT_TRUE(ReadBytes(golden).starts_with(ReadBytes(std::filesystem::path(QUARLO_GOLDEN_DIR) / "loan.qrl")));
+}
+
+// What may follow the thirteenth line: nothing, a block of values of any
+// version, or anything else, passed over as it always was.
+TEST_F(LoanFileTest, ValuesAfterTheThirteenLinesAreReadByTheirMarker) {
+  struct Case {
+    const char* name;
+    Lines after;
+    std::vector<files::LoanFileValue> values;
+    int version;
+  } cases[] = {
+      {"no more lines", {}, {}, 0},
+      {"a block of values", SampleValueLines(), SampleWithValues().values, 1},
+      {"a later version",
+       {"[values 12]", "skip=jul,aug", "extra=3:100.00"},
+       {{"skip", "jul,aug"}, {"extra", "3:100.00"}},
+       12},
+      {"lines that hold no value",
+       {"[values 1]", "no equals sign", "=no key", "Capital=no", "kept=", "kept=twice"},
+       {{"kept", ""}, {"kept", "twice"}},
+       1},
+      {"a marker with no values", {"[values 1]"}, {}, 0},
+      {"no marker", {"later-value=12.50"}, {}, 0},
+      {"not a version", {"[values 0]", "a=1"}, {}, 0},
+      {"a long line where a marker would be", {std::string(5000, 'x'), "a=1"}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("loan.qrl", FileOf(Joined(SampleLines(), c.after)));
+    const files::LoanFileReadResult read = files::ReadLoanFields(PathOf("loan.qrl"));
+    ASSERT_TRUE(read.fields.has_value()) << read.failure.line;
+    LoanFileFields expected = SampleLoan();
+    expected.values = c.values;
+    expected.valuesVersion = c.version;
+    EXPECT_EQ(*read.fields, expected);
+
+    // Saved again: the values and their version come back; no values, the
+    // thirteen lines alone.
+    ASSERT_EQ(files::WriteLoanFields(PathOf("saved.qrl"), *read.fields), 0);
+    const files::LoanFileReadResult again = files::ReadLoanFields(PathOf("saved.qrl"));
+    ASSERT_TRUE(again.fields.has_value());
+    EXPECT_EQ(*again.fields, *read.fields);
+    if (c.values.empty()) {
+      EXPECT_EQ(Get("saved.qrl"), FileOf(SampleLines()));
+    }
+  }
+  // Within a block, a line too long is a damaged file, named by its line.
+  Put("loan.qrl", FileOf(Joined(SampleLines(), {"[values 1]", "a=1", "b=" + std::string(5000, 'x')})));
+  const files::LoanFileReadResult damaged = files::ReadLoanFields(PathOf("loan.qrl"));
+  EXPECT_FALSE(damaged.fields.has_value());
+  EXPECT_EQ(damaged.failure, (LoanFileFailure{LoanFileFailureKind::LineTooLong, 0, 16}));
+}
+
+TEST(LoanFileValues, AValueIsSetByItsKeyInTheOrderFirstSet) {
+  LoanFileFields loan;
+  loan.SetValue("b", "1");
+  loan.SetValue("a", "2");
+  loan.SetValue("b", "3");
+  EXPECT_EQ(loan.values, (std::vector<files::LoanFileValue>{{"b", "3"}, {"a", "2"}}));
+  EXPECT_EQ(*loan.Value("a"), "2");
+  EXPECT_EQ(loan.Value("c"), nullptr);
+  for (const char* key : {"a", "prepaid-finance-charge", "x2"}) EXPECT_TRUE(files::IsLoanValueKey(key)) << key;
+  for (const char* key : {"", "A", "with space", "a=b", "\x82"}) EXPECT_FALSE(files::IsLoanValueKey(key)) << key;
 }
 
 TEST_F(LoanFileTest, WrittenFieldsReadBackUnchanged) {

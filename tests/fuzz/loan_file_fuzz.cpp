@@ -1,6 +1,6 @@
 // A loan data file of any bytes. It reads whole or fails at one line with a
 // reason; a file that reads saves, and the saved file reads back to the same
-// thirteen values.
+// thirteen values and the same values after them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +25,8 @@ std::string Described(const files::LoanFileFields& f) {
     out += fuzz::Shown(*text) + " ";
   for (int number : {f.frequency, f.pairIndex, f.fixedPrincipal, f.fullPayout, f.interestMethod})
     out += std::to_string(number) + " ";
+  out += "version " + std::to_string(f.valuesVersion);
+  for (const files::LoanFileValue& v : f.values) out += " " + fuzz::Shown(v.key) + "=" + fuzz::Shown(v.value);
   return out;
 }
 
@@ -37,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A plain file in memory opens and reads; only its contents can fail.
     fuzz::Require(failure.kind != LoanFileFailureKind::SystemError, "a regular file opens and reads",
                   [&] { return std::to_string(failure.osError); });
-    fuzz::Require(failure.line >= 1 && failure.line <= 13, "the failure names a line 1 to 13",
+    // One of the thirteen, or a line of the values' block after its marker.
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    fuzz::Require(failure.line >= 1 && (failure.line <= 13 || bytes.find("[values ") != std::string::npos),
+                  "the failure names a line 1 to 13, or one of the values' block",
                   [&] { return std::to_string(failure.line); });
     return 0;
   }
@@ -45,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string* text : {&fields.name, &fields.amount, &fields.rate, &fields.term, &fields.firstDueDate,
                                   &fields.payment, &fields.oddDays, &fields.fundedDate})
     fuzz::Require(IsOneLine(*text), "every text is a single line");
+  for (const files::LoanFileValue& v : fields.values) {
+    fuzz::Require(files::IsLoanValueKey(v.key), "every value has a key", [&] { return fuzz::Shown(v.key); });
+    fuzz::Require(IsOneLine(v.value), "every value is a single line");
+  }
+  fuzz::Require(fields.values.empty() == (fields.valuesVersion == 0), "values come with their block's version");
 
   const std::string saved = fuzz::ScratchPath("SAVED.QRL");
   const int error = files::WriteLoanFields(saved, fields);

@@ -10,6 +10,8 @@ namespace {
 using quarlo::ContextHelpTopic;
 using Windows = std::vector<quarlo::WindowInFront>;
 
+// The topic each window declares is held against the windows themselves in
+// tests/shell/help_menu_test.cpp.
 TEST(ContextHelp, TheWindowInFrontNamesTheTopic) {
   struct Case {
     const char* what;
@@ -17,18 +19,17 @@ TEST(ContextHelp, TheWindowInFrontNamesTheTopic) {
     const char* topic;
   } cases[] = {
       {"nothing on the screen", {}, "Contents"},
-      {"the main window alone", {{"Quarlo", "VORLAMI"}}, "Contents"},
-      {"the entry window", {{"Amort", "Amortization"}, {"Quarlo", "VORLAMI"}}, "Amortization Schedule"},
-      {"the calculator over the entry window", {{"Lncalc", ""}, {"Amort", ""}, {"Quarlo", ""}}, "Loan Calculator"},
-      {"the preferences", {{"Prefs", ""}, {"Quarlo", ""}}, "Program Preferences"},
-      {"the print destination", {{"Prtwhere", "PRINT"}, {"Amort", ""}}, "Print Destination"},
-      {"the file dialog", {{"frmCmnDlg", "Open File"}, {"Quarlo", ""}}, "File Dialogs"},
-      {"the print dialog", {{"frmCmnDlg", "Print"}, {"Prtwhere", ""}}, "Print Dialog"},
-      {"the help viewer", {{"frmHelpMain", "Help: Contents"}}, "Using Help"},
-      {"Search or History", {{"frmHelpUtils", "History"}, {"frmHelpMain", ""}}, "Search and History"},
+      {"the main window alone", {{"Quarlo", "Contents"}}, "Contents"},
+      {"the entry window", {{"Amort", "Amortization Schedule"}, {"Quarlo", "Contents"}}, "Amortization Schedule"},
+      {"the calculator over the entry window",
+       {{"Lncalc", "Loan Calculator"}, {"Amort", "Amortization Schedule"}, {"Quarlo", "Contents"}},
+       "Loan Calculator"},
+      {"the print dialog over the destination",
+       {{"frmCmnDlg", "Print Dialog"}, {"Prtwhere", "Print Destination"}},
+       "Print Dialog"},
       // A box has no topic of its own: the window that asked it counts.
-      {"a box over the preferences", {{"MsgBox", "CONFLICTING OPTIONS"}, {"Prefs", ""}}, "Program Preferences"},
-      {"the due days box", {{"InputBox", "PAYMENT DUE DATES"}, {"Amort", ""}}, "Amortization Schedule"},
+      {"a box over the preferences", {{"MsgBox", ""}, {"Prefs", "Program Preferences"}}, "Program Preferences"},
+      {"the due days box", {{"InputBox", ""}, {"Amort", "Amortization Schedule"}}, "Amortization Schedule"},
       {"a notice only", {{"PLSWAIT", ""}}, "Contents"},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "help/context_help.h"
 #include "help/help_engine.h"
 #include "help/help_index.h"
 #include "help/help_links.h"
@@ -60,12 +59,8 @@ TEST_F(ShippedHelpText, HoldsTheTopicsTheMenusAskFor) {
   }
 }
 
-// F1 opens the topic of the window in front: every one the table names.
-TEST_F(ShippedHelpText, HoldsTheTopicsF1AsksFor) {
-  for (std::string_view name : quarlo::ContextHelpTopics()) {
-    EXPECT_TRUE(bodies_.count(quarlo::HelpUpperCase(std::string(name)))) << name;
-  }
-}
+// The topics F1 opens, as each window declares one, are held against the
+// help text in tests/shell/help_menu_test.cpp.
 
 TEST_F(ShippedHelpText, NamesAreUniqueAndFitTheCaption) {
   std::set<std::string> seen;

@@ -40,7 +40,7 @@ TEST_F(CalculatorCommandTest, OpensTheCalculatorAndIsGreyedExactlyWhileItIsOpen)
   ASSERT_TRUE(calc.isVisible());
   EXPECT_EQ(s.app.activeWindow(), &calc);
   EXPECT_EQ(Focused(), "txtLnAmt");
-  EXPECT_TRUE(State().calculatorOpen);
+  EXPECT_TRUE(State().calculatorOpen());
   EXPECT_FALSE(Item("mnuCalc").enabled);
   EXPECT_EQ(s.cell(0, 22).fg, 8);  // drawn greyed
   EXPECT_TRUE(Item("mnuAmort").enabled);
@@ -65,7 +65,7 @@ TEST_F(CalculatorCommandTest, OpensTheCalculatorAndIsGreyedExactlyWhileItIsOpen)
     c.close();
     s.run();
     EXPECT_FALSE(calc.isLoaded());
-    EXPECT_FALSE(State().calculatorOpen);
+    EXPECT_FALSE(State().calculatorOpen());
     EXPECT_TRUE(Item("mnuCalc").enabled);
     EXPECT_EQ(s.app.activeWindow(), &main);
   }
@@ -84,7 +84,7 @@ TEST_F(CalculatorCommandTest, CopyOpensTheEntryWindowAndBothStayWithinReach) {
   ASSERT_TRUE(amort.isVisible());
   EXPECT_EQ(s.app.activeWindow(), &amort);
   EXPECT_EQ(amort.txtPymt->text(), "888.49");
-  EXPECT_TRUE(State().entryWindowOpen);
+  EXPECT_TRUE(State().entryWindowOpen());
   EXPECT_FALSE(Item("mnuAmort").enabled);
   EXPECT_FALSE(Item("mnuCalc").enabled);
   EXPECT_TRUE(Item("mnuFileSave").enabled);
@@ -132,7 +132,7 @@ TEST_F(CalculatorCommandTest, TheExitClosesTheCalculator) {
   EXPECT_EQ(s.boxes().size(), boxes);  // nothing to save
   EXPECT_FALSE(main.isLoaded());
   EXPECT_FALSE(calc.isLoaded());
-  EXPECT_FALSE(State().calculatorOpen);
+  EXPECT_FALSE(State().calculatorOpen());
 }
 
 TEST_F(CalculatorCommandTest, TheExitClosesTheCalculatorAndTheEntryWindowItCopiedInto) {
@@ -147,8 +147,8 @@ TEST_F(CalculatorCommandTest, TheExitClosesTheCalculatorAndTheEntryWindowItCopie
   EXPECT_FALSE(main.isLoaded());
   EXPECT_FALSE(calc.isLoaded());
   EXPECT_FALSE(amort.isLoaded());
-  EXPECT_FALSE(State().calculatorOpen);
-  EXPECT_FALSE(State().entryWindowOpen);
+  EXPECT_FALSE(State().calculatorOpen());
+  EXPECT_FALSE(State().entryWindowOpen());
 }
 
 }  // namespace

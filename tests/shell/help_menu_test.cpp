@@ -1,6 +1,8 @@
 // The Help menu: each item opens the viewer at its topic of the program's
 // own help text; a viewer already open comes forward as it is; the exit
 // unloads it.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "windows/entry/amort_window.h"
 #include "windows/files/preferences_window.h"
 #include "windows/help/help_main_window.h"
+#include "windows/help/help_utils_dialog.h"
 
 namespace {
 
@@ -89,6 +92,57 @@ TEST_F(HelpMenuTest, F1OpensTheTopicOfTheWindowInFront) {
   EXPECT_EQ(s.app.activeWindow(), &frmHelpMain());
   EXPECT_EQ(frmHelpMain().caption, "Help: Amortization Schedule");
   EXPECT_EQ(s.boxes().size(), 1u);  // the welcome alone
+}
+
+// Each window names the topic F1 opens over it where it declares itself,
+// and every such topic is one of the help text's.
+TEST_F(HelpMenuTest, EveryWindowDeclaresATopicOfTheHelpText) {
+  std::ifstream in(QUARLO_HELP_TEXT, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(text.empty());
+  OnAFixedDay();
+  Start();
+  quarlo::HelpViewerOptions colours;
+  quarlo::HelpUtilsDialog frmHelpUtils(colours);
+  struct Case {
+    tk::Window* window;
+    const char* topic;
+  } cases[] = {
+      {&main, "Contents"},
+      {&Amort(), "Amortization Schedule"},
+      {&Lncalc(), "Loan Calculator"},
+      {&Prefs(), "Program Preferences"},
+      {&Prtwhere(), "Print Destination"},
+      {&frmCmnDlg(), "File Dialogs"},
+      {&frmHelpMain(), "Using Help"},
+      {&frmHelpUtils, "Search and History"},
+  };
+  tk::SetClipboardText("Contents");  // the topic the viewer opens at
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window->name());
+    c.window->load();
+    EXPECT_EQ(c.window->helpTopic, c.topic);
+    EXPECT_NE(text.find(".TOPIC:\r\n" + std::string(c.topic) + "\r\n"), std::string::npos);
+  }
+  // All but the main window and the print destination, which stays loaded.
+  for (const Case& c : cases)
+    if (c.window != &main && c.window != &Prtwhere()) c.window->unload();
+  EXPECT_NE(text.find(".TOPIC:\r\nPrint Dialog\r\n"), std::string::npos);
+
+  // The print panel of the common dialog names its own: F1 over it, on
+  // the way to printing a loan.
+  s.key("Alt+Z").run();
+  Amort().txtAmount->setText("10000");
+  Amort().txtRate->setText("12");
+  Amort().txtTerm->setText("12");
+  std::string shown;
+  s.keys({"Alt+F", "p", "Enter"})
+      .then([&] { shown = frmCmnDlg().caption + " " + frmCmnDlg().helpTopic; })
+      .key("F1")
+      .then([&] { shown += ", " + frmHelpMain().caption; })
+      .keys({"Esc", "Esc", "Esc"})  // the viewer, the print dialog, the destination
+      .run();
+  EXPECT_EQ(shown, "Print Print Dialog, Help: Print Dialog");
 }
 
 // Over a modal window the viewer is modal too: it takes the keys until it

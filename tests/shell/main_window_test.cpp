@@ -11,7 +11,6 @@
 #include "tests/support/scratch_dir.h"
 #include "windows/entry/amort_window.h"
 #include "windows/files/preferences_window.h"
-#include "windows/shared/form_helpers.h"
 #include "windows/shared/print_destination.h"
 
 namespace {
@@ -69,16 +68,23 @@ TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
   EXPECT_EQ(State().dueDays.pairIndex, 1);
 }
 
+// The menu follows the windows however they open and close, with nothing
+// run by hand: each case loads or unloads them.
 TEST_F(ShellTest, MenuEnablingFollowsTheWindowFlags) {
   Start();
   struct Case {
     bool entry, calc;
-  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "entry " << c.entry << " calc " << c.calc);
-    State().entryWindowOpen = c.entry;
-    State().calculatorOpen = c.calc;
-    quarlo::UpdateWindowMenus(State());
+    for (auto [window, open] : {std::pair<tk::Window*, bool>{&Amort(), c.entry}, {&Lncalc(), c.calc}}) {
+      if (open)
+        window->load();
+      else
+        window->unload();
+    }
+    ASSERT_EQ(State().entryWindowOpen(), c.entry);
+    ASSERT_EQ(State().calculatorOpen(), c.calc);
     EXPECT_EQ(Item("mnuAmort").enabled, !c.entry);
     EXPECT_EQ(Item("mnuFileSave").enabled, c.entry);
     EXPECT_EQ(Item("mnuFileSaveAs").enabled, c.entry);
@@ -131,17 +137,17 @@ TEST_F(ShellTest, HelpMenuAndExitSubMenuShowTheirCaptions) {
 
 TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {
   Start();
-  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_FALSE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
   s.keys({"Alt+F", "d"}).run();
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
   EXPECT_EQ(s.app.appearance(tk::kThreeD), 0);
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 0);
   EXPECT_TRUE(main.isVisible());
   EXPECT_EQ(s.text(15, 29, 22), "║    Version 2.0     ║");  // repainted
   s.keys({"Alt+F", "d"}).run();
-  EXPECT_FALSE(State().monoDisplay);
+  EXPECT_FALSE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Mono &Display");
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), 1);
   EXPECT_EQ(s.app.appearance(tk::kThreeD), 1);
@@ -150,7 +156,7 @@ TEST_F(ShellTest, DisplayToggleSwitchesSchemeAndCaption) {
 TEST_F(ShellTest, AMonochromeDisplayStartsInTheMonoScheme) {
   s.backend.colour = false;
   Start();
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(Item("mnuFileDisplay").caption, "Color &Display");
 }
 
@@ -237,18 +243,18 @@ TEST_F(StartFileTest, ALoanFileNamedAtTheStartOpensOnTheEntryWindow) {
     EXPECT_TRUE(state.LcdScheme());
     if (!c.title) {
       EXPECT_EQ(session.boxes().size(), 1u);
-      EXPECT_TRUE(state.entryWindowOpen);
+      EXPECT_TRUE(state.entryWindowOpen());
       EXPECT_TRUE(started.Amort.isVisible());
       EXPECT_EQ(started.Amort.txtAmount->text(), "500.00");
       EXPECT_EQ(state.currentFileSpec, dir.string() + "|LOAN1.QRL");
       EXPECT_EQ(state.lastFileSpec, c.path);
       EXPECT_FALSE(state.unsavedInput);
-      EXPECT_FALSE(state.menu.mnuAmort->enabled);
+      EXPECT_FALSE(started.main.menuBar->find("mnuAmort")->enabled);
     } else {
       ASSERT_EQ(session.boxes().size(), 2u);
       EXPECT_EQ(session.boxes()[1].request.title, c.title);
       EXPECT_EQ(session.boxes()[1].request.text, "Unable to open file " + c.path);
-      EXPECT_FALSE(state.entryWindowOpen);
+      EXPECT_FALSE(state.entryWindowOpen());
       EXPECT_FALSE(started.Amort.isLoaded());
       EXPECT_TRUE(state.currentFileSpec.empty());
     }
@@ -261,7 +267,7 @@ TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
   s.keys({"Alt+F", "x", "y"}).run();
   EXPECT_FALSE(main.isLoaded());
   EXPECT_TRUE(s.app.inTextScreen());
-  EXPECT_TRUE(State().monoDisplay);
+  EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(s.cell(12, 40).bg, 0);
   EXPECT_EQ(s.row(12), "");
   // The cleared screen is drawn, never sent: the terminal is given back next.
@@ -439,6 +445,30 @@ TEST_F(ShellTest, PrintRunsTheOkayStepWithThePrinterChosen) {
   printerChosen = false;
   s.keys({"Alt+F", "p"}).then([&] { printerChosen = Prtwhere().isVisible(); }).key("Esc").run();
   EXPECT_TRUE(printerChosen);
+}
+
+// A closing the user cancels leaves the window open, and the menu with it:
+// at the close box, and after Quit when leaving a field on the way out
+// changed it again (the closing asks once more).
+TEST_F(ShellTest, ACancelledClosingKeepsTheMenuOfAnOpenWindow) {
+  Start();
+  s.key("Alt+Z").run();
+  Amort().txtAmount->setText("1000");
+  s.answer(tk::kCancel).click(1, 5).run();  // the close box
+  EXPECT_TRUE(Amort().isVisible());
+  EXPECT_FALSE(Item("mnuAmort").enabled);
+  Amort().txtAmount->setFocus();
+  Amort().txtAmount->setText("2000");
+  s.answer(tk::kNo).answer(tk::kCancel);
+  Amort().comQuit->userClick();  // the focus still in the amount
+  s.run();
+  ASSERT_EQ(s.boxes().size(), 4u);  // the welcome, the close box's question, Quit's two
+  EXPECT_EQ(s.boxes()[3].request.text, "You have not saved your current input.  Do you want to do so now?");
+  EXPECT_EQ(Amort().txtAmount->text(), "2000.00");
+  EXPECT_TRUE(Amort().isVisible());
+  EXPECT_FALSE(Item("mnuAmort").enabled);
+  EXPECT_TRUE(Item("mnuFileSave").enabled);
+  EXPECT_TRUE(Item("mnuFilePrint").enabled);
 }
 
 TEST_F(ShellTest, ExitClosesTheEntryWindowAndTheMenuFollowsItsClosing) {

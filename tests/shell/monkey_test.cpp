@@ -162,21 +162,21 @@ std::string RunMonkey(std::uint32_t seed, long events) {
     if (app.inTextScreen()) return true;
     quarlo::Quarlo& main = program->main;
     const quarlo::ProgramState& s = program->state();
-    // While a modal window waits, a command may be half way (Quit has
-    // cleared the flag and is closing the window; the welcome box stands
-    // before the menu is set), and the menu cannot be used: the flags and
-    // the menu must agree whenever the user can reach them.
+    // While a modal window waits, a command may be half way (the welcome
+    // box stands before the menu follows the windows), and the menu cannot
+    // be used: the flags and the menu must agree whenever the user can
+    // reach them.
     const bool settled = !app.windows().anyModal();
-    if (settled && s.entryWindowOpen != program->Amort.isLoaded())
+    if (settled && s.entryWindowOpen() != program->Amort.isLoaded())
       broken = "entryWindowOpen does not follow the entry window";
-    if (settled && s.calculatorOpen != program->Lncalc.isLoaded())
+    if (settled && s.calculatorOpen() != program->Lncalc.isLoaded())
       broken = "calculatorOpen does not follow the calculator";
     tk::MenuItem* menu = main.menuBar ? main.menuBar.get() : nullptr;
     if (menu && main.isLoaded() && settled) {
-      if (menu->find("mnuAmort")->enabled == s.entryWindowOpen ||
-          menu->find("mnuFileSave")->enabled != s.entryWindowOpen ||
-          menu->find("mnuFilePrint")->enabled != s.entryWindowOpen ||
-          menu->find("mnuCalc")->enabled == s.calculatorOpen)
+      if (menu->find("mnuAmort")->enabled == s.entryWindowOpen() ||
+          menu->find("mnuFileSave")->enabled != s.entryWindowOpen() ||
+          menu->find("mnuFilePrint")->enabled != s.entryWindowOpen() ||
+          menu->find("mnuCalc")->enabled == s.calculatorOpen())
         broken = "the menu's enabling does not follow the open windows";
     }
     tk::Window* active = app.activeWindow();

@@ -90,7 +90,6 @@ TEST_F(ScheduleCommandWindowTest, ALoanTypedIntoANewWindowIsTheCommandsLoanOfOpt
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     State().defaults = ReadPreferences(std::string(kPreferencesFileName));
-    State().entryWindowOpen = true;
     Amort().show();
     s.run();
     Args args = {"--crlf"};

@@ -97,6 +97,32 @@ TEST_F(WindowTest, TabOrderSkipsHiddenDisabledAndUnselectedOptions) {
   EXPECT_EQ(focused(), "cmdCancel");
 }
 
+// Two controls given one tab number: the window refuses to be built, and
+// names both, rather than leave their order to the sort.
+TEST(WindowBuild, ATabNumberGivenTwiceIsRefused) {
+  class TwiceTabbed : public tk::Window {
+   public:
+    TwiceTabbed() : tk::Window("TwiceTabbed") {}
+
+   protected:
+    void build() override {
+      declare({.caption = "TWICE", .at = {2, 10}, .size = {8, 30}});
+      put<tk::TextBox>({.name = "txtA", .at = {0, 1}, .size = {1, 10}, .tab = 1});
+      put<tk::TextBox>({.name = "txtB", .at = {1, 1}, .size = {1, 10}, .tab = 2});
+      put<tk::CheckBox>({.name = "chkC", .at = {2, 1}, .size = {1, 10}, .tab = 1, .caption = "C"});
+    }
+  };
+  Session s;
+  TwiceTabbed window;
+  try {
+    window.load();
+    ADD_FAILURE() << "built";
+  } catch (const std::logic_error& refused) {
+    EXPECT_STREQ(refused.what(), "TwiceTabbed: tab 1 given to txtA and chkC");
+  }
+  EXPECT_FALSE(window.isLoaded());
+}
+
 TEST_F(WindowTest, ArrowsMoveWithinTheOptionGroupAndLostFocusSeesTheNewControl) {
   form.opt[0]->setFocus();
   form.log.clear();

@@ -4,14 +4,13 @@
 #include "toolkit/toolkit.h"
 #include "windows/calculator/loan_calculator_window.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/form_helpers.h"
 #include "windows/shared/program_context.h"
 
 namespace quarlo {
 
 void LoanCalculatorWindow::cmdCopy_Click() {
   ProgramState& s = State();
-  if (!s.entryWindowOpen || !amort_.isLoaded()) {
+  if (!amort_.isLoaded()) {
     amort_.load();  // it fills itself from the program's defaults
   } else if (s.unsavedInput) {
     // The loan in the entry window would be overwritten: Yes saves it and
@@ -32,9 +31,6 @@ void LoanCalculatorWindow::cmdCopy_Click() {
        .payment = txtPymt->text(),
        .frequency = FrequencyFromIndex(SelectedFrequency()).value_or(PaymentFrequency::Monthly)});
 
-  if (tk::MenuItem* item = s.menu.mnuAmort) item->enabled = false;
-  s.entryWindowOpen = true;
-  UpdateWindowMenus(s);
   txtLnAmt->setFocus();
   amort_.show();
 }

@@ -13,14 +13,21 @@
 namespace quarlo {
 
 LoanCalculatorWindow::LoanCalculatorWindow(ProgramContext& program, AmortWindow& entryWindow)
-    : tk::Window("Lncalc"), program_(program), amort_(entryWindow) {}
+    : tk::Window("Lncalc"), program_(program), amort_(entryWindow) {
+  program_.state.calculator = this;
+}
+
+LoanCalculatorWindow::~LoanCalculatorWindow() {
+  if (program_.state.calculator == this) program_.state.calculator = nullptr;
+}
 
 ProgramState& LoanCalculatorWindow::State() { return program_.state; }
 
 void LoanCalculatorWindow::build() {
   quitting_ = false;
   // clang-format off
-  declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack});
+  declare({.caption = "LOAN CALCULATOR", .at = {2, 29}, .size = {19, 46}, .bg = tk::kLightGrey, .fg = tk::kBlack,
+           .helpTopic = "Loan Calculator"});
   // clang-format on
   buildFields();
   buildFrequencies();
@@ -171,20 +178,9 @@ void LoanCalculatorWindow::cmdClear_Click() {
 }
 
 void LoanCalculatorWindow::cmdQuit_Click() {
-  ProgramState& s = State();
-  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
-  s.calculatorOpen = false;
-  UpdateWindowMenus(s);
   quitting_ = true;
   txtLnAmt->setFocus();
   unload();
-}
-
-void LoanCalculatorWindow::onUnload(bool& /*cancel*/) {
-  ProgramState& s = State();
-  s.calculatorOpen = false;
-  if (tk::MenuItem* calc = s.menu.mnuCalc) calc->enabled = true;
-  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

@@ -19,8 +19,9 @@ struct ProgramState;
 
 class LoanCalculatorWindow : public tk::Window {
  public:
-  // Copy fills `entryWindow`.
+  // Copy fills `entryWindow`; `program` knows this window as its calculator.
   LoanCalculatorWindow(ProgramContext& program, AmortWindow& entryWindow);
+  ~LoanCalculatorWindow() override;
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::Label> lblLnAmt;
@@ -58,7 +59,6 @@ class LoanCalculatorWindow : public tk::Window {
  protected:
   void build() override;
   void onLoad() override;
-  void onUnload(bool& cancel) override;
 
  private:
   ProgramState& State();

@@ -20,7 +20,13 @@ constexpr const char* kUnsavedOneLine = "You have not saved your current input. 
 
 }  // namespace
 
-AmortWindow::AmortWindow(ProgramContext& program) : tk::Window("Amort"), program_(program) {}
+AmortWindow::AmortWindow(ProgramContext& program) : tk::Window("Amort"), program_(program) {
+  program_.state.entryWindow = this;
+}
+
+AmortWindow::~AmortWindow() {
+  if (program_.state.entryWindow == this) program_.state.entryWindow = nullptr;
+}
 
 ProgramState& AmortWindow::State() { return program_.state; }
 const ProgramState& AmortWindow::State() const { return program_.state; }
@@ -64,16 +70,19 @@ LoanEntry AmortWindow::Entry() const {
 }
 
 files::LoanFileFields AmortWindow::LoanFileFields() const {
-  return LoanFileOfEntry(Entry(), State().dueDays.pairIndex);
+  files::LoanFileFields file = LoanFileOfEntry(Entry(), State().dueDays.pairIndex);
+  file.values.insert(file.values.end(), keptFileValues_.begin(), keptFileValues_.end());
+  return file;
 }
 
 void AmortWindow::build() {
   using tk::Align;
   printRequested_ = quitting_ = readingFile_ = false;
   handOver_.reset();
+  keptFileValues_.clear();
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
-           .fg = tk::kBlack});
+           .fg = tk::kBlack, .helpTopic = "Amortization Schedule"});
   Label1 = &put<tk::Label>({.name = "Label1", .at = {0, 2}, .size = {1, 6}, .tab = 0, .caption = "&Name:", .align = Align::Right});
   txtName = &put<tk::TextBox>({.name = "txtName", .at = {0, 9}, .size = {1, 48}, .tab = 1, .bg = tk::kWhite});
   picCalcInt = &put<tk::PictureBox>({.name = "picCalcInt", .at = {1, 2}, .size = {3, 56}, .tab = 2});
@@ -188,7 +197,7 @@ void AmortWindow::setTextBoxHandlers() {
     if (!silent) State().unsavedInput = true;
     // A loan file being read sets the first due date the window works with.
     if (readingFile_)
-      if (auto day = ParseDate(txtPymt1->text())) State().walk.serial = *day;
+      if (auto day = ParseDate(txtPymt1->text())) walk.serial = *day;
   };
 }
 
@@ -216,7 +225,7 @@ void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec)
   if (LeavingForClearOrQuit()) return;  // the entry is about to be thrown away
   if (auto day = ReadEntryDate(field.text())) {
     field.setText(FormatDate(*day));
-    if (spec.field == EntryField::FirstDue) State().walk.serial = *day;
+    if (spec.field == EntryField::FirstDue) walk.serial = *day;
     return;
   }
   if (spec.beepOnRefusal) tk::Beep();
@@ -266,11 +275,11 @@ void AmortWindow::ProposeFirstDueDate(DayNumber base) {
   ProgramState& s = State();
   const PaymentFrequency f = SelectedFrequency();
   try {
-    NewLoanFirstDueDate(s.walk, s.dueDays, base, f, LookupFrequency(f).intervalCount);
+    NewLoanFirstDueDate(walk, s.dueDays, base, f, LookupFrequency(f).intervalCount);
   } catch (const CalendarError&) {
     // A base at the calendar's end has no period after it: the base itself
     // stands in, a date the user can see and mend.
-    TakeDate(s.walk, base);
+    TakeDate(walk, base);
   }
 }
 
@@ -287,7 +296,7 @@ void AmortWindow::onLoad() {
     if (s.dueDays.pairIndex == 0) s.dueDays.pairIndex = 1;
     SelectDueDays();
   }
-  txtPymt1->setText(FormatDate(s.walk.serial));
+  txtPymt1->setText(FormatDate(walk.serial));
   silent = false;
 }
 
@@ -308,7 +317,7 @@ void AmortWindow::ApplyDefaults() {
   }
   if (ReadLeadingNumber(txtPymt1->text()) == 0) {
     ProposeFirstDueDate(FundedDate());
-    txtPymt1->setText(FormatDate(s.walk.serial));
+    txtPymt1->setText(FormatDate(walk.serial));
   }
   chkFix->setValue(start.fixedPrincipal);
   chkBalDue->setValue(start.fullPayout);
@@ -372,12 +381,12 @@ void AmortWindow::TakeCalculatorHandOver() {
     silent = wasSilent;
   }
   try {
-    NewLoanFirstDueDate(s.walk, s.dueDays, FundedDate(), SelectedFrequency(), intervalCount);
+    NewLoanFirstDueDate(walk, s.dueDays, FundedDate(), SelectedFrequency(), intervalCount);
   } catch (const CalendarError& e) {
     tk::MsgBox(e.what(), tk::kOkOnly, "ERROR");
     return;
   }
-  txtPymt1->setText(FormatDate(s.walk.serial));
+  txtPymt1->setText(FormatDate(walk.serial));
 }
 
 bool AmortWindow::MayDiscardInput(const std::string& question) {
@@ -395,6 +404,7 @@ void AmortWindow::comClr_Click() {
   ProgramState& s = State();
   s.unsavedInput = false;
   s.currentFileSpec.clear();
+  keptFileValues_.clear();  // a new loan
   silent = true;
   ApplyDefaults();
   txtName->setText("");
@@ -408,15 +418,15 @@ void AmortWindow::comClr_Click() {
     // same however often Clear is pressed (a step from the half the last
     // date fell on would alternate between the pair's days).
     ProposeFirstDueDate(today);
-    txtPymt1->setText(FormatDate(s.walk.serial));
+    txtPymt1->setText(FormatDate(walk.serial));
   } else {
     // One period after today, aiming at the day the walk last aimed at.
-    s.walk.baseMonth = MonthOf(today);
-    s.walk.baseDay = DayOf(today);
-    s.walk.year = YearOf(today);
+    walk.baseMonth = MonthOf(today);
+    walk.baseDay = DayOf(today);
+    walk.year = YearOf(today);
     try {
-      StepDueDate(s.walk, s.dueDays, f, LookupFrequency(f).intervalCount);
-      txtPymt1->setText(FormatDate(s.walk.serial));
+      StepDueDate(walk, s.dueDays, f, LookupFrequency(f).intervalCount);
+      txtPymt1->setText(FormatDate(walk.serial));
     } catch (const CalendarError&) {
       txtPymt1->setText(FormatDate(today));  // a nominal day past the calendar's end
     }
@@ -429,18 +439,10 @@ void AmortWindow::comClr_Click() {
 
 void AmortWindow::comQuit_Click() {
   if (!MayDiscardInput(kUnsavedQuestion)) return;
-  ProgramState& s = State();
-  s.unsavedInput = false;
-  EnableAmortizationMenu();
-  s.entryWindowOpen = false;
-  UpdateWindowMenus(s);
+  State().unsavedInput = false;
   quitting_ = true;
   txtName->setFocus();
   unload();
-}
-
-void AmortWindow::EnableAmortizationMenu() {
-  if (tk::MenuItem* amort = State().menu.mnuAmort) amort->enabled = true;
 }
 
 void AmortWindow::onUnload(bool& cancel) {
@@ -448,11 +450,9 @@ void AmortWindow::onUnload(bool& cancel) {
   if (s.unsavedInput) {
     const int answer = tk::MsgBox(kUnsavedOneLine, tk::kYesNoCancel, "CAUTION");
     if (answer != tk::kNo) {
-      cancel = true;
       // The window stays open, even when Quit had already said it would
       // close (leaving a field on the way can change its text again).
-      s.entryWindowOpen = true;
-      UpdateWindowMenus(s);
+      cancel = true;
       if (answer == tk::kYes)
         SaveLoanFile();
       else
@@ -462,9 +462,6 @@ void AmortWindow::onUnload(bool& cancel) {
   }
   s.unsavedInput = false;
   s.currentFileSpec.clear();
-  s.entryWindowOpen = false;
-  EnableAmortizationMenu();
-  UpdateWindowMenus(s);
 }
 
 }  // namespace quarlo

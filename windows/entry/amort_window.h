@@ -10,8 +10,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "entry/loan_entry.h"
+#include "files/file_stamp.h"
+#include "loan/due_dates.h"
 #include "loan/loan_terms.h"
 #include "toolkit/window.h"
 
@@ -29,7 +32,9 @@ struct CalculatorHandOver {
 
 class AmortWindow : public tk::Window {
  public:
+  // The program's entry window: `program` knows it as such.
   explicit AmortWindow(ProgramContext& program);
+  ~AmortWindow() override;
 
   tk::Ref<tk::Label> Label1;
   tk::Ref<tk::TextBox> txtName;
@@ -65,6 +70,14 @@ class AmortWindow : public tk::Window {
   // as unsaved input and the due-days choice does not ask.
   bool silent = false;
 
+  // The window's own state, kept while it is closed too.
+  LoanTerms terms;                    // the loan as the last Okay completed it
+  DueDateWalk walk;                   // serial: the first due date the window works with
+  std::int16_t printDestination = 0;  // -1 no output, 0 screen, 1 printer
+  // The loan file as this program last read or wrote it, so that a save
+  // over another program's changes is asked about first.
+  files::FileStamp currentFileStamp;
+
   // Fills the window from the program's defaults.
   void ApplyDefaults();
   // The Okay step: checks and completes the loan, asks where the schedule
@@ -89,7 +102,8 @@ class AmortWindow : public tk::Window {
   const std::optional<PaymentInterval>& PendingHandOver() const { return handOver_; }
 
   // The entry as the fields show it, and its loan data file. The day pair
-  // is the program's.
+  // is the program's; the values of the file read last that this program
+  // does not know go with it.
   LoanEntry Entry() const;
   files::LoanFileFields LoanFileFields() const;
 
@@ -138,7 +152,6 @@ class AmortWindow : public tk::Window {
   // The control bound to an entry field (Choice: the option `index`).
   tk::Control& ControlOf(EntryField field, int index = -1) const;
   tk::TextBox& TextBoxOf(const EntryFieldSpec& spec) const;
-  void buildFields();
   void buildOptions();
   void setKeys();
   void setTextBoxHandlers();
@@ -161,7 +174,6 @@ class AmortWindow : public tk::Window {
   // Asks whether to save unsaved input first: true when the caller may go
   // on (No), false when it must stop (Yes has saved or Cancel).
   bool MayDiscardInput(const std::string& question);
-  void EnableAmortizationMenu();
 
   ProgramContext& program_;
   std::string savedText_;        // the text a text box had when it gained the focus
@@ -169,6 +181,7 @@ class AmortWindow : public tk::Window {
   bool quitting_ = false;        // Quit puts the focus on the name only on the way out
   bool readingFile_ = false;     // a loan file is being read into the fields
   std::optional<PaymentInterval> handOver_;
+  std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
 };
 
 // The unsaved-input question of Clear, Quit and the exit.

@@ -33,7 +33,7 @@ void AmortWindow::setOptionHandlers() {
 // fields trade places, and the odd days start again from 0.
 void AmortWindow::SwitchDateFields(int method, bool leavingTheOptions) {
   ProgramState& s = State();
-  if (IsCalendarDay(s.walk.serial)) txtPymt1->setText(FormatDate(s.walk.serial));
+  if (IsCalendarDay(walk.serial)) txtPymt1->setText(FormatDate(walk.serial));
   const bool exact = method == static_cast<int>(InterestMethod::ExactDays);
   lblOdd->setCaption(exact ? "Loan funde&d:" : "Odd &Days to 1st pymt:");
   txtOdd->setText("0");
@@ -72,7 +72,7 @@ void AmortWindow::optFreq_LostFocus() {
   } else if (i == static_cast<int>(PaymentFrequency::BiWeekly)) {
     // Two weeks after funding is the natural first payment; anything else
     // may be a slip.
-    if (s.walk.serial - FundedDate() != 14) {
+    if (walk.serial - FundedDate() != 14) {
       tk::MsgBox("Please verify 1st payment date.", tk::kOkOnly, "REMINDER");
       txtPymt1->setFocus();
       txtPymt->setFocus();

@@ -40,23 +40,23 @@ std::string TitleOf(const files::LoanFileFailure& failure) {
   return tk::ErrorDescription(tk::RuntimeError::DeviceIOError);
 }
 
-std::pair<std::string, std::string> SplitSpec(const std::string& spec) {
-  const auto bar = spec.find('|');
-  if (bar == std::string::npos) return {"", ""};
-  return {spec.substr(0, bar), spec.substr(bar + 1)};
-}
-
 }  // namespace
 
+std::pair<std::string, std::string> SplitFileSpec(const std::string& fileSpec) {
+  const auto bar = fileSpec.find('|');
+  if (bar == std::string::npos) return {"", ""};
+  return {fileSpec.substr(0, bar), fileSpec.substr(bar + 1)};
+}
+
 std::string FullPathOf(const std::string& fileSpec) {
-  auto [dir, name] = SplitSpec(fileSpec);
+  auto [dir, name] = SplitFileSpec(fileSpec);
   if (dir.empty() || dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
 
 void AmortWindow::SaveLoanFile() {
   ProgramState& s = State();
-  auto [dir, name] = SplitSpec(s.currentFileSpec);
+  auto [dir, name] = SplitFileSpec(s.currentFileSpec);
   if (name.empty()) name = "*.QRL";
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;
@@ -79,7 +79,7 @@ bool AmortWindow::WriteLoanFile(const std::string& path) {
   ProgramState& s = State();
   files::FileStamp written;
   const int error = files::WriteLoanFields(path, LoanFileFields(), &written);
-  if (error == 0) s.currentFileStamp = written;
+  if (error == 0) currentFileStamp = written;
   if (error != 0) {
     tk::Beep();
     program_.PLSWAIT().unload();
@@ -96,7 +96,7 @@ bool AmortWindow::WriteLoanFile(const std::string& path) {
 
 std::optional<std::string> AmortWindow::SaveRecoveryFile() {
   const ProgramState& s = State();
-  if (!s.unsavedInput || !s.entryWindowOpen || !isLoaded()) return std::nullopt;
+  if (!s.unsavedInput || !isLoaded()) return std::nullopt;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -109,7 +109,7 @@ std::optional<std::string> AmortWindow::SaveRecoveryFile() {
 }
 
 bool AmortWindow::ConfirmReplacingAChangedFile(const std::string& path) {
-  if (!files::ChangedOnDisk(State().currentFileStamp, path)) return true;
+  if (!files::ChangedOnDisk(currentFileStamp, path)) return true;
   return tk::MsgBox(files::ChangedOnDiskQuestion(path), tk::kYesNo | tk::kDefaultButton2,
                     std::string(files::kChangedOnDiskTitle)) == tk::kYes;
 }
@@ -127,35 +127,37 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
     return false;
   }
   const files::LoanFileFields& f = *read.fields;
-  s.currentFileStamp = read.stamp;
+  currentFileStamp = read.stamp;
   s.unsavedInput = false;
-  if (!s.entryWindowOpen || !isLoaded()) {
-    s.entryWindowOpen = true;
-    UpdateWindowMenus(s);
-    load();
-  }
+  // Opened hidden when it is closed; the menu follows it.
+  if (!isLoaded()) load();
   // While the file is read in, the first due date it gives becomes the one
   // the window works with. What a field cannot take is passed over.
   readingFile_ = true;
   // The method first: switching it rewrites the first due date and starts
   // the odd days from 0, and the file's own texts must stand.
+  // A choice or box value the window has a button or a box value for; -1 none.
+  const auto shown = [&f](const EntryFieldSpec& spec) -> int {
+    const std::optional<std::int16_t> number = FileNumberOf(spec, f);
+    return number.has_value() && ShowsValue(spec, number.value()) ? number.value() : -1;
+  };
   const EntryFieldSpec& method = SpecOf(EntryField::Method);
-  if (ShowsValue(method, f.*method.fileNumber))
-    static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, f.*method.fileNumber)).setValue(true);
+  if (const int chosen = shown(method); chosen >= 0)
+    static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, chosen)).setValue(true);
   for (const EntryFieldSpec& spec : kEntryFields) {
+    const int number = spec.kind == EntryFieldKind::Check || spec.kind == EntryFieldKind::Choice ? shown(spec) : -1;
     switch (spec.kind) {
       case EntryFieldKind::Text:
       case EntryFieldKind::Number:
       case EntryFieldKind::Date:
-        TextBoxOf(spec).setText(f.*spec.fileText);
+        TextBoxOf(spec).setText(FileTextOf(spec, f));
         break;
       case EntryFieldKind::Check:
-        if (ShowsValue(spec, f.*spec.fileNumber))
-          static_cast<tk::CheckBox&>(ControlOf(spec.field)).setValue(f.*spec.fileNumber);
+        if (number >= 0) static_cast<tk::CheckBox&>(ControlOf(spec.field)).setValue(number);
         break;
       case EntryFieldKind::Choice:
-        if (spec.field != EntryField::Method && ShowsValue(spec, f.*spec.fileNumber))
-          static_cast<tk::OptionButton&>(ControlOf(spec.field, f.*spec.fileNumber)).setValue(true);
+        if (spec.field != EntryField::Method && number >= 0)
+          static_cast<tk::OptionButton&>(ControlOf(spec.field, number)).setValue(true);
         break;
       case EntryFieldKind::DayPair:
         // The days go with the pair, so the label and the walk name the
@@ -167,7 +169,9 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   }
   lblSMDt->visible = f.frequency == static_cast<int>(PaymentFrequency::SemiMonthly);
   readingFile_ = false;
-  if (tk::MenuItem* amort = s.menu.mnuAmort) amort->enabled = false;
+  // What this program does not know of the loan goes back into the file
+  // when the loan is saved.
+  keptFileValues_ = UnknownFileValues(f);
   program_.PLSWAIT().unload();
   show();
   s.unsavedInput = false;

@@ -70,7 +70,7 @@ void AmortWindow::ConfirmLoanEntry() {
       TextBoxOf(SpecOf(field)).setText(std::string(text));
     }
   });
-  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), s.terms, s.walk, s.dueDays, messages);
+  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), terms, walk, s.dueDays, messages);
   if (!outcome.complete) {
     // The "Exact days" option, when it is the method to mend.
     ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
@@ -78,11 +78,11 @@ void AmortWindow::ConfirmLoanEntry() {
   }
 
   // Where the schedule goes.
-  s.printDestination = static_cast<std::int16_t>(PrintChoice::None);
-  s.printDestination = static_cast<std::int16_t>(program_.Prtwhere().Ask());
-  if (s.printDestination >= 0) {
+  printDestination = static_cast<std::int16_t>(PrintChoice::None);
+  printDestination = static_cast<std::int16_t>(program_.Prtwhere().Ask());
+  if (printDestination >= 0) {
     tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
-    const bool printing = s.printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
+    const bool printing = printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
     ReportScreen screen(tk::TextScreenDevice());
     // The notice stands already; once the printer keeps the job waiting it
     // says how to give it up.
@@ -114,7 +114,7 @@ void AmortWindow::ConfirmLoanEntry() {
     // The heading shows the fields as they stand now.
     const LoanEntry shown = Entry();
     const ScheduleFieldTexts fields{shown.amount, shown.funded, shown.firstDue};
-    PresentSchedule(s.terms, fields, s.walk, s.dueDays.lastHalf, s.printDestination, ScheduleDevices{&screen, &printer},
+    PresentSchedule(terms, fields, walk, s.dueDays.lastHalf, printDestination, ScheduleDevices{&screen, &printer},
                     hooks);
     tk::SetAppearance(tk::kDesktopBack, tk::kDarkGrey);
   }

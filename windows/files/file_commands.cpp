@@ -11,7 +11,7 @@
 namespace quarlo {
 
 bool FileCommands::EntryWindowOpen() {
-  if (program_.state.entryWindowOpen) return true;
+  if (amort_.isLoaded()) return true;
   tk::MsgBox("The Amortization Schedule window must be active to use this feature.", tk::kOkOnly, "UNABLE TO PROCEED");
   return false;
 }
@@ -28,9 +28,7 @@ void FileCommands::FileOpenCommand() {
     // flag itself; until then the window still holds it, so a cancelled
     // dialog or a file that cannot be read leaves it unsaved.
   }
-  const auto bar = s.currentFileSpec.find('|');
-  std::string dir = bar == std::string::npos ? "" : s.currentFileSpec.substr(0, bar);
-  std::string name = bar == std::string::npos ? "" : s.currentFileSpec.substr(bar + 1);
+  auto [dir, name] = SplitFileSpec(s.currentFileSpec);
   if (dir.empty()) dir = tk::CurrentDirectory();
   bool cancelled = true;
   const std::string spec =

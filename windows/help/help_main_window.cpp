@@ -21,7 +21,8 @@ HelpMainWindow::HelpMainWindow(std::vector<std::string> dataDirectories)
 
 void HelpMainWindow::build() {
   // clang-format off
-  declare({.caption = "Help", .at = {3, 7}, .size = {19, 66}, .bg = tk::kLightGrey, .fg = tk::kBlack});
+  declare({.caption = "Help", .at = {3, 7}, .size = {19, 66}, .bg = tk::kLightGrey, .fg = tk::kBlack,
+           .helpTopic = "Using Help"});
   cmdButtonBar[0] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 0, .at = {0, 0}, .size = {3, 12}, .tab = 1, .caption = "&Contents", .enabled = false, .tabStop = false});
   cmdButtonBar[1] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 1, .at = {0, 13}, .size = {3, 12}, .tab = 2, .caption = "&Search...", .enabled = false, .tabStop = false});
   cmdButtonBar[2] = &put<tk::CommandButton>({.name = "cmdButtonBar", .index = 2, .at = {0, 26}, .size = {3, 12}, .tab = 3, .caption = "&Back", .enabled = false, .tabStop = false});

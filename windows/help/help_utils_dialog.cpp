@@ -8,7 +8,8 @@ namespace quarlo {
 
 void HelpUtilsDialog::build() {
   // clang-format off
-  declare({.caption = "Search", .at = {3, 14}, .size = {18, 55}, .bg = tk::kLightGrey, .fg = tk::kBlack});
+  declare({.caption = "Search", .at = {3, 14}, .size = {18, 55}, .bg = tk::kLightGrey, .fg = tk::kBlack,
+           .helpTopic = "Search and History"});
   txtCopyArea = &put<tk::TextBox>({.name = "txtCopyArea", .at = {2, 1}, .size = {14, 45}, .tab = 0, .visible = false});
   lstSearch = &put<tk::ListBox>({.name = "lstSearch", .at = {2, 1}, .size = {14, 37}, .tab = 1});
   lblSelectText = &put<tk::Label>({.name = "lblSelectText", .at = {1, 3}, .size = {1, 38}, .tab = 5, .caption = "Select text to copy to the Clipboard:", .visible = false});

@@ -43,7 +43,7 @@ void OpenContextHelp(HelpMainWindow& viewer, const std::string& lastFileSpec) {
   bool modalWaiting = false;
   for (const tk::ShownWindow& w : tk::ShownWindows()) {
     modalWaiting = modalWaiting || w.modal;
-    windows.push_back({w.name, w.caption});
+    windows.push_back({w.name, w.helpTopic});
   }
   const std::string topic = ContextHelpTopic(windows);
   if (!windows.empty() && viewer.isLoaded() &&

@@ -6,21 +6,8 @@
 
 #include "charset/cp437.h"
 #include "toolkit/toolkit.h"
-#include "windows/shared/program_state.h"
 
 namespace quarlo {
-
-void UpdateWindowMenus(ProgramState& state) {
-  const MainMenuItems& m = state.menu;
-  auto set = [](tk::MenuItem* item, bool on) {
-    if (item) item->enabled = on;
-  };
-  set(m.mnuAmort, !state.entryWindowOpen);
-  set(m.mnuFileSave, state.entryWindowOpen);
-  set(m.mnuFileSaveAs, state.entryWindowOpen);
-  set(m.mnuFilePrint, state.entryWindowOpen);
-  set(m.mnuCalc, !state.calculatorOpen);
-}
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;

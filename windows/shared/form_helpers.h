@@ -14,9 +14,6 @@ namespace quarlo {
 
 struct ProgramState;
 
-// Brings the main window's menu in step with the window-open flags.
-void UpdateWindowMenus(ProgramState& state);
-
 // True when a file of that name can be opened for reading; a directory, an
 // empty or invalid name or a locked file give false. Never reports an error.
 bool FileExists(const std::string& path);

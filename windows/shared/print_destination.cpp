@@ -16,7 +16,7 @@ void PrintDestination::build() {
   answer = PrintChoice::None;
   // clang-format off
   declare({.caption = "PRINT", .at = {4, 23}, .size = {14, 31}, .bg = tk::kLightGrey, .fg = tk::kBlack,
-           .controlBox = false});
+           .controlBox = false, .helpTopic = "Print Destination"});
   // The frame only surrounds the options: they stand in the window, as their places say.
   fraPrtTo = &put<tk::Frame>({.name = "fraPrtTo", .at = {1, 4}, .size = {7, 21}, .tab = 0, .caption = "Print to:"});
   optPrinter = &put<tk::OptionButton>({.name = "optPrinter", .at = {3, 8}, .size = {1, 13}, .tab = 1,

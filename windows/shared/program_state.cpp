@@ -1,5 +1,7 @@
 #include "windows/shared/program_state.h"
 
+#include "toolkit/window.h"
+
 namespace quarlo {
 
 bool IsLcdCommandLine(const std::string& commandLine) {
@@ -11,5 +13,9 @@ bool IsLcdCommandLine(const std::string& commandLine) {
 }
 
 bool ProgramState::LcdScheme() const { return IsLcdCommandLine(commandLine); }
+
+bool ProgramState::entryWindowOpen() const { return entryWindow && entryWindow->isLoaded(); }
+
+bool ProgramState::calculatorOpen() const { return calculator && calculator->isLoaded(); }
 
 }  // namespace quarlo

@@ -25,7 +25,6 @@ class CalculatorTest : public ProgramDay {
 
   // Opens the window as the Loan Calculator command does.
   void Open() {
-    State().calculatorOpen = true;
     w.show();
     s.run();
   }

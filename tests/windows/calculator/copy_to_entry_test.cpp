@@ -28,7 +28,6 @@ class CopyTest : public CalculatorTest {
   }
   // Opens the entry window as the Amortization command does.
   void OpenEntryWindow() {
-    State().entryWindowOpen = true;
     amort.show();
     s.run();
   }
@@ -51,7 +50,7 @@ TEST_F(CopyTest, OpensTheClosedEntryWindowWithTheFiguresAndBringsItToTheFront) {
   EXPECT_EQ(amort.txtStartDt->text(), "02/06/1996");  // funded today
   EXPECT_EQ(amort.txtPymt1->text(), "03/06/1996");    // a month on, proposed when it was drawn
   EXPECT_EQ(HandOverText(amort.PendingHandOver()), "");
-  EXPECT_TRUE(State().entryWindowOpen);
+  EXPECT_TRUE(State().entryWindowOpen());
   EXPECT_TRUE(State().unsavedInput);  // the copied figures are not saved anywhere yet
   EXPECT_TRUE(s.boxes().empty());
   // The calculator took its focus back to the amount before the entry window came up.

@@ -321,11 +321,11 @@ TEST_F(CalculatorTest, QuitEscapeAndTheCloseBoxCloseTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     Open();
-    ASSERT_TRUE(State().calculatorOpen);
+    ASSERT_TRUE(State().calculatorOpen());
     c.close();
     s.run();
     EXPECT_FALSE(w.isLoaded());
-    EXPECT_FALSE(State().calculatorOpen);
+    EXPECT_FALSE(State().calculatorOpen());
   }
   EXPECT_TRUE(s.boxes().empty());
 }

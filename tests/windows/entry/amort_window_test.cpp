@@ -17,7 +17,7 @@ TEST_F(EntryTest, StartsFromTheDefaultsWithTheNormalFirstDueDate) {
   EXPECT_EQ(w.txtAmount->text(), "0.00");
   EXPECT_EQ(w.txtStartDt->text(), "02/06/1996");
   EXPECT_EQ(w.txtPymt1->text(), "03/06/1996");  // one month after today
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(1996, 3, 6));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 3, 6));
   EXPECT_TRUE(w.optFreq[1]->value());
   EXPECT_TRUE(w.optCalc[0]->value());
   EXPECT_TRUE(w.txtOdd->visible);
@@ -116,7 +116,7 @@ TEST_F(EntryTest, LeavingAFieldRewritesItInItsPicture) {
     EXPECT_EQ(field->text(), c.shown);
   }
   EXPECT_TRUE(State().unsavedInput);
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(2005, 3, 15));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(2005, 3, 15));
   EXPECT_TRUE(s.boxes().empty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(EntryTest, ClearAndQuitAskFirstWhenInputIsUnsaved) {
       EXPECT_EQ(w.txtAmount->text(), c.changed ? "0.00" : "5000");
     } else {
       EXPECT_EQ(w.isLoaded(), !c.changed);
-      EXPECT_EQ(State().entryWindowOpen, !c.changed);
+      EXPECT_EQ(State().entryWindowOpen(), !c.changed);
     }
     EXPECT_EQ(State().unsavedInput, !c.changed);
     State().unsavedInput = false;  // so that the window closes without asking
@@ -328,7 +328,7 @@ TEST_F(EntryTest, ClearProposesWhatOpeningProposesSemiMonthly) {
     s.run();
     EXPECT_EQ(w.txtStartDt->text(), "01/15/1996");
     EXPECT_EQ(w.txtPymt1->text(), "02/01/1996");
-    EXPECT_EQ(State().walk.serial, quarlo::MakeDate(1996, 2, 1));
+    EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 2, 1));
   }
 }
 
@@ -364,7 +364,7 @@ TEST_F(EntryTest, ClosingAsksOnOneLineAndCancelKeepsTheWindow) {
   EXPECT_EQ(s.boxes()[0].request.text, "You have not saved your current input.  Do you want to do so now?");
   s.answer(tk::kNo);
   EXPECT_TRUE(w.unload());
-  EXPECT_FALSE(State().entryWindowOpen);
+  EXPECT_FALSE(State().entryWindowOpen());
   EXPECT_FALSE(State().unsavedInput);
 }
 

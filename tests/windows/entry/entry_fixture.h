@@ -36,7 +36,6 @@ class EntryTest : public ProgramDay {
 
   // Opens the window as the Amortization command does.
   void Open() {
-    State().entryWindowOpen = true;
     w.show();
     s.run();
   }

@@ -7,6 +7,7 @@
 
 #include "entry_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/golden.h"
 #include "windows/entry/loan_file_io.h"
 
 namespace {
@@ -65,8 +66,38 @@ TEST_F(LoanFileTest, WrittenAndReadBackTheWindowShowsTheSameLoan) {
   EXPECT_FALSE(State().unsavedInput);  // reading is no change of the user's
   EXPECT_TRUE(w.lblSMDt->visible);
   EXPECT_EQ(w.lblSMDt->caption(), "10th && 25th");  // the pair the file keeps
-  EXPECT_EQ(State().walk.serial, quarlo::MakeDate(1996, 3, 10));
+  EXPECT_EQ(Amort().walk.serial, quarlo::MakeDate(1996, 3, 10));
   EXPECT_TRUE(s.boxes().empty());
+}
+
+// A file of today (tests/files/golden/loan.qrl) and one holding values
+// after its thirteen lines that this program does not know
+// (loan-values.qrl) both open; saved again, each is as it was to the byte,
+// and a changed field leaves the unknown values as they were. Clear starts
+// a loan of its own: they go.
+TEST_F(LoanFileTest, ValuesThisProgramDoesNotKnowAreKeptOnSave) {
+  const std::filesystem::path golden(QUARLO_FILES_GOLDEN_DIR);
+  for (const char* name : {"loan.qrl", "loan-values.qrl"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = golden::ReadBytes(golden / name).value_or("");
+    ASSERT_FALSE(bytes.empty());
+    Put("LOAN.QRL", bytes);
+    ASSERT_TRUE(Amort().ReadLoanFile(PathOf("LOAN.QRL")));
+    s.run();
+    ASSERT_TRUE(Amort().WriteLoanFile(PathOf("SAVED.QRL")));
+    EXPECT_EQ(Get("SAVED.QRL"), bytes);
+
+    w.txtAmount->setText("30000.00");
+    ASSERT_TRUE(Amort().WriteLoanFile(PathOf("SAVED.QRL")));
+    std::string changed = bytes;
+    changed.replace(changed.find("25000.00"), 8, "30000.00");
+    EXPECT_EQ(Get("SAVED.QRL"), changed);
+  }
+  s.answer(tk::kNo);
+  w.comClr->userClick();
+  s.run();
+  ASSERT_TRUE(Amort().WriteLoanFile(PathOf("NEW.QRL")));
+  EXPECT_EQ(Get("NEW.QRL").find("[values"), std::string::npos);
 }
 
 TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
@@ -74,7 +105,7 @@ TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
       "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
   Amort().ReadLoanFile(PathOf("LOAN.QRL"));
   s.run();
-  EXPECT_TRUE(State().entryWindowOpen);
+  EXPECT_TRUE(State().entryWindowOpen());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.txtAmount->text(), "500.00");
   EXPECT_TRUE(w.optFreq[2]->value());

@@ -127,7 +127,7 @@ TEST_F(OkayTest, DerivedValuesAreShownInTheirPictures) {
     EXPECT_EQ(w.txtTerm->text(), c.term);
     EXPECT_EQ(w.txtPymt->text(), c.payment);
     EXPECT_TRUE(s.boxes().empty());
-    EXPECT_EQ(State().printDestination, -1);  // cancelled: no output
+    EXPECT_EQ(Amort().printDestination, -1);  // cancelled: no output
     EXPECT_EQ(Focused(), "txtName");
     State().unsavedInput = false;
     w.unload();
@@ -235,7 +235,7 @@ TEST_F(OkayTest, TheScheduleOnTheScreenPausesAndGivesTheWindowBack) {
   EXPECT_FALSE(s.app.inTextScreen());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(Focused(), "txtName");
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
   EXPECT_EQ(s.app.appearance(tk::kDesktopBack), tk::kDarkGrey);
 }
 
@@ -278,7 +278,7 @@ TEST_F(OkayTest, PrintingToAFileAppendsTheEnginesPrintedStream) {
       golden::MatchesGolden(QUARLO_GOLDEN_DIR "/printed_schedule.txt", Get("SCHED.TXT"), golden::Refresh::Never));
   EXPECT_TRUE(noticeShown);
   EXPECT_FALSE(Frmprntg().isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
   EXPECT_EQ(Focused(), "txtName");
   EXPECT_TRUE(s.boxes().empty());
 }
@@ -333,7 +333,7 @@ TEST_F(OkayTest, APrinterThatIsNotThereOffersRetryAndCancelReturnsToTheWindow) {
             "The Printer is not ready!\r\n" + PathOf("no-such-dir/lp") + ": No such file or directory");
   EXPECT_EQ(s.boxes()[0].request.buttons, tk::kRetryCancel);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
 }
 
 // A port whose reader stops reading: the schedule waits for it with the
@@ -374,7 +374,7 @@ TEST_F(StalledPortTest, EscGivesThePrintoutUpAndSaysHowFarItCame) {
   EXPECT_EQ(s.beeps(), beeps + 1) << "Ctrl+C while it waits";
   EXPECT_FALSE(Frmprntg().isVisible());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
   EXPECT_EQ(Focused(), "txtName");
 }
 
@@ -391,7 +391,7 @@ TEST_F(StalledPortTest, APrinterThatTakesNothingForTheTimeOutIsNotReady) {
                                           "[0-9]{2},[0-9]{3} bytes,\r\nthen nothing for 1 second")))
       << s.boxes()[0].request.text;
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(State().printDestination, 0);
+  EXPECT_EQ(Amort().printDestination, 0);
 }
 
 }  // namespace

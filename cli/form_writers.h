@@ -1,0 +1,32 @@
+// The writers of the output forms (cli/output_forms.h): each makes one
+// loan's output in its form, alone or as its part of a run's one output.
+// Nothing is thrown for a refused loan.
+#pragma once
+
+#include "cli/output_forms.h"
+
+namespace quarlo::cli {
+
+// The header records of a run's one CSV and of the summary.
+inline constexpr const char* kBatchCsvHeader = "Source,Name,Number,Due Date,Payment,Interest,Principal,Balance";
+inline constexpr const char* kSummaryHeader =
+    "Source,Name,Amount,Rate,Frequency,Payments,Payment,Total Interest,Total Paid,Last Due Date";
+
+// The printed report: as text of this system (UTF-8, line feeds, no form
+// feeds) or the printer's bytes. A loan's part of a run is its own report
+// to the byte.
+LoanOutput WriteReport(const FormRequest& loan);
+
+// The payment records (cli/schedule_csv.h): alone under their own header;
+// in a run each after the loan's source and name (as the heading shows it,
+// in UTF-8).
+LoanOutput WriteCsv(const FormRequest& loan);
+
+// The loan's summary row: source, name, the amount, the rate in percent,
+// the frequency as --frequency spells it, the number of payments made, the
+// periodic payment (a fixed principal's principal part), the total
+// interest and the total paid as the report's totals, and the last
+// payment's due date (YYYY-MM-DD; empty when there is none).
+LoanOutput WriteSummary(const FormRequest& loan);
+
+}  // namespace quarlo::cli
