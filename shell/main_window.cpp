@@ -237,10 +237,12 @@ void Quarlo::mnuFileExitYes_Click() {
 void Quarlo::onUnload(bool& /*cancel*/) {
   SetDisplayMode("quitting");
   // Hand the text screen back: all hidden, light grey on black, cleared.
+  // Drawn, not sent: the program ends before it waits again, and leaving
+  // the terminal brings back the shell's own screen (or clears it).
   tk::TextScreen& screen = tk::BeginTextScreen();
   screen.colour(7, 0);
   screen.clear();
-  tk::RefreshScreen();
+  tk::DrawScreen();
 }
 
 }  // namespace quarlo

@@ -278,12 +278,15 @@ TEST_F(StartFileTest, ALoanFileNamedAtTheStartOpensOnTheEntryWindow) {
 
 TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
   Start();
+  const int flushes = s.backend.flushes;
   s.keys({"Alt+F", "x", "y"}).run();
   EXPECT_FALSE(main.isLoaded());
   EXPECT_TRUE(s.app.inTextScreen());
   EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(s.cell(12, 40).bg, 0);
   EXPECT_EQ(s.row(12), "");
+  // The cleared screen is drawn, never sent: the terminal is given back next.
+  EXPECT_EQ(s.backend.flushes, flushes);
 }
 
 // Ctrl+C is the user asking to leave: the exit's save prompt, never a loss.
