@@ -1,5 +1,7 @@
 #include "cli/loan_batch.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "charset/cp437.h"
+#include "cli/batch_output.h"
 #include "cli/command_messages.h"
 #include "cli/command_result.h"
 #include "cli/csv_reader.h"
@@ -33,84 +36,31 @@
 namespace quarlo::cli {
 namespace {
 
-// Output is gathered into blocks of this size before it is written.
-constexpr std::size_t kBlockBytes = 1 << 20;
-// Loans handed to a thread at a time.
-constexpr std::size_t kHandful = 8;
+// How many loans a thread is handed at a time: at first a few, so that the
+// writing starts at once, then as many as make about kHandfulBytes of
+// output. Each handful costs a thread woken for it and a write of its own;
+// thousands of small ones would cost the processors more than the writing.
+constexpr std::size_t kFirstHandful = 8;
+constexpr std::size_t kMostInHandful = 256;
+constexpr std::size_t kHandfulBytes = 256 << 10;
 
-// ---------------------------------------------------------------------------
-// Writing
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+class HandfulSize {
+ public:
+  // A loan's output, as it is written.
+  void Delivered(std::size_t bytes) {
+    loans_.fetch_add(1, std::memory_order_relaxed);
+    bytes_.fetch_add(bytes, std::memory_order_relaxed);
   }
-  return 0;
-}
-
-// Where the run's one output goes.
-class OutputSink {
- public:
-  virtual ~OutputSink() = default;
-  virtual int Write(std::string_view bytes) = 0;
-  virtual int Finish() { return 0; }
-  // The lines on standard error for a failed Write or Finish.
-  virtual std::string FailureLines(int error) const = 0;
-};
-
-class DescriptorSink final : public OutputSink {
- public:
-  explicit DescriptorSink(int fd) : fd_(fd) {}
-  int Write(std::string_view bytes) override { return WriteAll(fd_, bytes); }
-  std::string FailureLines(int error) const override {
-    return std::string("quarlo: the output could not be written (") + std::strerror(error) + ")\n";
+  std::size_t Next() const {
+    const std::size_t loans = loans_.load(std::memory_order_relaxed);
+    if (loans < kFirstHandful) return kFirstHandful;
+    const std::size_t each = bytes_.load(std::memory_order_relaxed) / loans;
+    return std::clamp(kHandfulBytes / std::max<std::size_t>(each, 1), kFirstHandful, kMostInHandful);
   }
 
  private:
-  int fd_;
-};
-
-class ReplacementSink final : public OutputSink {
- public:
-  explicit ReplacementSink(std::string pcPath) : path_(std::move(pcPath)) {}
-  int Begin() { return replacement_.Begin(path_); }
-  int Write(std::string_view bytes) override { return replacement_.Write(bytes); }
-  int Finish() override { return replacement_.Commit(); }
-  std::string FailureLines(int error) const override { return SaveFailureLines(error, path_); }
-
- private:
-  std::string path_;
-  files::FileReplacement replacement_;
-};
-
-// The output in large blocks, so that a run of small loans costs few writes.
-class BlockWriter {
- public:
-  explicit BlockWriter(OutputSink& sink) : sink_(sink) { pending_.reserve(kBlockBytes); }
-
-  int Add(std::string_view bytes) {
-    if (pending_.size() + bytes.size() > kBlockBytes) {
-      if (const int error = Flush()) return error;
-      if (bytes.size() >= kBlockBytes) return sink_.Write(bytes);
-    }
-    pending_.append(bytes);
-    return 0;
-  }
-  int Flush() {
-    const int error = pending_.empty() ? 0 : sink_.Write(pending_);
-    pending_.clear();
-    return error;
-  }
-
- private:
-  OutputSink& sink_;
-  std::string pending_;
+  std::atomic<std::size_t> loans_{0};
+  std::atomic<std::size_t> bytes_{0};
 };
 
 // ---------------------------------------------------------------------------
@@ -177,6 +127,10 @@ struct LoanJob {
   std::string refusal;                     // then the lines saying why
   std::optional<std::string> mistake;      // or, for a batch of one, its bad loan option
   std::string outputPath;                  // the loan's own file (PC characters): -o DIR/, or -o of a batch of one
+  // A table's row still to be read (CompleteRow), on the thread that makes
+  // the loan: no request yet.
+  std::shared_ptr<const LoanTable> table;
+  std::vector<std::string> cells;
 };
 
 struct LoanDone {
@@ -213,6 +167,44 @@ std::string StemOf(const std::string& path) {
   return name;
 }
 
+// `own` (a row's options), then the command line's, applied to the
+// loan's request: false, with the job refused (or its mistake kept, for a
+// batch of one), when they do not apply.
+bool ApplyOptions(const LoanBatch& batch, LoanJob& job, ScheduleRequest request, const std::vector<GivenOption>& own) {
+  ParsedCommand options;
+  options.options = own;
+  options.options.insert(options.options.end(), batch.loanOptions.begin(), batch.loanOptions.end());
+  if (auto problem = ApplyLoanOptions(options, request.entry, request.dueDays)) {
+    if (batch.single) {
+      job.mistake = std::move(*problem);
+      return false;
+    }
+    // The command line's options were read before the run: the row's are wrong.
+    if (problem->starts_with("--")) problem->erase(0, 2);
+    job.refusal = "quarlo: " + *problem + "\n";
+    return false;
+  }
+  request.answerYes = batch.answerYes;
+  job.request = std::move(request);
+  return true;
+}
+
+// A table row's loan: a new entry with the row's options and the command
+// line's.
+void CompleteRow(const LoanBatch& batch, LoanJob& job) {
+  const std::shared_ptr<const LoanTable> table = std::move(job.table);
+  std::string problem;
+  const auto options = table->RowOptions(job.cells, problem);
+  job.cells = {};
+  if (!options) {
+    job.refusal = "quarlo: " + problem + "\n";
+    return;
+  }
+  ScheduleRequest request;
+  request.entry = NewEntry(batch.defaults);
+  ApplyOptions(batch, job, std::move(request), *options);
+}
+
 // Walks the loan files and the tables in order and makes a job of each loan.
 class LoanSources {
  public:
@@ -226,7 +218,7 @@ class LoanSources {
       job.source = "options";
       ScheduleRequest request;
       request.entry = NewEntry(batch_.defaults);
-      Complete(job, std::move(request), {});
+      Complete(job, std::move(request));
       if (!take(std::move(job))) return;
     }
     for (const std::string& word : batch_.loanFiles)
@@ -257,7 +249,7 @@ class LoanSources {
     }
     LoanJob job;
     job.source = word;
-    Complete(job, std::move(request), {});
+    Complete(job, std::move(request));
     return job;
   }
 
@@ -293,8 +285,9 @@ class LoanSources {
     if (status == CsvStatus::Damaged)
       return take(Refused(tableName, "quarlo: the header row: " + reader.problem() + "\n"));
     std::string problem;
-    const auto table = LoanTable::FromHeader(record.fields, problem);
-    if (!table) return take(Refused(tableName, "quarlo: the header row: " + problem + "\n"));
+    auto header = LoanTable::FromHeader(record.fields, problem);
+    if (!header) return take(Refused(tableName, "quarlo: the header row: " + problem + "\n"));
+    const auto table = std::make_shared<const LoanTable>(std::move(*header));
 
     const std::string rowPrefix = standardInput ? "row " : word + " row ";
     const std::string filePrefix = standardInput ? "row-" : StemOf(word) + "-row-";
@@ -307,55 +300,48 @@ class LoanSources {
         if (!take(Refused(source, "quarlo: " + reader.problem() + "\n"))) return false;
         continue;
       }
-      const auto options = table->RowOptions(record.fields, problem);
-      if (!options) {
-        if (!take(Refused(source, "quarlo: " + problem + "\n"))) return false;
-        continue;
-      }
       LoanJob job;
       job.source = source;
-      ScheduleRequest request;
-      request.entry = NewEntry(batch_.defaults);
-      Complete(job, std::move(request), *options, filePrefix + std::to_string(record.row));
+      job.table = table;
+      job.cells = std::move(record.fields);
+      // Reading a row is most of the work of this thread, which feeds all
+      // the others: it is left to the thread that makes the loan, unless
+      // the loan's file name hangs on it (a row refused takes no name).
+      if (batch_.outputIsDirectory || batch_.single) {
+        CompleteRow(batch_, job);
+        if (job.request) ClaimOutput(job, filePrefix + std::to_string(record.row));
+      }
       if (!take(std::move(job))) return false;
     }
   }
 
-  // The loan's own options (a row's), then the command line's; the output
-  // file of an -o directory.
-  void Complete(LoanJob& job, ScheduleRequest request, const std::vector<GivenOption>& own, std::string fileStem = {}) {
-    ParsedCommand options;
-    options.options = own;
-    options.options.insert(options.options.end(), batch_.loanOptions.begin(), batch_.loanOptions.end());
-    if (auto problem = ApplyLoanOptions(options, request.entry, request.dueDays)) {
-      if (batch_.single) {
-        job.mistake = std::move(*problem);
-        return;
-      }
-      // The command line's options were read before the run: the row's are wrong.
-      if (problem->starts_with("--")) problem->erase(0, 2);
-      job.refusal = "quarlo: " + *problem + "\n";
+  // A loan file's or the options' loan: the command line's options, and
+  // its output file.
+  void Complete(LoanJob& job, ScheduleRequest request) {
+    if (ApplyOptions(batch_, job, std::move(request), {})) ClaimOutput(job, {});
+  }
+
+  // The loan's own output file, if it has one: its name is taken in the
+  // order of the loans.
+  void ClaimOutput(LoanJob& job, std::string fileStem) {
+    if (batch_.single && batch_.output) job.outputPath = PcName(*batch_.output).value_or("");
+    if (!batch_.outputIsDirectory) return;
+    if (fileStem.empty()) fileStem = StemOf(job.source);
+    std::string directory = *batch_.output;
+    if (!directory.ends_with('/')) directory += '/';
+    const std::string name = directory + fileStem + std::string(batch_.form->extension);
+    const auto path = PcName(name);
+    if (!path) {
+      job.refusal = UnnamableLines("Unable to save file", name);
+      job.request.reset();
       return;
     }
-    request.answerYes = batch_.answerYes;
-    if (batch_.single && batch_.output) job.outputPath = PcName(*batch_.output).value_or("");
-    if (batch_.outputIsDirectory) {
-      if (fileStem.empty()) fileStem = StemOf(job.source);
-      std::string directory = *batch_.output;
-      if (!directory.ends_with('/')) directory += '/';
-      const std::string name = directory + fileStem + std::string(batch_.form->extension);
-      const auto path = PcName(name);
-      if (!path) {
-        job.refusal = UnnamableLines("Unable to save file", name);
-        return;
-      }
-      if (!outputNames_.insert(name).second) {
-        job.refusal = "quarlo: " + Shown(name) + " is the file of an earlier loan already\n";
-        return;
-      }
-      job.outputPath = *path;
+    if (!outputNames_.insert(name).second) {
+      job.refusal = "quarlo: " + Shown(name) + " is the file of an earlier loan already\n";
+      job.request.reset();
+      return;
     }
-    job.request = std::move(request);
+    job.outputPath = *path;
   }
 
   const LoanBatch& batch_;
@@ -390,6 +376,7 @@ std::optional<std::size_t> CountLoans(const LoanBatch& batch) {
 }
 
 LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
+  if (job.table) CompleteRow(batch, job);
   LoanDone done;
   const auto refuse = [&](const std::string& lines) {
     done.err = batch.single ? lines : Labelled(lines, job.source);
@@ -438,56 +425,53 @@ class OneDay {
   std::optional<DayNumber> saved_;
 };
 
-// The loans on `jobs` threads (or as many as the system will start), a
-// reader among them, handed to `deliver` in order on this thread. False,
-// with nothing read yet, when not even a reader and one worker could be
-// started: the caller then does it all alone.
-bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources,
-                  const std::function<bool(LoanDone&&)>& deliver) {
-  // Loans go out in handfuls: a thread woken for each loan would cost
-  // more than the loan.
-  using Handful = std::vector<LoanJob>;
-  using HandfulDone = std::vector<LoanDone>;
+using Handful = std::vector<LoanJob>;
+using HandfulDone = std::vector<LoanDone>;
+
+HandfulDone ProduceHandful(const LoanBatch& batch, Handful& handful) {
+  HandfulDone results;
+  results.reserve(handful.size());
+  for (LoanJob& job : handful) results.push_back(Produce(batch, job));
+  return results;
+}
+
+// The loans of `sources` in handfuls, until `take` wants no more.
+void ForEachHandful(LoanSources& sources, const HandfulSize& size, const std::function<bool(Handful&&)>& take) {
+  Handful handful;
+  std::size_t wanted = size.Next();
+  bool going = true;
+  sources.ForEach([&](LoanJob&& job) {
+    handful.push_back(std::move(job));
+    if (handful.size() < wanted) return true;
+    going = take(std::move(handful));
+    handful = Handful();
+    wanted = size.Next();
+    handful.reserve(wanted);
+    return going;
+  });
+  if (going && !handful.empty()) take(std::move(handful));
+}
+
+// The loans on `jobs` threads (or as many as the system will start), read
+// on this one and handed to `deliver` in order, a handful at a time, on
+// the threads that make them (cli/ordered_work.h). False, with nothing read
+// yet, when not even one worker could be started: the caller then does it
+// all alone.
+bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources, const HandfulSize& size,
+                  const std::function<bool(HandfulDone&)>& deliver) {
   std::optional<OrderedWork<Handful, HandfulDone>> work;
   try {
-    work.emplace(jobs, 2 * static_cast<std::size_t>(jobs) + 2, [&](Handful& handful) {
-      HandfulDone results;
-      results.reserve(handful.size());
-      for (LoanJob& job : handful) results.push_back(Produce(batch, job));
-      return results;
-    });
+    // A handful in work on each thread, and a few ready to be taken or to
+    // be worked on, so that no thread waits long for the reader or the
+    // taking.
+    work.emplace(
+        jobs, static_cast<std::size_t>(jobs) + 4, [&](Handful& handful) { return ProduceHandful(batch, handful); },
+        deliver);
   } catch (const std::system_error&) {
     return false;
   }
-  std::thread reader;
-  try {
-    reader = std::thread([&] {
-      Handful handful;
-      const auto submit = [&] {
-        const bool more = work->Submit(std::move(handful));
-        handful = Handful();
-        handful.reserve(kHandful);
-        return more;
-      };
-      sources.ForEach([&](LoanJob&& job) {
-        handful.push_back(std::move(job));
-        return handful.size() < kHandful || submit();
-      });
-      if (!handful.empty()) submit();
-      work->Close();
-    });
-  } catch (const std::system_error&) {
-    return false;  // the workers end with `work`, having had nothing to do
-  }
-  bool going = true;
-  while (going) {
-    auto results = work->Next();
-    if (!results) break;
-    for (LoanDone& loan : *results)
-      if (!(going = deliver(std::move(loan)))) break;
-  }
-  work->Cancel();
-  reader.join();
+  ForEachHandful(sources, size, [&](Handful&& handful) { return work->Submit(std::move(handful)); });
+  work->Finish();
   return true;
 }
 
@@ -551,10 +535,12 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   bool anyRefused = false;
   std::size_t done = 0;
   std::size_t accepted = 0;
-  if (writer) outputError = writer->Add(RunHeader(*batch.form));
+  const std::string header = RunHeader(*batch.form);
+  if (writer) outputError = writer->Add(header);
 
-  // In the order of the loans, on this thread.
-  const auto deliver = [&](LoanDone&& loan) {
+  HandfulSize handfulSize;
+  // In the order of the loans, one at a time.
+  const auto deliver = [&](LoanDone& loan) {
     if (!loan.err.empty()) {
       progress.Clear();
       // Next to the output it belongs with, where both reach one terminal.
@@ -570,14 +556,26 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
         return false;
       }
     }
+    handfulSize.Delivered(loan.bytes.size());
     progress.Done(++done);
     return outputError == 0;
+  };
+  const auto deliverHandful = [&](HandfulDone& handful) {
+    bool going = true;
+    for (LoanDone& loan : handful)
+      if (!(going = deliver(loan))) break;
+    // Written before the handful's bytes go.
+    if (writer && outputError == 0) outputError = writer->Settle();
+    return going && outputError == 0;
   };
 
   LoanSources sources(batch, streams.in);
   const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
-  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, deliver)))
-    sources.ForEach([&](LoanJob&& job) { return deliver(Produce(batch, job)); });
+  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, handfulSize, deliverHandful)))
+    ForEachHandful(sources, handfulSize, [&](Handful&& handful) {
+      HandfulDone results = ProduceHandful(batch, handful);
+      return deliverHandful(results);
+    });
   progress.Clear();
 
   // Loans there were, and none could be written: the file keeps what it

@@ -1,5 +1,5 @@
-# quarlo_library(<target> [FOR_SIZE] SOURCES <file>... HEADERS <file>...
-#                [PUBLIC <target>...] [PRIVATE <target>...])
+# quarlo_library(<target> [FOR_SIZE] SOURCES <file>... [FOR_SPEED <file>...]
+#                HEADERS <file>... [PUBLIC <target>...] [PRIVATE <target>...])
 #
 # A folder's library. Its headers are the only ones it offers: they are
 # linked into an include folder of the library's own in the build tree, under
@@ -13,8 +13,12 @@
 # code is most of what the program weighs in memory, while their speed is
 # a terminal's or the engine's. The schedule, the solver, the help index
 # and the file formats keep the build type's optimisation.
+#
+# FOR_SPEED: sources of a size-built library that keep the build type's
+# optimisation all the same: its loops over many loans (the batch and its
+# writers), code no start of the screen runs.
 function(quarlo_library target)
-  cmake_parse_arguments(ARG "FOR_SIZE" "" "SOURCES;HEADERS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "FOR_SIZE" "" "SOURCES;FOR_SPEED;HEADERS;PUBLIC;PRIVATE" ${ARGN})
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(include_root ${CMAKE_BINARY_DIR}/include/${target})
   file(REMOVE_RECURSE ${include_root})
@@ -30,13 +34,16 @@ function(quarlo_library target)
   list(JOIN ARG_PUBLIC " " public)
   list(JOIN ARG_PRIVATE " " private)
   set_property(GLOBAL APPEND PROPERTY QUARLO_LAYERS "${folder} ${target} PUBLIC ${public} PRIVATE ${private}")
-  if(ARG_SOURCES)
-    add_library(${target} STATIC ${ARG_SOURCES})
+  if(ARG_FOR_SPEED AND NOT ARG_FOR_SIZE)
+    message(FATAL_ERROR "${target}: FOR_SPEED is for the sources of a FOR_SIZE library")
+  endif()
+  if(ARG_SOURCES OR ARG_FOR_SPEED)
+    add_library(${target} STATIC ${ARG_SOURCES} ${ARG_FOR_SPEED})
     target_include_directories(${target} PUBLIC ${include_root})
     target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
-    if(ARG_FOR_SIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT QUARLO_SANITIZE
+    if(ARG_FOR_SIZE AND ARG_SOURCES AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$" AND NOT QUARLO_SANITIZE
        AND NOT QUARLO_FUZZ)
-      target_compile_options(${target} PRIVATE -Os)
+      set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -Os)
     endif()
   else()
     add_library(${target} INTERFACE)

@@ -2,6 +2,7 @@
 
 #include "schedule/number_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -46,10 +47,11 @@ std::optional<std::uint64_t> NearestUnits(double value, int decimals) {
   if (decimals < 0 || decimals > 4) return std::nullopt;
   const double units = std::fabs(value) * kPowersOfTen[decimals];
   if (!(units < 1e14)) return std::nullopt;
-  // Exact below 2^52: the whole number nearest to `units`.
-  const auto nearest = static_cast<std::uint64_t>(units + 0.5);
+  // Exact below 2^52: the whole number nearest to `units` (signed, which
+  // the processor converts in one step).
+  const auto nearest = static_cast<std::int64_t>(units + 0.5);
   if (0.5 - std::fabs(units - static_cast<double>(nearest)) <= 0.1) return std::nullopt;
-  return nearest;
+  return static_cast<std::uint64_t>(nearest);
 }
 
 RoundedDigits RoundDigits(double value, int decimals) {
@@ -339,21 +341,25 @@ std::string FormatNumber(double value, std::string_view picture) {
   return out;
 }
 
-void AppendCents(std::string& out, double value) {
+// The long road of PutCents, kept out of its way.
+[[gnu::noinline]] char* PutRoundedCents(char* at, double value) {
+  const std::string text = FormatNumber(value, "#0.00");
+  return std::copy(text.begin(), text.end(), at);
+}
+
+char* PutCents(char* at, double value) {
   const auto cents = std::isfinite(value) ? NearestUnits(value, 2) : std::nullopt;
-  if (!cents) {
-    out += FormatNumber(value, "#0.00");
-    return;
-  }
-  char buffer[32];
-  char* at = buffer;
+  if (!cents) return PutRoundedCents(at, value);
   if (value < 0 && *cents != 0) *at++ = '-';
-  at = std::to_chars(at, buffer + sizeof buffer, *cents / 100).ptr;
-  const auto fraction = static_cast<unsigned>(*cents % 100);
+  // Below 10^14 cents: at most twelve digits before the point.
+  at = std::to_chars(at, at + 12, *cents / 100).ptr;
   *at++ = '.';
-  *at++ = static_cast<char>('0' + fraction / 10);
-  *at++ = static_cast<char>('0' + fraction % 10);
-  out.append(buffer, at);
+  return PutTwoDigits(at, static_cast<unsigned>(*cents % 100));
+}
+
+void AppendCents(std::string& out, double value) {
+  char buffer[kMaxCentsBytes];
+  out.append(buffer, PutCents(buffer, value));
 }
 
 std::string FormatGeneral(float value) {

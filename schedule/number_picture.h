@@ -22,6 +22,7 @@
 // not match its fields, throws std::invalid_argument.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -58,8 +59,29 @@ class ColumnPicture {
 std::string FormatNumber(double value, std::string_view picture);
 
 // FormatNumber(value, "#0.00") added to the end of `out` without a text of
-// its own, for writers of many amounts (a schedule's CSV rows).
+// its own, for writers of many amounts.
 void AppendCents(std::string& out, double value);
+
+// `value` (below 100) as its two digits at `at`, one step for both; gives
+// the end. For writers of many dates and amounts.
+inline char* PutTwoDigits(char* at, unsigned value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  at[0] = kPairs[2 * value];
+  at[1] = kPairs[2 * value + 1];
+  return at + 2;
+}
+
+// The most bytes PutCents writes: the whole part of the largest double and
+// its cents. An amount of a schedule takes at most 16.
+inline constexpr std::size_t kMaxCentsBytes = 320;
+
+// FormatNumber(value, "#0.00") written at `at`, which has room for
+// kMaxCentsBytes; gives the end of what it wrote. For writers that make a
+// whole record in one buffer (a schedule's CSV rows).
+char* PutCents(char* at, double value);
 
 // A number field's text as the field shows it once left: its leading number
 // (read as every number field is) in the field's picture, "12%" with "#0.00"

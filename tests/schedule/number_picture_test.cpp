@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,6 +174,8 @@ TEST(NumberPicture, AmountsNearWholeCentsRoundAsTheLongWay) {
   std::vector<double> values = {0.0,   -0.0,  0.005,  0.015,        2.675,
                                 1.005, 0.125, 99.995, 1e12 + 0.005, 99999999999999.99,
                                 1e14,  1e15,  1e-300, -0.004,       5e-324};
+  // The longest a record's buffer must hold.
+  values.insert(values.end(), {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
   for (int k = 0; k < 100000; ++k) {
     const long long c = cents(random) >> (random() % 50);
     double value = static_cast<double>(c) / 100 + (k % 4 == 0 ? 0.005 : 0);  // every fourth a half cent
@@ -188,6 +191,8 @@ TEST(NumberPicture, AmountsNearWholeCentsRoundAsTheLongWay) {
     std::string appended = "x";
     AppendCents(appended, value);
     ASSERT_EQ(appended, "x" + LongWay(value, 2)) << std::setprecision(17) << value;
+    char put[kMaxCentsBytes];  // all the room PutCents asks for
+    ASSERT_EQ(std::string(put, PutCents(put, value)), LongWay(value, 2)) << std::setprecision(17) << value;
   }
 }
 

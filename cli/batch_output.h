@@ -1,0 +1,78 @@
+// Where the one output of a run of many loans goes (standard output, or
+// the -o file replaced once the run is done), and how it gets there: in
+// few, large writes.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/safe_file.h"
+
+namespace quarlo::cli {
+
+// All of `bytes` to `fd`, however the system splits the writing: 0 or the
+// errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
+
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // The pieces, one after the other.
+  virtual int Write(std::span<const std::string_view> pieces) = 0;
+  virtual int Finish() { return 0; }
+  // The lines on standard error for a failed Write or Finish.
+  virtual std::string FailureLines(int error) const = 0;
+};
+
+class DescriptorSink final : public OutputSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  int Write(std::span<const std::string_view> pieces) override;
+  std::string FailureLines(int error) const override;
+
+ private:
+  int fd_;
+};
+
+class ReplacementSink final : public OutputSink {
+ public:
+  explicit ReplacementSink(std::string pcPath) : path_(std::move(pcPath)) {}
+  int Begin() { return replacement_.Begin(path_); }
+  int Write(std::span<const std::string_view> pieces) override;
+  int Finish() override { return replacement_.Commit(); }
+  std::string FailureLines(int error) const override;
+
+ private:
+  std::string path_;
+  files::FileReplacement replacement_;
+};
+
+// The output in large writes, so that a run of small loans costs few of
+// them and a run of large ones no copying: bytes shorter than a page are
+// copied into a block of 1 MiB, written when it is full; longer ones are
+// written from where they lie, by Settle, with what came before them, in
+// one write.
+class BlockWriter {
+ public:
+  explicit BlockWriter(OutputSink& sink);
+
+  // The bytes, after those added before. Bytes not copied must stay where
+  // they are until Settle (or Flush).
+  int Add(std::string_view bytes);
+  // Writes now when bytes are held where they lie: before they go.
+  int Settle() { return held_ ? Flush() : 0; }
+  // Writes all that was added.
+  int Flush();
+
+ private:
+  OutputSink& sink_;
+  std::string block_;                     // the copied bytes, never beyond its first capacity
+  std::vector<std::string_view> pieces_;  // in order: parts of block_, and bytes where they lie
+  bool held_ = false;                     // some of pieces_ lie outside block_
+  bool lastInBlock_ = false;              // the last piece ends where block_ does
+};
+
+}  // namespace quarlo::cli

@@ -1,0 +1,103 @@
+// A run's output in large writes: every byte once, in order, however the
+// short bytes copied and the long ones held where they lie are mixed, and
+// however many pieces a write gathers.
+#include "cli/batch_output.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include <string>
+#include <vector>
+
+namespace quarlo::cli {
+namespace {
+
+// Keeps every write, each as the pieces it was given joined.
+class RecordingSink final : public OutputSink {
+ public:
+  int Write(std::span<const std::string_view> pieces) override {
+    std::string joined;
+    for (std::string_view piece : pieces) joined += piece;
+    writes.push_back(joined);
+    return error;
+  }
+  std::string FailureLines(int) const override { return ""; }
+
+  std::vector<std::string> writes;
+  int error = 0;
+};
+
+std::string Joined(const std::vector<std::string>& writes) {
+  std::string all;
+  for (const std::string& w : writes) all += w;
+  return all;
+}
+
+TEST(BlockWriter, EveryByteIsWrittenOnceInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> sizes;  // the bytes added, in turn; 0 settles
+    std::size_t writes;              // how many writes it all takes, the last flush's included
+  };
+  const Case cases[] = {
+      {"short bytes gather into one write", {10, 200, 3000, 0, 5, 0}, 1},
+      {"long bytes are written when settled, with the short before them", {10, 5000, 20, 70000, 0, 30, 0}, 2},
+      {"short bytes after long ones keep their place", {9000, 1, 9000, 2, 9000, 0}, 1},
+      {"a full block is written before it overflows", std::vector<std::size_t>(1100, 1000), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingSink sink;
+    BlockWriter writer(sink);
+    std::vector<std::string> kept;  // the bytes stay where they are until settled
+    kept.reserve(c.sizes.size());
+    std::string expected;
+    for (std::size_t size : c.sizes) {
+      if (size == 0) {
+        ASSERT_EQ(writer.Settle(), 0);
+        continue;
+      }
+      std::string bytes;
+      for (std::size_t k = 0; k < size; ++k) bytes += static_cast<char>('a' + (expected.size() + k) % 26);
+      expected += bytes;
+      kept.push_back(std::move(bytes));
+      ASSERT_EQ(writer.Add(kept.back()), 0);
+    }
+    ASSERT_EQ(writer.Flush(), 0);
+    EXPECT_EQ(Joined(sink.writes), expected);
+    EXPECT_EQ(sink.writes.size(), c.writes);
+  }
+}
+
+TEST(BlockWriter, AFailedWriteIsReported) {
+  RecordingSink sink;
+  sink.error = ENOSPC;
+  BlockWriter writer(sink);
+  const std::string held(8000, 'x');
+  ASSERT_EQ(writer.Add(held), 0);
+  EXPECT_EQ(writer.Settle(), ENOSPC);
+}
+
+TEST(DescriptorSink, WritesMorePiecesThanOneSystemCallTakes) {
+  const int fd = ::memfd_create("quarlo-test", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::vector<std::string> pieces;
+  std::string expected;
+  for (int k = 0; k < 3 * IOV_MAX; ++k) {
+    pieces.push_back(std::string(static_cast<std::size_t>(k * 7 % 13), static_cast<char>('A' + k % 26)));
+    expected += pieces.back();
+  }
+  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+  EXPECT_EQ(DescriptorSink(fd).Write(views), 0);
+  std::string read(expected.size() + 1, '\0');
+  read.resize(static_cast<std::size_t>(::pread(fd, read.data(), read.size(), 0)));
+  ::close(fd);
+  EXPECT_EQ(read, expected);
+}
+
+}  // namespace
+}  // namespace quarlo::cli
