@@ -165,7 +165,7 @@ void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_v
     try {
       StepDueDate(walk, dueDays, terms.frequency, terms.intervalCount);
       shareHalf();
-      dueDate = MakeDate(walk.year, walk.month, walk.day);
+      dueDate = walk.serial;  // the step's year, month and day
       if constexpr (kPlanned) dueMonth = walk.month;
       newYear = previousDue.year < YearOf(dueDate);
     } catch (const CalendarError&) {

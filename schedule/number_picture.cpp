@@ -347,12 +347,36 @@ std::string FormatNumber(double value, std::string_view picture) {
   return std::copy(text.begin(), text.end(), at);
 }
 
+// The digits of `value`, below 10^8, at `at`; gives the end. Nearly every
+// amount of a schedule: a few steps where the general conversion takes a
+// hundred.
+char* PutDigitsBelow1e8(char* at, std::uint32_t value) {
+  if (value >= 10000) {
+    at = PutDigitsBelow1e8(at, value / 10000);
+    const std::uint32_t low = value % 10000;
+    return PutTwoDigits(PutTwoDigits(at, low / 100), low % 100);
+  }
+  if (value >= 100) {
+    const std::uint32_t high = value / 100;
+    if (high < 10)
+      *at++ = static_cast<char>('0' + high);
+    else
+      at = PutTwoDigits(at, high);
+    return PutTwoDigits(at, value % 100);
+  }
+  if (value >= 10) return PutTwoDigits(at, value);
+  *at = static_cast<char>('0' + value);
+  return at + 1;
+}
+
 char* PutCents(char* at, double value) {
   const auto cents = std::isfinite(value) ? NearestUnits(value, 2) : std::nullopt;
   if (!cents) return PutRoundedCents(at, value);
   if (value < 0 && *cents != 0) *at++ = '-';
   // Below 10^14 cents: at most twelve digits before the point.
-  at = std::to_chars(at, at + 12, *cents / 100).ptr;
+  const std::uint64_t whole = *cents / 100;
+  at = whole < 100'000'000 ? PutDigitsBelow1e8(at, static_cast<std::uint32_t>(whole))
+                           : std::to_chars(at, at + 12, whole).ptr;
   *at++ = '.';
   return PutTwoDigits(at, static_cast<unsigned>(*cents % 100));
 }
