@@ -1,11 +1,6 @@
 #include "cli/batch_output.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstring>
-
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include "cli/command_messages.h"
 
@@ -23,40 +18,13 @@ int WriteAll(int fd, std::string_view bytes) {
   return DescriptorSink(fd).Write(piece);
 }
 
-int DescriptorSink::Write(std::span<const std::string_view> pieces) {
-  std::vector<iovec> vector;
-  vector.reserve(pieces.size());
-  for (std::string_view piece : pieces)
-    if (!piece.empty()) vector.push_back({const_cast<char*>(piece.data()), piece.size()});
-  std::size_t next = 0;
-  while (next < vector.size()) {
-    const int count = static_cast<int>(std::min<std::size_t>(vector.size() - next, IOV_MAX));
-    const ssize_t n = ::writev(fd_, vector.data() + next, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    // Past what was written, however much of the pieces that was.
-    auto left = static_cast<std::size_t>(n);
-    while (left > 0 && left >= vector[next].iov_len) left -= vector[next++].iov_len;
-    if (left > 0) {
-      vector[next].iov_base = static_cast<char*>(vector[next].iov_base) + left;
-      vector[next].iov_len -= left;
-    }
-  }
-  return 0;
-}
+int DescriptorSink::Write(std::span<const std::string_view> pieces) { return files::WritePieces(fd_, pieces); }
 
 std::string DescriptorSink::FailureLines(int error) const {
   return std::string("quarlo: the output could not be written (") + std::strerror(error) + ")\n";
 }
 
-int ReplacementSink::Write(std::span<const std::string_view> pieces) {
-  for (std::string_view piece : pieces)
-    if (const int error = replacement_.Write(piece)) return error;
-  return 0;
-}
+int ReplacementSink::Write(std::span<const std::string_view> pieces) { return replacement_.Write(pieces); }
 
 std::string ReplacementSink::FailureLines(int error) const { return SaveFailureLines(error, path_); }
 

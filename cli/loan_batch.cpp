@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -37,31 +39,42 @@ namespace quarlo::cli {
 namespace {
 
 // How many loans a thread is handed at a time: at first a few, so that the
-// writing starts at once, then as many as make about kHandfulBytes of
-// output. Each handful costs a thread woken for it and a write of its own;
-// thousands of small ones would cost the processors more than the writing.
+// writing starts at once, then as many as make about a set number of bytes
+// of output. Each handful costs a thread woken for it and a write of its
+// own: thousands of small ones would cost the processors more than the
+// writing. The handfuls in hand on all threads together make at most
+// about kBytesInHand.
 constexpr std::size_t kFirstHandful = 8;
 constexpr std::size_t kMostInHandful = 256;
-constexpr std::size_t kHandfulBytes = 256 << 10;
+constexpr std::size_t kMostHandfulBytes = 256 << 10;
+constexpr std::size_t kBytesInHand = 8 << 20;
 
 class HandfulSize {
  public:
+  // With at most `handfuls` in hand at once.
+  explicit HandfulSize(std::size_t handfuls) : bytes_(std::min(kMostHandfulBytes, kBytesInHand / handfuls)) {}
+
   // A loan's output, as it is written.
   void Delivered(std::size_t bytes) {
-    loans_.fetch_add(1, std::memory_order_relaxed);
-    bytes_.fetch_add(bytes, std::memory_order_relaxed);
+    loansDelivered_.fetch_add(1, std::memory_order_relaxed);
+    bytesDelivered_.fetch_add(bytes, std::memory_order_relaxed);
   }
   std::size_t Next() const {
-    const std::size_t loans = loans_.load(std::memory_order_relaxed);
+    const std::size_t loans = loansDelivered_.load(std::memory_order_relaxed);
     if (loans < kFirstHandful) return kFirstHandful;
-    const std::size_t each = bytes_.load(std::memory_order_relaxed) / loans;
-    return std::clamp(kHandfulBytes / std::max<std::size_t>(each, 1), kFirstHandful, kMostInHandful);
+    const std::size_t each = bytesDelivered_.load(std::memory_order_relaxed) / loans;
+    return std::clamp(bytes_ / std::max<std::size_t>(each, 1), kFirstHandful, kMostInHandful);
   }
 
  private:
-  std::atomic<std::size_t> loans_{0};
-  std::atomic<std::size_t> bytes_{0};
+  const std::size_t bytes_;
+  std::atomic<std::size_t> loansDelivered_{0};
+  std::atomic<std::size_t> bytesDelivered_{0};
 };
+
+// A handful in work on each thread, and a few ready to be taken or to be
+// worked on, so that no thread waits long for the reader or the taking.
+std::size_t HandfulsInHand(unsigned jobs) { return std::size_t{jobs} + 4; }
 
 // ---------------------------------------------------------------------------
 // The progress line
@@ -128,8 +141,9 @@ struct LoanJob {
   std::optional<std::string> mistake;      // or, for a batch of one, its bad loan option
   std::string outputPath;                  // the loan's own file (PC characters): -o DIR/, or -o of a batch of one
   // A table's row still to be read (CompleteRow), on the thread that makes
-  // the loan: no request yet.
-  std::shared_ptr<const LoanTable> table;
+  // the loan: no request yet. The tables stay with the sources to the end
+  // of the run.
+  const LoanTable* table = nullptr;
   std::vector<std::string> cells;
 };
 
@@ -192,7 +206,7 @@ bool ApplyOptions(const LoanBatch& batch, LoanJob& job, ScheduleRequest request,
 // A table row's loan: a new entry with the row's options and the command
 // line's.
 void CompleteRow(const LoanBatch& batch, LoanJob& job) {
-  const std::shared_ptr<const LoanTable> table = std::move(job.table);
+  const LoanTable* table = std::exchange(job.table, nullptr);
   std::string problem;
   const auto options = table->RowOptions(job.cells, problem);
   job.cells = {};
@@ -287,7 +301,7 @@ class LoanSources {
     std::string problem;
     auto header = LoanTable::FromHeader(record.fields, problem);
     if (!header) return take(Refused(tableName, "quarlo: the header row: " + problem + "\n"));
-    const auto table = std::make_shared<const LoanTable>(std::move(*header));
+    const LoanTable* table = &tables_.emplace_back(std::move(*header));
 
     const std::string rowPrefix = standardInput ? "row " : word + " row ";
     const std::string filePrefix = standardInput ? "row-" : StemOf(word) + "-row-";
@@ -347,6 +361,7 @@ class LoanSources {
   const LoanBatch& batch_;
   int inFd_;
   std::set<std::string> outputNames_;
+  std::deque<LoanTable> tables_;
 };
 
 // How many rows the tables hold, for the progress line; none when one of
@@ -461,12 +476,8 @@ bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources, c
                   const std::function<bool(HandfulDone&)>& deliver) {
   std::optional<OrderedWork<Handful, HandfulDone>> work;
   try {
-    // A handful in work on each thread, and a few ready to be taken or to
-    // be worked on, so that no thread waits long for the reader or the
-    // taking.
     work.emplace(
-        jobs, static_cast<std::size_t>(jobs) + 4, [&](Handful& handful) { return ProduceHandful(batch, handful); },
-        deliver);
+        jobs, HandfulsInHand(jobs), [&](Handful& handful) { return ProduceHandful(batch, handful); }, deliver);
   } catch (const std::system_error&) {
     return false;
   }
@@ -538,7 +549,9 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   const std::string header = RunHeader(*batch.form);
   if (writer) outputError = writer->Add(header);
 
-  HandfulSize handfulSize;
+  LoanSources sources(batch, streams.in);
+  const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
+  HandfulSize handfulSize(jobs > 1 ? HandfulsInHand(jobs) : 1);
   // In the order of the loans, one at a time.
   const auto deliver = [&](LoanDone& loan) {
     if (!loan.err.empty()) {
@@ -569,8 +582,6 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     return going && outputError == 0;
   };
 
-  LoanSources sources(batch, streams.in);
-  const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
   if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, handfulSize, deliverHandful)))
     ForEachHandful(sources, handfulSize, [&](Handful&& handful) {
       HandfulDone results = ProduceHandful(batch, handful);

@@ -3,16 +3,20 @@
 #include "charset/cp437.h"
 #include "files/file_stamp.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace files {
@@ -414,6 +418,12 @@ int FileReplacement::Write(std::string_view bytes) {
   return 0;
 }
 
+int FileReplacement::Write(std::span<const std::string_view> pieces) {
+  if (fd_ < 0) return EBADF;
+  if (const int error = WritePieces(fd_, pieces)) return Fail(error);
+  return 0;
+}
+
 int FileReplacement::Commit() {
   if (fd_ < 0) return EBADF;
   KeepOwnerAndMode(fd_, {replacing_, oldMode_, oldOwner_, oldGroup_});
@@ -433,6 +443,31 @@ int FileReplacement::Commit() {
   if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return Fail(errno);
   tempPath_.clear();
   SyncDirectory(directory_);
+  return 0;
+}
+
+int WritePieces(int fd, std::span<const std::string_view> pieces) {
+  std::vector<iovec> vector;
+  vector.reserve(pieces.size());
+  for (std::string_view piece : pieces)
+    if (!piece.empty()) vector.push_back({const_cast<char*>(piece.data()), piece.size()});
+  std::size_t next = 0;
+  while (next < vector.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(vector.size() - next, IOV_MAX));
+    const ssize_t written = ::writev(fd, vector.data() + next, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    // Past what was written, however much of the pieces that was.
+    auto left = static_cast<std::size_t>(written);
+    while (left > 0 && left >= vector[next].iov_len) left -= vector[next++].iov_len;
+    if (left > 0) {
+      vector[next].iov_base = static_cast<char*>(vector[next].iov_base) + left;
+      vector[next].iov_len -= left;
+    }
+  }
   return 0;
 }
 

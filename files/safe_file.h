@@ -5,6 +5,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,11 @@ NewFile CreateNewFile(const std::string& directory, std::string_view stem, std::
 // umask) when it is missing. Returns 0 or the operating system's error.
 int AppendToFile(const std::string& path, std::string_view bytes);
 
+// The pieces to `fd`, one after the other, gathered into as few system
+// calls as the system takes (writev), however it splits the writing.
+// Returns 0 or the operating system's error of the write that failed.
+int WritePieces(int fd, std::span<const std::string_view> pieces);
+
 // A replacement written piece by piece, for contents too large to hold in
 // memory at once: the same fresh file beside the old one, given its place
 // only by Commit, with the old file's permission bits, owner and group as
@@ -73,6 +79,7 @@ class FileReplacement {
   // Checks the target as ReplaceFileContents does and opens the fresh file.
   int Begin(const std::string& path);
   int Write(std::string_view bytes);
+  int Write(std::span<const std::string_view> pieces);
   // Flushes the fresh file to the disk and renames it over the old one.
   int Commit();
 

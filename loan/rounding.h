@@ -17,13 +17,23 @@ class ArithmeticFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// std::floor(x), worked out in the processor's rounding mode (to the
+// nearest, which the program never changes) and put one lower where that
+// rounded up: the same value for every x, without the two switches of the
+// mode that std::floor makes, each of which holds the processor up (a
+// schedule rounds several values a payment).
+inline long double FloorExtended(long double x) {
+  const long double nearest = std::rint(x);
+  return nearest > x ? nearest - 1 : nearest;
+}
+
 // floor(x * 100 + 0.5) / 100 with x * 100 + 0.5 formed in extended precision.
 // Halves go up; a value stored just below the half cent goes down. x is a
 // stored amount, or an extended result the rule rounds before any store.
-inline double RoundToCents(long double x) { return static_cast<double>(std::floor(x * 100 + 0.5L) / 100); }
+inline double RoundToCents(long double x) { return static_cast<double>(FloorExtended(x * 100 + 0.5L) / 100); }
 
 // floor(x * 100) / 100, extended precision as above.
-inline double TruncateToCents(long double x) { return static_cast<double>(std::floor(x * 100) / 100); }
+inline double TruncateToCents(long double x) { return static_cast<double>(FloorExtended(x * 100) / 100); }
 
 [[noreturn]] void ThrowOverflow();
 

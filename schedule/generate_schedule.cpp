@@ -67,6 +67,7 @@ void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_v
   const PaymentPlan& plan = terms.plan;
   std::int16_t paymentNumber = 0;  // payments made so far, skipped periods not counted
   int dueMonth = kPlanned ? MonthOf(dueDate) : 0;
+  DateParts dueParts = PartsOf(dueDate);  // dueDate's, carried from one step to the next
 
   for (float period = 1; period <= paymentCount; period = StoreFloat(period + 1.0L)) {
     // The last payment: the last period, or what the plan makes the last.
@@ -157,7 +158,7 @@ void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_v
     // after a balloon) are not walked.
     if (kPlanned && lastScheduled) endsHere = true;
 
-    const DateParts previousDue = PartsOf(dueDate);
+    const DateParts previousDue = dueParts;
     walk.baseMonth = previousDue.month;
     walk.baseDay = previousDue.day;
     walk.year = previousDue.year;
@@ -167,7 +168,8 @@ void WalkLoan(const LoanTerms& terms, std::string_view amountText, std::string_v
       shareHalf();
       dueDate = walk.serial;  // the step's year, month and day
       if constexpr (kPlanned) dueMonth = walk.month;
-      newYear = previousDue.year < YearOf(dueDate);
+      dueParts = PartsOf(dueDate);
+      newYear = previousDue.year < dueParts.year;
     } catch (const CalendarError&) {
       shareHalf();  // the step moved the half before its date failed
       // After the final payment the step only tells whether the year ends:

@@ -1,14 +1,8 @@
 // A run's output in large writes: every byte once, in order, however the
-// short bytes copied and the long ones held where they lie are mixed, and
-// however many pieces a write gathers.
+// short bytes copied and the long ones held where they lie are mixed.
 #include "cli/batch_output.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <climits>
 
 #include <string>
 #include <vector>
@@ -80,23 +74,6 @@ TEST(BlockWriter, AFailedWriteIsReported) {
   const std::string held(8000, 'x');
   ASSERT_EQ(writer.Add(held), 0);
   EXPECT_EQ(writer.Settle(), ENOSPC);
-}
-
-TEST(DescriptorSink, WritesMorePiecesThanOneSystemCallTakes) {
-  const int fd = ::memfd_create("quarlo-test", MFD_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  std::vector<std::string> pieces;
-  std::string expected;
-  for (int k = 0; k < 3 * IOV_MAX; ++k) {
-    pieces.push_back(std::string(static_cast<std::size_t>(k * 7 % 13), static_cast<char>('A' + k % 26)));
-    expected += pieces.back();
-  }
-  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
-  EXPECT_EQ(DescriptorSink(fd).Write(views), 0);
-  std::string read(expected.size() + 1, '\0');
-  read.resize(static_cast<std::size_t>(::pread(fd, read.data(), read.size(), 0)));
-  ::close(fd);
-  EXPECT_EQ(read, expected);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // A replacement written piece by piece: the old file stays whole until the
 // commit, and a failed or dropped replacement leaves no file behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "files/safe_file.h"
 #include "tests/support/full_disk.h"
@@ -75,6 +80,33 @@ TEST_F(FileReplacementTest, ADroppedOrFailedReplacementLeavesEverythingAsItWas) 
   std::filesystem::create_directory(dir / "A.csv");
   FileReplacement directory;
   EXPECT_EQ(directory.Begin(PathOf("A.csv")), EISDIR);
+}
+
+// Pieces in their order, more of them than one system call takes, some
+// empty; a disk that fills half way through a write stops them there.
+TEST_F(FileReplacementTest, PiecesGoOutInTheirOrder) {
+  std::vector<std::string> pieces;
+  std::string all;
+  for (int k = 0; k < 3 * IOV_MAX; ++k) {
+    pieces.push_back(std::string(static_cast<std::size_t>(k * 7 % 13), static_cast<char>('A' + k % 26)));
+    all += pieces.back();
+  }
+  const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+  FileReplacement replacement;
+  ASSERT_EQ(replacement.Begin(PathOf("OUT.csv")), 0);
+  ASSERT_EQ(replacement.Write(views), 0);
+  ASSERT_EQ(replacement.Commit(), 0);
+  EXPECT_EQ(Get("OUT.csv"), all);
+
+  const int fd = ::open(PathOf("FULL.csv").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  {
+    const FullDisk full(1000);
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(WritePieces(fd, views), EFBIG);
+  }
+  ::close(fd);
+  EXPECT_EQ(Get("FULL.csv"), all.substr(0, 1000));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace quarlo {
 namespace {
@@ -38,6 +40,27 @@ TEST(Rounding, CentsComeFromTheStoredBinaryValue) {
   EXPECT_EQ(PlainRoundToCents(belowHalf), 12.35);
   EXPECT_EQ(PlainRoundToCents(340.025), 340.03);
   EXPECT_EQ(PlainRoundToCents(2.675), 2.68);
+}
+
+TEST(Rounding, TheExtendedFloorIsTheLibrarys) {
+  std::vector<long double> values = {
+      0.0L,     -0.0L,     0.5L,           -0.5L,           1.5L,    -1.5L,    2.5L,    0.49999999999999999995L,
+      1e-4940L, -1e-4940L, 0x1p62L + 0.5L, -0x1p62L - 0.5L, 0x1p63L, -0x1p63L, 0x1p64L, 1e4000L,
+      -1e4000L, HUGE_VALL, -HUGE_VALL};
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<long double> wide(-1e15L, 1e15L);
+  for (int k = 0; k < 100000; ++k) {
+    const long double x = wide(random);
+    values.push_back(x);
+    values.push_back(std::floor(x) + 0.5L);  // halves, which the nearest whole number rounds to even
+    values.push_back(std::nextafter(std::floor(x), HUGE_VALL));
+  }
+  for (long double x : values) {
+    const long double floored = FloorExtended(x);
+    ASSERT_EQ(floored, std::floor(x)) << static_cast<double>(x);
+    ASSERT_EQ(std::signbit(floored), std::signbit(std::floor(x))) << static_cast<double>(x);
+  }
+  EXPECT_TRUE(std::isnan(FloorExtended(std::nanl(""))));
 }
 
 TEST(Rounding, StoredValuesThatDoNotFitOverflow) {
