@@ -11,11 +11,12 @@ namespace {
 
 using F = files::LoanFileFields;
 using K = EntryFieldKind;
+using W = EntryFieldWindow;
 
 }  // namespace
 
 // clang-format off
-const std::array<EntryFieldSpec, 13> kEntryFields{{
+const std::array<EntryFieldSpec, 15> kEntryFields{{
     {.field = EntryField::Name, .kind = K::Text, .control = "txtName", .fileLine = 1, .option = "name", .optionValue = "TEXT", .optionHelp = "the name at the head of the schedule (default: the company name)", .text = &LoanEntry::name, .fileText = &F::name},
     {.field = EntryField::Amount, .kind = K::Number, .control = "txtAmount", .picture = "########0.00", .fileLine = 2, .option = "amount", .optionValue = "A", .optionHelp = "loan amount", .text = &LoanEntry::amount, .fileText = &F::amount},
     {.field = EntryField::Rate, .kind = K::Number, .control = "txtRate", .picture = "#0.00", .fileLine = 3, .option = "rate", .optionValue = "R", .optionHelp = "annual interest rate in percent (below 1: a fraction, 0.12 is 12 percent)", .text = &LoanEntry::rate, .fileText = &F::rate},
@@ -29,6 +30,8 @@ const std::array<EntryFieldSpec, 13> kEntryFields{{
     {.field = EntryField::OddDays, .kind = K::Number, .control = "txtOdd", .picture = "##0", .fileLine = 11, .option = "odd-days", .optionValue = "N", .optionHelp = "odd days of interest before the first payment, with 30-day months", .text = &LoanEntry::oddDays, .fileText = &F::oddDays},
     {.field = EntryField::Funded, .kind = K::Date, .control = "txtStartDt", .fileLine = 12, .option = "funded", .optionValue = "DATE", .optionHelp = "date the loan is funded, MM/DD/YYYY, MM/DD/YY or YYYY-MM-DD (default: today)", .refusal = "Please use format 'MM/DD/YY[YY]'", .refusalTitle = "ERROR", .beepOnRefusal = true, .text = &LoanEntry::funded, .fileText = &F::fundedDate},
     {.field = EntryField::Method, .kind = K::Choice, .control = "optCalc", .fileLine = 13, .option = "exact-days", .offOption = "thirty-day-months", .optionHelp = "interest by exact days from the funded date, or by equal 30-day months", .lowest = 0, .highest = 1, .number = &LoanEntry::method, .fileNumber = &F::interestMethod},
+    {.field = EntryField::PrepaidFinanceCharge, .kind = K::Number, .control = "txtPrepaid", .window = W::TruthInLending, .picture = "########0.00", .fileKey = "prepaid-finance-charge", .fileDefault = "0.00", .option = "prepaid-finance-charge", .optionValue = "X", .optionHelp = "points and fees paid at closing: the amount financed is the loan amount less it, the finance charge the interest and it (default 0.00)", .text = &LoanEntry::prepaidFinanceCharge},
+    {.field = EntryField::DisclosedApr, .kind = K::Text, .control = "txtDiscApr", .window = W::TruthInLending, .fileKey = "disclosed-apr", .option = "disclosed-apr", .optionValue = "R", .optionHelp = "the APR the loan was disclosed with, in percent: a loan outside the tolerance (1/8 point, 1/4 for an irregular loan) is refused in its place, status 3", .text = &LoanEntry::disclosedApr},
 }};
 // clang-format on
 
@@ -54,6 +57,8 @@ LoanEntry NewEntry(const ProgramDefaults& defaults) {
   entry.method = defaults.defaultMethod == static_cast<int>(InterestMethod::ExactDays) ? 1 : 0;
   entry.fixedPrincipal = defaults.defaultFixedPrincipal != 0 ? 1 : 0;
   entry.fullPayout = defaults.defaultFullPayout != 0 ? 1 : 0;
+  entry.prepaidFinanceCharge = "0.00";
+  entry.disclosedApr = "";
   return entry;
 }
 

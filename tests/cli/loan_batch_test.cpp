@@ -482,7 +482,7 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'colour' (the columns are "
        "named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months)\n"},
+       "exact-days, thirty-day-months, prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,AMOUNT\r\n", "quarlo: standard input: the header row: the column 'amount' is named twice\n"},
       {"exact-days,thirty-day-months\r\n",
        "quarlo: standard input: the header row: the columns 'exact-days' and 'thirty-day-months' set the same thing\n"},
@@ -502,7 +502,7 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'co\\x1b]0;title\\x07lour' (the columns "
        "are named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months)\n"},
+       "exact-days, thirty-day-months, prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,rate,term,first-due,fixed-principal\r\n10\x1b[31m,12,12,03/06/1996,no\r\n1000,12,12,03/06" +
            std::string(1, '\0') + "1996,no\r\n1000,12,12,03/06/1996,ma\x9b" + "ybe\r\n",
        "quarlo: row 2: amount wants a number, not '10\\x1b[31m'\n"

@@ -42,9 +42,22 @@ tk::TextBox& AmortWindow::TextBoxOf(const EntryFieldSpec& spec) const {
   return static_cast<tk::TextBox&>(ControlOf(spec.field));
 }
 
+const std::string& AmortWindow::HeldText(EntryField field) const { return held_.*SpecOf(field).text; }
+
+void AmortWindow::SetHeldText(EntryField field, const std::string& text) {
+  std::string& held = held_.*SpecOf(field).text;
+  if (held == text) return;
+  held = text;
+  if (!silent) State().unsavedInput = true;
+}
+
 LoanEntry AmortWindow::Entry() const {
   LoanEntry entry;
   for (const EntryFieldSpec& spec : kEntryFields) {
+    if (!OnEntryWindow(spec)) {
+      entry.*spec.text = held_.*spec.text;
+      continue;
+    }
     switch (spec.kind) {
       case EntryFieldKind::Text:
       case EntryFieldKind::Number:
@@ -157,7 +170,7 @@ void AmortWindow::setKeys() {
   };
   // Escape in a text box puts back the text it had when it gained the focus.
   for (const EntryFieldSpec& spec : kEntryFields)
-    if (spec.text) RestoreOnEscape(TextBoxOf(spec), savedText_);
+    if (spec.text && OnEntryWindow(spec)) RestoreOnEscape(TextBoxOf(spec), savedText_);
   enterTo(txtName, selectedOf(optCalc));
   for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
   enterTo(txtAmount, fixed(txtRate));
@@ -174,7 +187,7 @@ void AmortWindow::setKeys() {
 
 void AmortWindow::setTextBoxHandlers() {
   for (const EntryFieldSpec& spec : kEntryFields) {
-    if (!spec.text) continue;
+    if (!spec.text || !OnEntryWindow(spec)) continue;
     tk::TextBox* t = &TextBoxOf(spec);
     t->onGotFocus = [this, t] {
       // After Quit the window only closes: nothing to keep or select.
@@ -327,6 +340,12 @@ void AmortWindow::ApplyDefaults() {
   txtOdd->setText("0");
   txtOdd->visible = !exact;
   txtStartDt->visible = exact;
+  TakeHeldFields(start);
+}
+
+void AmortWindow::TakeHeldFields(const LoanEntry& from) {
+  for (const EntryFieldSpec& spec : kEntryFields)
+    if (!OnEntryWindow(spec)) held_.*spec.text = from.*spec.text;
 }
 
 void AmortWindow::onPaint() {

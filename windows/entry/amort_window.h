@@ -107,6 +107,14 @@ class AmortWindow : public tk::Window {
   LoanEntry Entry() const;
   files::LoanFileFields LoanFileFields() const;
 
+  // The entry's fields typed on another window (the Truth in Lending
+  // window's prepaid finance charge and disclosed APR): the entry window
+  // keeps them with its loan, reads them from its loan data file, saves
+  // them with it, and starts them anew with a new loan (Clear, a new
+  // window). A change set here counts as unsaved input.
+  const std::string& HeldText(EntryField field) const;
+  void SetHeldText(EntryField field, const std::string& text);
+
   // The loan data file (loan_file_io.cpp). SaveLoanFile: the save dialog
   // titled "Save As" on the current file's name and folder (the name
   // "*.QRL" and the current directory when there is none), the "FILE
@@ -157,6 +165,8 @@ class AmortWindow : public tk::Window {
   void setTextBoxHandlers();
   void setOptionHandlers();
   void recolourForLcd();
+  // The held fields as `from` has them.
+  void TakeHeldFields(const LoanEntry& from);
   // The funded date field's date, or today when it holds none.
   DayNumber FundedDate() const;
   // Proposes the first due date of a new loan funded on `base` (one period
@@ -182,7 +192,11 @@ class AmortWindow : public tk::Window {
   bool readingFile_ = false;     // a loan file is being read into the fields
   std::optional<PaymentInterval> handOver_;
   std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
+  LoanEntry held_;                                    // the fields typed on another window (OnEntryWindow false)
 };
+
+// The field has a control on the entry window.
+inline bool OnEntryWindow(const EntryFieldSpec& spec) { return spec.window == EntryFieldWindow::Entry; }
 
 // The unsaved-input question of Clear, Quit and the exit.
 inline constexpr const char* kUnsavedQuestion = "You have not saved your current input.\r\nDo you want to do so now?";
