@@ -11,8 +11,7 @@
 namespace quarlo {
 namespace {
 
-std::vector<PaymentSeries> RunsOfEqualPayments(std::span<const Payment> payments, UnitPeriod unit) {
-  std::vector<PaymentSeries> runs;
+void RunsOfEqualPayments(std::span<const Payment> payments, UnitPeriod unit, std::vector<PaymentSeries>& runs) {
   for (const Payment& payment : payments) {
     if (!runs.empty() && runs.back().amount == payment.amount) {
       ++runs.back().count;
@@ -20,7 +19,6 @@ std::vector<PaymentSeries> RunsOfEqualPayments(std::span<const Payment> payments
       runs.push_back({1, payment.amount, payment.due, unit});
     }
   }
-  return runs;
 }
 
 // The day the loan's due dates aim at, as the schedule walks them.
@@ -73,6 +71,16 @@ LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& opt
 LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentLine> lines,
                                 const ScheduleTotals& totals, const DisclosureOptions& options) {
   LoanDisclosure d;
+  DiscloseScheduleInto(d, terms, lines, totals, options);
+  return d;
+}
+
+void DiscloseScheduleInto(LoanDisclosure& d, const LoanTerms& terms, std::span<const PaymentLine> lines,
+                          const ScheduleTotals& totals, const DisclosureOptions& options) {
+  d.payments.clear();
+  d.paymentSchedule.clear();
+  d.unpaidBalance = 0;
+  d.withinTolerance = true;
   d.consummation = ConsummationDate(terms);
   d.unit = UnitPeriodOf(terms.frequency);
   d.prepaidFinanceCharge = options.prepaidFinanceCharge;
@@ -93,7 +101,7 @@ LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentL
   d.totalOfPayments = RoundToCents(total);
   d.amountFinanced = RoundToCents(static_cast<long double>(terms.principal) - options.prepaidFinanceCharge);
   d.financeCharge = RoundToCents(static_cast<long double>(totals.totalInterest) + options.prepaidFinanceCharge);
-  d.paymentSchedule = RunsOfEqualPayments(d.payments, d.unit);
+  RunsOfEqualPayments(d.payments, d.unit, d.paymentSchedule);
   d.kind = options.irregularPeriods ? TransactionKind::Irregular : ClassifyPayments(d.payments);
 
   const PaymentStream stream{d.amountFinanced, d.consummation, d.payments};
@@ -103,7 +111,6 @@ LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentL
   d.disclosedApr = options.disclosedApr;
   if (options.disclosedApr)
     d.withinTolerance = d.apr.solved() && WithinTolerance(*options.disclosedApr, d.apr.rate, d.kind);
-  return d;
 }
 
 }  // namespace quarlo

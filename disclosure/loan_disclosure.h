@@ -82,6 +82,9 @@ LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& opt
 // a caller that writes the schedule too and keeps its lines.
 LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentLine> lines,
                                 const ScheduleTotals& totals, const DisclosureOptions& options = {});
+// The same into `into`, whose memory serves the next loan of a batch.
+void DiscloseScheduleInto(LoanDisclosure& into, const LoanTerms& terms, std::span<const PaymentLine> lines,
+                          const ScheduleTotals& totals, const DisclosureOptions& options = {});
 
 DayNumber ConsummationDate(const LoanTerms& terms);
 
