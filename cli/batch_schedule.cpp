@@ -24,28 +24,27 @@ StoppingBox ToleranceBox(const LoanDisclosure& d) {
   return box;
 }
 
-// Hands each item to the form's writer and keeps the payment lines and the
-// totals beside.
-class KeepingWriter final : public ScheduleWriter {
+// Hands each item to the form's writer and to the disclosure beside.
+class BothWriters final : public ScheduleWriter {
  public:
-  KeepingWriter(ScheduleWriter& writer, ScheduleCollector& kept) : writer_(writer), kept_(kept) {}
+  BothWriters(ScheduleWriter& writer, ScheduleDiscloser& discloser) : writer_(writer), discloser_(discloser) {}
   bool WriteHeading(const ScheduleHeading& heading) override {
-    if (heading.paymentCount > 0) kept_.lines.reserve(static_cast<std::size_t>(heading.paymentCount));
+    discloser_.WriteHeading(heading);
     return writer_.WriteHeading(heading);
   }
   bool WritePaymentLine(const PaymentLine& line) override {
-    kept_.WritePaymentLine(line);
+    discloser_.WritePaymentLine(line);
     return writer_.WritePaymentLine(line);
   }
   bool WriteYearInterest(const YearInterestLine& line) override { return writer_.WriteYearInterest(line); }
   bool WriteTotals(const ScheduleTotals& totals) override {
-    kept_.WriteTotals(totals);
+    discloser_.WriteTotals(totals);
     return writer_.WriteTotals(totals);
   }
 
  private:
   ScheduleWriter& writer_;
-  ScheduleCollector& kept_;
+  ScheduleDiscloser& discloser_;
 };
 
 }  // namespace
@@ -86,15 +85,14 @@ std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, Schedul
   if (fields.refused) return ErrorBox(fields.refusal);
   ConfirmedLoan loan = ConfirmScheduleRequest(request);
   if (loan.refusal) return loan.refusal;
-  // The schedule's lines, kept as the writer is handed them: the
-  // disclosure is worked out from them rather than from a second run.
-  thread_local ScheduleCollector kept;
-  kept.clear();
-  KeepingWriter both(writer, kept);
-  if (auto failure = GenerateConfirmed(request, loan, both)) return failure;
+  // Disclosed from the lines as the writer is handed them, rather than
+  // from a second run of the schedule.
   LoanDisclosure own;
   LoanDisclosure& d = disclosure ? *disclosure : own;
-  DiscloseScheduleInto(d, loan.terms, kept.lines, kept.totals, fields.options);
+  ScheduleDiscloser discloser(d, loan.terms);
+  BothWriters both(writer, discloser);
+  if (auto failure = GenerateConfirmed(request, loan, both)) return failure;
+  discloser.Finish(fields.options);
   if (terms) *terms = loan.terms;
   if (d.disclosedApr && !d.withinTolerance) return ToleranceBox(d);
   return std::nullopt;

@@ -21,6 +21,18 @@ void RunsOfEqualPayments(std::span<const Payment> payments, UnitPeriod unit, std
   }
 }
 
+// A payment in cents, as RoundToCents gives it. A schedule's payment is a
+// cent already nearly always, which one division shows (such a cent is
+// its own rounding); the rounding is for the rest.
+double InCents(double amount) {
+  const double cents = amount * 100;
+  if (std::fabs(cents) < 1e15) {
+    const double whole = static_cast<double>(static_cast<std::int64_t>(cents + (cents < 0 ? -0.5 : 0.5)));
+    if (whole / 100 == amount) return amount;
+  }
+  return RoundToCents(amount);
+}
+
 // The day the loan's due dates aim at, as the schedule walks them.
 int NominalDayOfLoan(const LoanTerms& terms, DayNumber due) {
   switch (terms.frequency) {
@@ -77,21 +89,56 @@ LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentL
 
 void DiscloseScheduleInto(LoanDisclosure& d, const LoanTerms& terms, std::span<const PaymentLine> lines,
                           const ScheduleTotals& totals, const DisclosureOptions& options) {
-  d.payments.clear();
-  d.paymentSchedule.clear();
-  d.unpaidBalance = 0;
-  d.withinTolerance = true;
+  ScheduleDiscloser discloser(d, terms);
+  d.payments.reserve(lines.size());
+  for (const PaymentLine& line : lines) discloser.WritePaymentLine(line);
+  discloser.WriteTotals(totals);
+  discloser.Finish(options);
+}
+
+ScheduleDiscloser::ScheduleDiscloser(LoanDisclosure& into, const LoanTerms& terms)
+    : d_(into),
+      terms_(terms),
+      semiMonthly_(terms.frequency == PaymentFrequency::SemiMonthly),
+      nominalDay_(semiMonthly_ ? 0 : NominalDayOfLoan(terms, terms.firstDueDate)) {
+  d_.payments.clear();
+  d_.paymentSchedule.clear();
+  d_.unpaidBalance = 0;
+  d_.withinTolerance = true;
+}
+
+bool ScheduleDiscloser::WriteHeading(const ScheduleHeading& heading) {
+  if (heading.paymentCount > 0) d_.payments.reserve(static_cast<std::size_t>(heading.paymentCount));
+  return true;
+}
+
+bool ScheduleDiscloser::WritePaymentLine(const PaymentLine& line) {
+  // In cents, as the report shows them: the schedule's sums may lie a
+  // hair off a cent.
+  // Most payments are the one before them again.
+  if (line.payment != lastPayment_ || d_.payments.empty()) {
+    lastPayment_ = line.payment;
+    lastCents_ = InCents(line.payment);
+  }
+  d_.payments.push_back(
+      {line.dueDate, lastCents_, semiMonthly_ ? NominalDayOfLoan(terms_, line.dueDate) : nominalDay_});
+  total_ += d_.payments.back().amount;
+  return true;
+}
+
+bool ScheduleDiscloser::WriteTotals(const ScheduleTotals& totals) {
+  totals_ = totals;
+  return true;
+}
+
+void ScheduleDiscloser::Finish(const DisclosureOptions& options) {
+  LoanDisclosure& d = d_;
+  const LoanTerms& terms = terms_;
+  const ScheduleTotals& totals = totals_;
+  long double total = total_;
   d.consummation = ConsummationDate(terms);
   d.unit = UnitPeriodOf(terms.frequency);
   d.prepaidFinanceCharge = options.prepaidFinanceCharge;
-  d.payments.reserve(lines.size());
-  long double total = 0;
-  // In cents, as the report shows them: the schedule's sums may lie a
-  // hair off a cent.
-  for (const PaymentLine& line : lines) {
-    d.payments.push_back({line.dueDate, RoundToCents(line.payment), NominalDayOfLoan(terms, line.dueDate)});
-    total += d.payments.back().amount;
-  }
   if (RoundToCents(totals.balance) != 0 && !d.payments.empty()) {
     // What the schedule leaves unpaid is still owed, at the end.
     d.unpaidBalance = RoundToCents(totals.balance);
@@ -104,10 +151,9 @@ void DiscloseScheduleInto(LoanDisclosure& d, const LoanTerms& terms, std::span<c
   RunsOfEqualPayments(d.payments, d.unit, d.paymentSchedule);
   d.kind = options.irregularPeriods ? TransactionKind::Irregular : ClassifyPayments(d.payments);
 
-  const PaymentStream stream{d.amountFinanced, d.consummation, d.payments};
-  d.apr = SolveApr(stream, d.unit, terms.annualRate);
-  const long double perYear = LookupUnitPeriod(d.unit).perYear;
-  d.aprc = SolveAprc(stream, AprcYear::Days, d.apr.solved() ? std::pow(1 + d.apr.rate / perYear, perYear) - 1 : -1.0L);
+  const StreamRates rates = SolveRates({d.amountFinanced, d.consummation, d.payments}, d.unit, terms.annualRate);
+  d.apr = rates.apr;
+  d.aprc = rates.aprc;
   d.disclosedApr = options.disclosedApr;
   if (options.disclosedApr)
     d.withinTolerance = d.apr.solved() && WithinTolerance(*options.disclosedApr, d.apr.rate, d.kind);
