@@ -91,6 +91,9 @@ void Quarlo::build() {
   help.add("mnuHelpAmort", "&Amortization Info").onClick = [this] { OpenHelpTopic("Amortization Schedule"); };
   help.add("mnuHelpCalc", "&Loan Calc Info").onClick = [this] { OpenHelpTopic("Loan Calculator"); };
   help.add("mnuHelpPrefs", "Program &Preferences").onClick = [this] { OpenHelpTopic("Program Preferences"); };
+  tk::MenuItem& til = menuBar->add("mnuTIL", " Truth in Lendin&g ");
+  til.onClick = [this] { program_.frmTIL.Open(); };
+  til.enabledWhile = entryWindowOpen;
 }
 
 void Quarlo::onLoad() {

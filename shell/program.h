@@ -7,6 +7,7 @@
 
 #include "shell/main_window.h"
 #include "windows/calculator/loan_calculator_window.h"
+#include "windows/disclosure/truth_in_lending_window.h"
 #include "windows/entry/amort_window.h"
 #include "windows/files/file_commands.h"
 #include "windows/files/preferences_window.h"
@@ -23,6 +24,8 @@ class Program {
   explicit Program(std::string commandLine = "", std::string loanFile = "") : startLoanFile(std::move(loanFile)) {
     context.state.commandLine = std::move(commandLine);
     frmHelpMain.printWaitNotice = context.PrintWaitingNotice();
+    // The entry window's own key to the windows of its loan.
+    Amort.functionKeys[7] = [this] { frmTIL.Open(); };
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -36,6 +39,7 @@ class Program {
   LoanCalculatorWindow Lncalc{context, Amort};
   PreferencesWindow Prefs{context.state};
   HelpMainWindow frmHelpMain;
+  TruthInLendingWindow frmTIL{context, Amort};
   FileCommands fileCommands{context, Amort};
   Quarlo main{*this};
 };

@@ -7,6 +7,7 @@
 #include "loan/entry_date.h"
 #include "schedule/number_picture.h"
 #include "schedule/number_reader.h"
+#include "toolkit/keys.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/loan_file_io.h"
 #include "windows/shared/form_helpers.h"
@@ -183,6 +184,18 @@ void AmortWindow::setKeys() {
   enterTo(txtStartDt, fixed(chkFix));
   enterTo(chkFix, fixed(chkBalDue));
   enterTo(chkBalDue, fixed(comOK));
+  // The program's function keys, from whichever control has the focus.
+  for (const auto& c : controls()) {
+    c->onKeyDown = [this, previous = c->onKeyDown](int& keyCode, int shift) {
+      if (shift == 0 && keyCode >= tk::key::Fn(1) && keyCode <= tk::key::F12)
+        if (const auto found = functionKeys.find(keyCode - tk::key::F1 + 1); found != functionKeys.end()) {
+          keyCode = 0;
+          found->second();
+          return;
+        }
+      if (previous) previous(keyCode, shift);
+    };
+  }
 }
 
 void AmortWindow::setTextBoxHandlers() {

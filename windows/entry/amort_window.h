@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +68,11 @@ class AmortWindow : public tk::Window {
   tk::Ref<tk::CommandButton> comClr;
   tk::Ref<tk::CommandButton> comQuit;
 
+  // Function keys (by number: 7 for F7) the program gives the window for
+  // the windows of its loan; pressed in any of its controls, without Shift,
+  // Ctrl or Alt.
+  std::map<int, std::function<void()>> functionKeys;
+
   // Set while the program fills the fields itself: changes then do not count
   // as unsaved input and the due-days choice does not ask.
   bool silent = false;
@@ -83,6 +90,10 @@ class AmortWindow : public tk::Window {
   // The Okay step: checks and completes the loan, asks where the schedule
   // goes and presents it.
   void ConfirmLoanEntry();
+  // Its checks and derivations alone, with their boxes and rewrites as
+  // Okay shows them: true with `terms` the loan; otherwise the focus is on
+  // the field to mend.
+  bool CompleteLoan();
   void comClr_Click();
   void comQuit_Click();
   // Offers the semi-monthly day pairs (unless silent) and applies the pair.
