@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "cli/command_messages.h"
 #include "disclosure/apr_tolerance.h"
 #include "entry/entry_disclosure.h"
 #include "loan/field_text.h"
@@ -101,6 +102,17 @@ std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, Schedul
 void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults) {
   request.entry = EntryOfLoanFile(file, NewEntry(defaults));
   ApplyDayPair(request.dueDays, file.pairIndex);
+}
+
+std::optional<std::string> StartFromNamedLoanFile(ScheduleRequest& request, const std::string& typed,
+                                                  const ProgramDefaults& defaults, std::string& pcPath) {
+  const auto path = PcName(typed);
+  if (!path) return UnnamableLines("Unable to open file", typed);
+  pcPath = *path;
+  const files::LoanFileReadResult read = files::ReadLoanFields(*path);
+  if (!read.fields) return ReadFailureLines(read.failure, *path);
+  StartFromLoanFile(request, *read.fields, defaults);
+  return std::nullopt;
 }
 
 }  // namespace quarlo::cli

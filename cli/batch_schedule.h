@@ -28,6 +28,13 @@ struct ScheduleRequest {
 // shared pair, applied.
 void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults);
 
+// The loan data file named `typed` (as typed, UTF-8) read into `request` as
+// StartFromLoanFile reads it: nothing, or the lines on standard error
+// saying why it cannot be (a name the PC characters cannot hold, a file
+// that does not read). `pcPath` gets the name in PC characters.
+std::optional<std::string> StartFromNamedLoanFile(ScheduleRequest& request, const std::string& typed,
+                                                  const ProgramDefaults& defaults, std::string& pcPath);
+
 // The request's entry through the Okay step, its questions answered in
 // advance: the loan ready for its schedule, or the box that stopped it.
 struct ConfirmedLoan {

@@ -26,7 +26,7 @@ class LabelledRows final : public ScheduleWriter {
   }
   bool WritePaymentLine(const PaymentLine& line) override {
     out_ += label_;
-    AppendPaymentRecord(out_, ++number_, line);
+    AppendPaymentRecord(out_, numbers_.Next(line), line);
     return true;
   }
   bool WriteYearInterest(const YearInterestLine&) override { return true; }
@@ -35,7 +35,7 @@ class LabelledRows final : public ScheduleWriter {
  private:
   std::string& out_;
   std::string label_;
-  int number_ = 0;
+  PaymentNumbers numbers_;
 };
 
 }  // namespace

@@ -245,19 +245,17 @@ class LoanSources {
   }
 
   LoanJob FromFile(const std::string& word) {
-    const auto path = PcName(word);
-    if (!path) return Refused(word, UnnamableLines("Unable to open file", word));
-    const files::LoanFileReadResult read = files::ReadLoanFields(*path);
-    if (!read.fields) return Refused(word, ReadFailureLines(read.failure, *path));
+    ScheduleRequest request;
+    std::string path;
+    if (auto refusal = StartFromNamedLoanFile(request, word, batch_.defaults, path))
+      return Refused(word, std::move(*refusal));
     // The output names the very file the loan is read from (the same name,
     // a link to it, another name for it). A run of many checks its inputs
     // before it starts.
     if (batch_.single && batch_.output && !batch_.outputIsDirectory) {
       const auto output = PcName(*batch_.output);
-      if (output && files::SameFile(*output, *path)) return Refused(word, OutputIsInputLines(*batch_.output));
+      if (output && files::SameFile(*output, path)) return Refused(word, OutputIsInputLines(*batch_.output));
     }
-    ScheduleRequest request;
-    StartFromLoanFile(request, *read.fields, batch_.defaults);
     LoanJob job;
     job.source = word;
     Complete(job, std::move(request), {});

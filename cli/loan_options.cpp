@@ -6,7 +6,9 @@
 
 #include "charset/cp437.h"
 #include "entry/loan_entry.h"
+#include "files/preferences_location.h"
 #include "loan/entry_date.h"
+#include "loan/plan_text.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
@@ -66,6 +68,11 @@ std::vector<OptionHelp> LoanOptionHelp() {
     help.push_back(std::move(option));
   }
   return help;
+}
+
+ProgramDefaults CommandDefaults(const ParsedCommand& command) {
+  return command.Has("no-preferences") ? ProgramDefaults{}
+                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
 }
 
 std::vector<std::string> FrequencyWords() { return {kFrequencyWords.begin(), kFrequencyWords.end()}; }
@@ -131,6 +138,10 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
         ApplyDayPair(dueDays, static_cast<int>(*index));
         break;
       }
+      case EntryFieldKind::PlanPart:
+        if (auto refusal = ReadPlanPart(spec.planPart, *value, entry.plan))
+          return "--" + std::string(spec.option) + " '" + *value + "': " + *refusal;
+        break;
       case EntryFieldKind::Check:
         break;  // switches, above
     }

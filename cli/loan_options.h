@@ -13,6 +13,7 @@
 #include "cli/command_options.h"
 #include "cli/option_help.h"
 #include "entry/loan_entry.h"
+#include "files/preferences.h"
 #include "loan/loan_terms.h"
 
 namespace quarlo::cli {
@@ -23,6 +24,11 @@ extern const std::span<const KnownOption> kLoanOptions;
 // The loan options as the help describes them, in the order of the
 // entry's fields: a switch and its opposite together.
 std::vector<OptionHelp> LoanOptionHelp();
+
+// What a command's loan starts from: the preferences found as the program
+// finds them at start-up (files/preferences_location.h), or the built-in
+// defaults with --no-preferences.
+ProgramDefaults CommandDefaults(const ParsedCommand& command);
 
 // The words --frequency takes, in the order of the option index 1..6.
 std::vector<std::string> FrequencyWords();
@@ -35,7 +41,10 @@ std::optional<int> FrequencyOption(std::string_view text);
 // pictures: --amount "########0.00", --rate "#0.00" (a trailing "%"
 // allowed), --payment "#######0.00", --odd-days "##0", --term as typed, the
 // two dates "mm/dd/yyyy". --pair chooses the shared semi-monthly pair (and
-// applies it). Returns what is wrong with a value, for a usage message
+// applies it). The payment plan's parts (--skip-months jul,aug, --extra
+// 12:500, --extra-from 13:100, --balloon-after 60, --interest-only 12) are
+// read as loan/plan_text.h reads them, each into its part of the entry's
+// plan. Returns what is wrong with a value, for a usage message
 // ("--amount wants a number, not '10,000'"), or nothing.
 std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEntry& entry,
                                             SemiMonthlyDueDays& dueDays);

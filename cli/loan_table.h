@@ -4,7 +4,8 @@
 // loan options' own rules (ApplyLoanOptions) read every value.
 //
 // Columns: the options that take a value (amount, rate, term, frequency,
-// pair, first-due, payment, odd-days, funded, name), and the switches
+// pair, first-due, payment, odd-days, funded, name, and the payment plan's
+// skip-months, extra, extra-from, balloon-after, interest-only), and the switches
 // (exact-days, thirty-day-months, fixed-principal, no-fixed-principal,
 // full-payout, no-full-payout) holding yes or no (true/false, y/n, 1/0,
 // on/off). Names are read without regard to case or blanks around them,

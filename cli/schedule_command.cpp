@@ -5,9 +5,8 @@
 #include "cli/batch_command.h"
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
+#include "cli/loan_options.h"
 #include "cli/print_report.h"
-#include "files/preferences.h"
-#include "files/preferences_location.h"
 
 namespace quarlo::cli {
 
@@ -23,8 +22,7 @@ CommandResult RunScheduleCommand(std::span<const std::string> args, const BatchS
   if (batch.output && !PcName(*batch.output))
     return {kExitRefused, "", UnnamableLines("Unable to save file", *batch.output)};
 
-  batch.defaults = command.Has("no-preferences") ? ProgramDefaults{}
-                                                 : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
+  batch.defaults = CommandDefaults(command);
   if (batch.single) {
     CommandResult one = RunOneLoan(batch);
     // Given bare, the command says what is missing; and how it is used.

@@ -42,7 +42,7 @@ void AppendIsoDate(std::string& out, DayNumber day) {
 
 void AppendPaymentRecord(std::string& out, int number, const PaymentLine& line) {
   char head[32];
-  char* at = std::to_chars(head, head + 12, number).ptr;
+  char* at = line.skipped ? head : std::to_chars(head, head + 12, number).ptr;
   *at++ = ',';
   at = IsoDate(at, line.dueDate);
   out.append(head, at);
@@ -59,7 +59,7 @@ ScheduleCsv::ScheduleCsv() {
 }
 
 bool ScheduleCsv::WritePaymentLine(const PaymentLine& line) {
-  AppendPaymentRecord(bytes_, ++number_, line);
+  AppendPaymentRecord(bytes_, numbers_.Next(line), line);
   return true;
 }
 

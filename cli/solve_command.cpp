@@ -10,8 +10,6 @@
 #include "cli/command_messages.h"
 #include "cli/command_options.h"
 #include "cli/loan_options.h"
-#include "files/preferences.h"
-#include "files/preferences_location.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo::cli {
@@ -73,9 +71,7 @@ CommandResult RunSolveCommand(std::span<const std::string> args) {
   if (command.Has("help")) return {kExitOk, HelpText(SolveCommandHelp()), ""};
   if (!command.words.empty()) return Usage("no operands, only options: '" + command.words[0] + "'");
 
-  const ProgramDefaults defaults = command.Has("no-preferences")
-                                       ? ProgramDefaults{}
-                                       : files::ReadFoundPreferences(files::ProcessPreferencesPlaces());
+  const ProgramDefaults defaults = CommandDefaults(command);
   LoanCalculatorFields fields{"0.00", TrimBlanks(defaults.defaultRate), "0", "0.00"};
   int frequency = defaults.defaultFrequency;
 

@@ -1,5 +1,5 @@
 // The commands given as the first word on the command line, which run
-// without a terminal: "schedule", "solve" and "apr".
+// without a terminal: "schedule", "solve", "apr" and "payoff".
 #pragma once
 
 #include <cstdio>

@@ -20,6 +20,8 @@ class SummaryFigures final : public ScheduleWriter {
     return true;
   }
   bool WritePaymentLine(const PaymentLine& line) override {
+    // A month a payment plan skips is no payment.
+    if (line.skipped) return true;
     ++payments;
     lastDue = line.dueDate;
     return true;

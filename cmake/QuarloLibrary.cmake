@@ -74,11 +74,29 @@ function(quarlo_subdirectories)
   endforeach()
 endfunction()
 
-# quarlo_program_runtime(<target>): with QUARLO_STATIC_RUNTIME the program
-# carries the parts of the C++ runtime it uses instead of loading the shared
-# libstdc++ and libgcc_s at every start, and unused sections are dropped.
+# quarlo_program_runtime(<target> [START_UP_ORDER <file>]): with
+# QUARLO_STATIC_RUNTIME the program carries the parts of the C++ runtime it
+# uses instead of loading the shared libstdc++ and libgcc_s at every start,
+# and unused sections are dropped. With START_UP_ORDER (and
+# QUARLO_START_UP_ORDER on) the functions the file names, those a start
+# runs, are placed together, so that a start reads in their pages and not
+# the whole program's: by lld (--symbol-ordering-file), where the compiler
+# can link with it; elsewhere the program is linked as before.
 function(quarlo_program_runtime target)
-  if(QUARLO_STATIC_RUNTIME)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  cmake_parse_arguments(ARG "" "START_UP_ORDER" "" ${ARGN})
+  if(NOT QUARLO_STATIC_RUNTIME)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  if(ARG_START_UP_ORDER AND QUARLO_START_UP_ORDER)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld QUARLO_LINKS_WITH_LLD)
+    if(QUARLO_LINKS_WITH_LLD)
+      # A name the file lacks, or one it has that this build has not, costs
+      # only weight.
+      target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:--symbol-ordering-file=${ARG_START_UP_ORDER}
+                          LINKER:--no-warn-symbol-ordering)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARG_START_UP_ORDER})
+    endif()
   endif()
 endfunction()

@@ -7,6 +7,8 @@
 #include "loan/due_dates.h"
 #include "loan/rounding.h"
 #include "schedule/generate_schedule.h"
+#include "schedule/payoff_quote.h"
+#include "schedule/planned_payments.h"
 
 namespace quarlo {
 namespace {
@@ -62,15 +64,9 @@ void ScheduleCollector::clear() {
   totals = {};
 }
 
-DayNumber ConsummationDate(const LoanTerms& terms) {
-  if (terms.interestMethod == InterestMethod::ExactDays) return terms.fundedDate;
-  // 30-day months go with the month-based frequencies alone.
-  const DayNumber periodBefore = NthDueDate(terms.firstDueDate, UnitPeriodOf(terms.frequency), -1);
-  const auto oddDays = static_cast<DayNumber>(std::floor(terms.oddDays));
-  if (!IsCalendarDay(periodBefore - oddDays))
-    throw CalendarError("Date outside the calendar (01/01/1753 to 12/31/2078)");
-  return periodBefore - oddDays;
-}
+// The day interest starts is the day the loan is consummated: one rule for
+// the disclosure and the payoff quote.
+DayNumber ConsummationDate(const LoanTerms& terms) { return InterestStartDate(terms); }
 
 LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& options) {
   DueDateWalk walk;
@@ -113,6 +109,8 @@ bool ScheduleDiscloser::WriteHeading(const ScheduleHeading& heading) {
 }
 
 bool ScheduleDiscloser::WritePaymentLine(const PaymentLine& line) {
+  // A month the plan skips is no payment: its interest went onto the balance.
+  if (line.skipped) return true;
   // In cents, as the report shows them: the schedule's sums may lie a
   // hair off a cent.
   // Most payments are the one before them again.
@@ -149,7 +147,10 @@ void ScheduleDiscloser::Finish(const DisclosureOptions& options) {
   d.amountFinanced = RoundToCents(static_cast<long double>(terms.principal) - options.prepaidFinanceCharge);
   d.financeCharge = RoundToCents(static_cast<long double>(totals.totalInterest) + options.prepaidFinanceCharge);
   RunsOfEqualPayments(d.payments, d.unit, d.paymentSchedule);
-  d.kind = options.irregularPeriods ? TransactionKind::Irregular : ClassifyPayments(d.payments);
+  // A plan that skips payments or changes them along the way makes the
+  // periods irregular, whatever the payments' amounts look like.
+  const bool irregular = options.irregularPeriods || PlanMakesPaymentsIrregular(terms);
+  d.kind = irregular ? TransactionKind::Irregular : ClassifyPayments(d.payments);
 
   const StreamRates rates = SolveRates({d.amountFinanced, d.consummation, d.payments}, d.unit, terms.annualRate);
   d.apr = rates.apr;

@@ -5,6 +5,8 @@
 //   consummation     the funded date when interest runs by exact days; with
 //                    30-day months, one payment period before the first due
 //                    date and the odd days before that;
+//   payments         the schedule's lines but those of months a payment
+//                    plan skips, which pay nothing;
 //   amount financed  the loan amount less the prepaid finance charge;
 //   finance charge   the schedule's total interest plus the prepaid charge;
 //   total of payments  the schedule's payments added up; a balance the
@@ -38,7 +40,9 @@ struct DisclosureOptions {
   double prepaidFinanceCharge = 0;                    // points and fees paid at closing
   std::optional<double> disclosedApr = std::nullopt;  // in percent (9.5), checked against the tolerance
   // The payments' periods are irregular although the schedule walks the
-  // loan's frequency (a payment plan's skipped months): the wider tolerance.
+  // loan's frequency: the wider tolerance. A payment plan that makes them
+  // so (PlanMakesPaymentsIrregular: skipped months, interest only, extra
+  // principal along the way) counts as irregular without it.
   bool irregularPeriods = false;
 };
 
@@ -111,6 +115,7 @@ class ScheduleDiscloser final : public ScheduleWriter {
   ScheduleTotals totals_;
 };
 
+// InterestStartDate (schedule/payoff_quote.h): the day interest starts.
 DayNumber ConsummationDate(const LoanTerms& terms);
 
 }  // namespace quarlo

@@ -228,6 +228,8 @@ class OkayStep {
 
     if (ReadLeadingNumber(fields_.rate) == 0) return Fail("Interest Rate MUST contain a value!", EntryField::Rate);
 
+    // The payments a term worked out from a fixed principal holds.
+    std::optional<long double> derivedPayments;
     if (terms_.termMonths == 0) {
       if (fields_.fixedPrincipal == 0)
         return Fail(Joined({"  Term MUST contain a value except", "when using `Fixed Principal Payments'"}),
@@ -235,6 +237,7 @@ class OkayStep {
       if (terms_.payment > 0) {
         try {
           terms_.termMonths = DerivedTermMonths(terms_.principal, terms_.payment, terms_.periodsPerYear);
+          derivedPayments = DerivedPaymentCount(terms_.principal, terms_.payment);
         } catch (const ArithmeticFailure& failure) {
           return Fail(failure.what(), EntryField::Term);
         }
@@ -285,8 +288,19 @@ class OkayStep {
     if (HasPlan(terms_.plan) && terms_.termMonths > 0) {
       planned = terms_;
       planned->dueDays = dueDays_;
+      // A fixed principal pays the loan in as many payments as it takes:
+      // the months skipped lengthen the term worked out from it.
+      if (derivedPayments && SkipsAnyMonth(terms_.plan) && !CheckPlanOnItsOwn(terms_.plan)) {
+        const float months = PlannedTermMonths(*planned, *derivedPayments);
+        if (months != terms_.termMonths) {
+          terms_.termMonths = planned->termMonths = months;
+          Rewrite(EntryField::Term, &LoanEntry::term, &LoanEntryOutcome::term, FormatNumber(months, "##0"));
+          if (months > 360) return Pass::Again;
+        }
+      }
       if (auto refusal = CheckPaymentPlan(*planned)) {
         outcome_.planPart = refusal->part;
+        outcome_.planAmount = refusal->amount;
         return Fail(refusal->text, EntryField::Plan);
       }
     }

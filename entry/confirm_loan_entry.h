@@ -28,8 +28,10 @@ struct LoanEntryOutcome {
   bool complete = false;
   EntryField focus = EntryField::Name;  // the name when complete
   // Focus Plan: the loan cannot meet its payment plan, and this is the part
-  // to mend (the box said why).
+  // to mend (the box said why); of extra principal, its amount rather than
+  // its payment number when planAmount is set.
   std::optional<PlanPart> planPart;
+  bool planAmount = false;
 
   // The last text the step wrote into each field, whether it completed or
   // stopped (a change like any other): a derived term ("##0"), a filled-in

@@ -47,8 +47,8 @@ struct LoanEntry {
   std::string prepaidFinanceCharge = "0.00";
   std::string disclosedApr;
   // The loan's payment plan (loan/payment_plan.h); empty for the level
-  // schedule. Not one of the window's fields: the Okay step checks it and
-  // works the payment out with it.
+  // schedule. Typed on the Payment Plan window, not on the entry window;
+  // the Okay step checks it and works the payment out with it.
   PaymentPlan plan;
 
   bool ExactDays() const { return method == static_cast<int>(InterestMethod::ExactDays); }
@@ -71,7 +71,7 @@ enum class EntryField {
   Method,
   PrepaidFinanceCharge,
   DisclosedApr,
-  Plan,  // the payment plan: no control of the entry window, no row of kEntryFields
+  Plan,  // the payment plan: no control of the entry window; a row for each of its parts
 };
 
 enum class EntryFieldKind {
@@ -81,6 +81,9 @@ enum class EntryFieldKind {
   Choice,   // an option group: the value is the selected button's index
   Check,    // a check box: 0 or 1
   DayPair,  // no control: the program-wide pair (1..4)
+  // A part of the payment plan (field Plan), as loan/plan_text.h reads and
+  // writes it; on the Payment Plan window, not on the entry window.
+  PlanPart,
 };
 
 // The window a field is typed on.
@@ -117,10 +120,13 @@ struct EntryFieldSpec {
   std::int16_t LoanEntry::*number = nullptr;
   std::string files::LoanFileFields::*fileText = nullptr;
   std::int16_t files::LoanFileFields::*fileNumber = nullptr;
+  // PlanPart: which part of the entry's plan.
+  quarlo::PlanPart planPart = quarlo::PlanPart::SkipMonths;
 };
 
-// In the order of the loan data file's lines (loan_entry.cpp).
-extern const std::array<EntryFieldSpec, 15> kEntryFields;
+// In the order of the loan data file's lines, then the values it keeps by
+// key (loan_entry.cpp).
+extern const std::array<EntryFieldSpec, 20> kEntryFields;
 
 const EntryFieldSpec& SpecOf(EntryField field);
 
@@ -142,11 +148,15 @@ LoanEntry NewEntry(const ProgramDefaults& defaults);
 // `base` with the loan data file read into it: every text as the file keeps
 // it; the frequency, the two boxes and the interest method only when the
 // file's number is one the window has a button or a box value for
-// (otherwise `base`'s stays).
+// (otherwise `base`'s stays); each part of the plan the file keeps as
+// loan/plan_text.h reads it (a value that does not read leaves `base`'s).
 LoanEntry EntryOfLoanFile(const files::LoanFileFields& file, LoanEntry base);
 
 // What the loan data file keeps of `entry`, with the program's day pair.
 files::LoanFileFields LoanFileOfEntry(const LoanEntry& entry, std::int16_t pairIndex);
+
+// The row of a part of the plan.
+const EntryFieldSpec& SpecOf(PlanPart part);
 
 // A field's value as `file` keeps it: its line's text, or its keyed value
 // (the row's fileDefault when the file has none).

@@ -26,28 +26,18 @@ class LoanFileScanner {
     if (Take(reader_.ReadNumber(value))) number = value;
   }
 
-  // The line after the last one read, when it reads as a whole; nothing
-  // failed otherwise: what follows the thirteenth line was never a part
-  // of the file that had to read.
-  bool Peek(std::string& text) {
-    if (failure_) return false;
-    std::string line;
-    if (reader_.ReadText(line) != LineStatus::Ok) return false;
-    ++line_;
-    text = std::move(line);
-    return true;
-  }
-
-  // A line that may be there or not: false at the end of the file (and
-  // after a failure).
-  bool MoreText(std::string& text) {
-    if (failure_) return false;
-    std::string line;
-    const LineStatus status = reader_.ReadText(line);
-    if (status == LineStatus::EndOfFile) return false;
-    if (!Take(status)) return false;
-    text = std::move(line);
-    return true;
+  // The block of values after the thirteenth line, when the next line is
+  // its marker; a line of it that cannot be read fails the file.
+  void Values(LoanFileFields& fields) {
+    if (failure_) return;
+    ValuesBlockRead block = ReadValuesBlock(reader_);
+    if (block.status != LineStatus::Ok) {
+      line_ += block.lines - 1;  // Take counts the line that failed
+      Take(block.status);
+      return;
+    }
+    fields.values = std::move(block.values);
+    fields.valuesVersion = block.version;
   }
 
   const std::optional<LoanFileFailure>& Failure() const { return failure_; }
@@ -83,59 +73,12 @@ class LoanFileScanner {
   std::optional<LoanFileFailure> failure_;
 };
 
-constexpr std::string_view kMarkerLead = "[values ";
-
-// "[values N]" with N a whole number from 1: the block's version; 0 for
-// any other line.
-int MarkerVersion(std::string_view line) {
-  if (!line.starts_with(kMarkerLead) || !line.ends_with(']')) return 0;
-  const std::string_view digits = line.substr(kMarkerLead.size(), line.size() - kMarkerLead.size() - 1);
-  if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  int version = 0;
-  for (char c : digits) version = version * 10 + (c - '0');
-  return version;
-}
-
-// The block of values after the thirteenth line, when the next line is its
-// marker; anything else there is passed over, as it always was.
-void ReadValues(LoanFileScanner& scan, LoanFileFields& fields) {
-  std::string line;
-  if (!scan.Peek(line)) return;
-  const int version = MarkerVersion(line);
-  if (version == 0) return;
-  while (scan.MoreText(line)) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos || !IsLoanValueKey(std::string_view(line).substr(0, equals))) continue;
-    fields.values.push_back({line.substr(0, equals), line.substr(equals + 1)});
-  }
-  // A block without values is no block: the loan is its thirteen lines.
-  if (!fields.values.empty()) fields.valuesVersion = version;
-}
-
 }  // namespace
 
-std::string LoanValuesMarker(int version) { return std::string(kMarkerLead) + std::to_string(version) + "]"; }
-
-bool IsLoanValueKey(std::string_view key) {
-  if (key.empty()) return false;
-  for (char c : key)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
-  return true;
-}
-
-const std::string* LoanFileFields::Value(std::string_view key) const {
-  for (const LoanFileValue& v : values)
-    if (v.key == key) return &v.value;
-  return nullptr;
-}
+const std::string* LoanFileFields::Value(std::string_view key) const { return FindValue(values, key); }
 
 void LoanFileFields::SetValue(std::string_view key, std::string value) {
-  for (LoanFileValue& v : values)
-    if (v.key == key) {
-      v.value = std::move(value);
-      return;
-    }
-  values.push_back({std::string(key), std::move(value)});
+  files::SetValue(values, key, std::move(value));
 }
 
 std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack) {
@@ -153,10 +96,7 @@ std::string LoanFileBytes(const LoanFileFields& fields, bool* readsBack) {
   writer.AddText(fields.oddDays);
   writer.AddText(fields.fundedDate);
   writer.AddNumber(fields.interestMethod);
-  if (!fields.values.empty()) {
-    writer.AddText(LoanValuesMarker(std::max(fields.valuesVersion, kLoanValuesVersion)));
-    for (const LoanFileValue& v : fields.values) writer.AddText(v.key + "=" + v.value);
-  }
+  AddValuesBlock(writer, fields.values, std::max(fields.valuesVersion, kLoanValuesVersion));
   if (readsBack != nullptr) *readsBack = writer.ReadsBack();
   return writer.Bytes();
 }
@@ -189,7 +129,7 @@ LoanFileReadResult ReadLoanFields(const std::string& path) {
   scan.Text(fields.oddDays);
   scan.Text(fields.fundedDate);
   scan.Number(fields.interestMethod);
-  ReadValues(scan, fields);
+  scan.Values(fields);
   reader.Close();
   if (scan.Failure()) return {std::nullopt, *scan.Failure(), {}};
   return {std::move(fields), {}, StampOf(path, reader.Opened())};

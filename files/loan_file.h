@@ -4,21 +4,12 @@
 // character set; numbers are number lines (" 1 ", "-3 "). Every line ends in
 // CR LF, the last one too.
 //
-// A loan may hold values beyond the thirteen. They follow the thirteenth
-// line as a block: a marker line naming the block's version, "[values 1]",
-// then one line a value, "key=value" (the key in small letters, digits and
-// hyphens, the value a text as typed, in the PC character set), in the
-// order written, to the end of the file. A loan with no such value is the
-// thirteen lines alone, as files have always been. The reader:
-//   - reads a file that ends after the thirteenth line, or holds anything
-//     else after it (passed over, as it always was);
-//   - reads the block of any version: a later version adds keys, and keeps
-//     the form of its lines;
-//   - keeps every value, known to this program or not, so that a save
-//     gives back what it does not know; a line of the block without a key
-//     and "=" is passed over.
-// The writer writes the block only when there are values, under the later
-// of the version read and its own.
+// A loan may hold values beyond the thirteen: they follow the thirteenth
+// line as a block of values (files/values_block.h: "[values 1]", then
+// "key=value" lines). A loan with no such value is the thirteen lines alone,
+// as files have always been; a file that holds anything else after them
+// reads as it always did. A line of the block too long to read is a damaged
+// file, named by its line.
 #pragma once
 
 #include <cstdint>
@@ -28,24 +19,17 @@
 #include <vector>
 
 #include "files/file_stamp.h"
+#include "files/values_block.h"
 
 namespace files {
 
-// The version of the block of values this program writes, and its marker.
+// The version of the block of values this program writes.
 inline constexpr int kLoanValuesVersion = 1;
-std::string LoanValuesMarker(int version);
 
 // A value kept after the thirteen lines.
-struct LoanFileValue {
-  std::string key;  // small letters, digits and hyphens
-  std::string value;
+using LoanFileValue = FileValue;
 
-  bool operator==(const LoanFileValue&) const = default;
-};
-
-// Whether `key` may name a value: one or more small letters, digits and
-// hyphens.
-bool IsLoanValueKey(std::string_view key);
+inline bool IsLoanValueKey(std::string_view key) { return IsValueKey(key); }
 
 // The thirteen values as the file keeps them, in the order of its lines
 // (the entry's fields say which is which: entry/loan_entry.h).

@@ -6,10 +6,23 @@
 
 namespace quarlo {
 
+namespace {
+
+// The payments in hundredths of a payment.
+long double PaymentHundredths(double principal, double payment) {
+  return std::floor(static_cast<long double>(principal) / payment * 100 + 0.5L);
+}
+
+}  // namespace
+
 float DerivedTermMonths(double principal, double payment, float periodsPerYear) {
   if (payment == 0 || periodsPerYear == 0) throw ArithmeticFailure("Division by zero");
-  const long double payments = std::floor(static_cast<long double>(principal) / payment * 100 + 0.5L);
-  return StoreFloat(payments * (12.0L / periodsPerYear) / 100);
+  return StoreFloat(PaymentHundredths(principal, payment) * (12.0L / periodsPerYear) / 100);
+}
+
+long double DerivedPaymentCount(double principal, double payment) {
+  if (payment == 0) throw ArithmeticFailure("Division by zero");
+  return PaymentHundredths(principal, payment) / 100;
 }
 
 double DerivedPayment(double principal, double periodicRate, float termMonths, float periodsPerYear,

@@ -9,6 +9,9 @@ namespace quarlo {
 // (1000 paid 30 a month gives 33.33 months; quarterly 99.99).
 // Throws ArithmeticFailure for a payment of 0 or a result that does not fit.
 float DerivedTermMonths(double principal, double payment, float periodsPerYear);
+// The number of payments behind it: principal / payment rounded to two
+// decimals (33.33). Throws as DerivedTermMonths does for a payment of 0.
+long double DerivedPaymentCount(double principal, double payment);
 
 // Payment for a term, rounded to cents. Level payment: principal / (1 -
 // (1 + i)^-n) * i with i the periodic rate; fixed principal: principal / n.

@@ -22,6 +22,13 @@ namespace quarlo {
 
 enum class DayBasis : std::int16_t { Days360 = 360, Days365 = 365 };
 
+// The year as the preference and the window's options number it: 0 365
+// days (the default, the year the schedule's own exact-day interest
+// counts, so that a quote agrees with the schedule), 1 360 days; any other
+// number is the default's.
+inline DayBasis DayBasisOfChoice(int choice) { return choice == 1 ? DayBasis::Days360 : DayBasis::Days365; }
+inline std::int16_t ChoiceOfDayBasis(DayBasis basis) { return basis == DayBasis::Days360 ? 1 : 0; }
+
 // "360" or "365" (blanks around passed over); none for anything else.
 std::optional<DayBasis> ReadDayBasis(std::string_view text);
 

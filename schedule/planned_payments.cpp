@@ -72,15 +72,39 @@ PlanPart FirstPart(const PaymentPlan& plan) {
   return PlanPart::InterestOnly;
 }
 
+// The words of each refusal, shared by the check with a loan and the one
+// of the plan alone.
+PlanRefusal EveryMonthSkipped() { return Refusal(PlanPart::SkipMonths, "A payment plan cannot skip every month!"); }
+PlanRefusal NegativeBalloon() {
+  return Refusal(PlanPart::BalloonAfter, "The balloon needs a payment number of 1 or more!");
+}
+PlanRefusal NegativeInterestOnly() {
+  return Refusal(PlanPart::InterestOnly, "Interest only needs a number of payments of 1 or more!");
+}
+PlanRefusal InterestOnlyUpToTheBalloon(const PaymentPlan& plan) {
+  return Refusal(PlanPart::InterestOnly,
+                 Lines("Interest only for " + std::to_string(plan.interestOnlyPayments) + " payments runs up to",
+                       "the balloon (payment " + std::to_string(plan.balloonPayment) + ")!"));
+}
+
+// The refusals of extra principal that need no loan.
+std::optional<PlanRefusal> CheckExtraAlone(PlanPart part, const ExtraPrincipal& extra) {
+  if (extra.payment == 0) return std::nullopt;
+  if (extra.payment < 0) return Refusal(part, "Extra principal needs a payment number of 1 or more!");
+  if (!(extra.amount > 0)) return PlanRefusal{part, "Extra principal MUST be more than 0.00!", true};
+  return std::nullopt;
+}
+
 std::optional<PlanRefusal> CheckExtra(PlanPart part, const ExtraPrincipal& extra, const LoanTerms& terms,
                                       const PlannedPayments& counts) {
+  if (auto refusal = CheckExtraAlone(part, extra)) return refusal;
   if (extra.payment == 0) return std::nullopt;
   const std::string number = std::to_string(extra.payment);
-  if (extra.payment < 0) return Refusal(part, "Extra principal needs a payment number of 1 or more!");
-  if (!(extra.amount > 0)) return Refusal(part, "Extra principal MUST be more than 0.00!");
   if (extra.amount > terms.principal)
-    return Refusal(part, Lines("Extra principal of " + Amount(extra.amount) + " is more than",
-                               "the loan amount of " + Amount(terms.principal) + "!"));
+    return PlanRefusal{part,
+                       Lines("Extra principal of " + Amount(extra.amount) + " is more than",
+                             "the loan amount of " + Amount(terms.principal) + "!"),
+                       true};
   if (extra.payment > counts.lastPayment)
     return Refusal(part, Lines("Extra principal is planned with payment " + number + ",",
                                "after the loan's last payment (payment " + std::to_string(counts.lastPayment) + ")!"));
@@ -139,12 +163,9 @@ std::optional<PlanRefusal> CheckPaymentPlan(const LoanTerms& terms) {
 std::optional<PlanRefusal> CheckPaymentPlan(const LoanTerms& terms, const PlannedPayments& counts) {
   const PaymentPlan& plan = terms.plan;
   if (!HasPlan(plan)) return std::nullopt;
-  if ((plan.skipMonths & kEveryMonth) == kEveryMonth)
-    return Refusal(PlanPart::SkipMonths, "A payment plan cannot skip every month!");
-  if (plan.balloonPayment < 0)
-    return Refusal(PlanPart::BalloonAfter, "The balloon needs a payment number of 1 or more!");
-  if (plan.interestOnlyPayments < 0)
-    return Refusal(PlanPart::InterestOnly, "Interest only needs a number of payments of 1 or more!");
+  if ((plan.skipMonths & kEveryMonth) == kEveryMonth) return EveryMonthSkipped();
+  if (plan.balloonPayment < 0) return NegativeBalloon();
+  if (plan.interestOnlyPayments < 0) return NegativeInterestOnly();
   if (counts.payments == 0)
     return SkipsAnyMonth(plan)
                ? Refusal(PlanPart::SkipMonths, Lines("The months skipped leave no payment", "in the term of the loan!"))
@@ -160,11 +181,35 @@ std::optional<PlanRefusal> CheckPaymentPlan(const LoanTerms& terms, const Planne
                    Lines("Interest only for " + std::to_string(plan.interestOnlyPayments) + " payments leaves",
                          "none of the loan's " + payments + " payments to repay it!"));
   if (plan.balloonPayment != 0 && plan.interestOnlyPayments >= plan.balloonPayment)
-    return Refusal(PlanPart::InterestOnly,
-                   Lines("Interest only for " + std::to_string(plan.interestOnlyPayments) + " payments runs up to",
-                         "the balloon (payment " + std::to_string(plan.balloonPayment) + ")!"));
+    return InterestOnlyUpToTheBalloon(plan);
   if (auto refusal = CheckExtra(PlanPart::Extra, plan.extra, terms, counts)) return refusal;
   return CheckExtra(PlanPart::ExtraFrom, plan.extraFrom, terms, counts);
+}
+
+std::optional<PlanRefusal> CheckPlanOnItsOwn(const PaymentPlan& plan) {
+  if ((plan.skipMonths & kEveryMonth) == kEveryMonth) return EveryMonthSkipped();
+  if (plan.balloonPayment < 0) return NegativeBalloon();
+  if (plan.interestOnlyPayments < 0) return NegativeInterestOnly();
+  if (plan.balloonPayment > 0 && plan.interestOnlyPayments >= plan.balloonPayment)
+    return InterestOnlyUpToTheBalloon(plan);
+  if (auto refusal = CheckExtraAlone(PlanPart::Extra, plan.extra)) return refusal;
+  return CheckExtraAlone(PlanPart::ExtraFrom, plan.extraFrom);
+}
+
+float PlannedTermMonths(const LoanTerms& terms, long double payments) {
+  const long double whole = std::floor(payments);
+  const long double fraction = payments - whole;
+  const long double monthsPerPeriod = 12.0L / terms.periodsPerYear;
+  // Enough periods to pass 360 months: a term that long is refused anyway.
+  const int mostPeriods = static_cast<int>(std::ceil(361 / monthsPerPeriod));
+  int period = 0, paid = 0;
+  if (whole >= 1)
+    WalkPeriods(terms, mostPeriods, [&](bool skipped) {
+      ++period;
+      if (!skipped) ++paid;
+      return paid < whole;
+    });
+  return StoreFloat((period + fraction) * monthsPerPeriod);
 }
 
 double PlannedPayment(const LoanTerms& terms) {

@@ -48,10 +48,27 @@ PlannedPayments CountPlannedPayments(const LoanTerms& terms);
 struct PlanRefusal {
   PlanPart part = PlanPart::SkipMonths;
   std::string text;
+  // Extra principal: the amount is what to mend, not the payment number.
+  bool amount = false;
 };
 std::optional<PlanRefusal> CheckPaymentPlan(const LoanTerms& terms);
 // The same with the counts of the loan already made.
 std::optional<PlanRefusal> CheckPaymentPlan(const LoanTerms& terms, const PlannedPayments& counts);
+
+// What CheckPaymentPlan refuses of the plan alone, whatever the loan, in
+// the same words: every month skipped, a payment number or a count below 0,
+// extra principal of 0.00 or less, interest only up to the balloon. A
+// window checks a plan with it before there is a loan to check it against.
+std::optional<PlanRefusal> CheckPlanOnItsOwn(const PaymentPlan& plan);
+
+// The term in months a fixed principal worked out as `payments` payments
+// (a whole number and a fraction of one, as DerivedTermMonths counts them)
+// takes once the plan's months are skipped: the periods up to the last
+// whole payment, the fraction after them. A plan without skipped months
+// leaves `payments` periods. Past 360 months the walk stops and the term
+// it gives is over 360; a plan that skips every month is the caller's to
+// refuse first.
+float PlannedTermMonths(const LoanTerms& terms, long double payments);
 
 // The payment, rounded to cents, for a payment left at 0, for a plan that
 // can be met. Without skipped months or interest only it is DerivedPayment's

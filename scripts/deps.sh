@@ -5,7 +5,9 @@
 #   scripts/deps.sh test   that, and what the tests need (./test.sh):
 #                          libgtest-dev libgmock-dev libbenchmark-dev tmux faketime
 #                          clang-format dpkg-dev lintian (dpkg-shlibdeps and the
-#                          package's check, for the package test);
+#                          package's check, for the package test); lld (the
+#                          linker that places the start-up code together, as
+#                          the package is linked where it is installed);
 #                          and the printing tests' own, taken without the packages
 #                          they merely recommend: cups-daemon (the scheduler the
 #                          tests start privately), cups-client (lp, lpadmin),
@@ -31,7 +33,8 @@ need_pkgs libncurses-dev
 need_tools g++:g++ cmake:cmake ninja:ninja-build pkg-config:pkg-config python3:python3
 if [ "$want" != run ]; then
   need_pkgs libgtest-dev libgmock-dev libbenchmark-dev
-  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev lintian:lintian
+  need_tools tmux:tmux faketime:faketime clang-format:clang-format dpkg-shlibdeps:dpkg-dev lintian:lintian \
+             ld.lld:lld
 fi
 
 SUDO=

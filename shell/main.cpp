@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "Usage: quarlo [LCD] [FILE.qrl]\n"
     "  or:  quarlo schedule [OPTION]... [FILE.qrl]... [--loans FILE.csv]...\n"
     "  or:  quarlo solve --amount A --rate R --term N --payment P [--frequency F]\n"
+    "  or:  quarlo payoff [FILE.qrl] [LOAN OPTION]... --as-of DATE [--basis 360|365]\n"
     "\n"
     "Loan amortization schedules, a loan calculator, loan data files and help,\n"
     "on an 80 x 25 text screen driven by keyboard and mouse.\n"
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "  FILE.qrl   a loan data file, opened on the entry window at the start\n"
     "  schedule   loans' schedules as the report or CSV (--print: to the spooler)\n"
     "  solve      the loan calculator's Calc; apr: the APR of payments (no screen)\n"
+    "  payoff     what pays a loan off on a day, and its per diem (no screen)\n"
     "  -h, --help show this text and exit (quarlo schedule --help: its options)\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -43,8 +45,9 @@ constexpr const char* kUsage =
     "up a printout that waits; one stalled 30 s (QUARLO_PRINT_TIMEOUT) is not ready.\n"
     "\n"
     "Exit status: 0 ok, 1 the terminal cannot be used or this text not written\n"
-    "(schedule, solve: the loan, its file or the output refused), 2 bad options or\n"
-    "words, 3 loans refused. See quarlo(1); report problems to your support desk.\n";
+    "(schedule, solve, payoff: the loan, its file or the output refused), 2 bad\n"
+    "options or words, 3 loans refused. See quarlo(1); report problems to your\n"
+    "support desk.\n";
 
 // Text the user asked for on standard output: one that cannot be written
 // (a full disk, a closed pipe) is said on standard error and is no success.

@@ -85,15 +85,19 @@ void Quarlo::build() {
   calc.onClick = [this] { mnuCalc_Click(); };
   calc.enabledWhile = calculatorClosed;
   tk::MenuItem& help = menuBar->add("mnuHelp", " &Help ");
+  // The titles after Help open a window of the loan on the entry window.
+  tk::MenuItem& til = menuBar->add("mnuTIL", " Truth in Lendin&g ");
+  til.onClick = [this] { mnuTIL_Click(); };
+  til.enabledWhile = entryWindowOpen;
+  tk::MenuItem& plan = menuBar->add("mnuPlan", " Pay&ment Plan ");
+  plan.onClick = [this] { mnuPlan_Click(); };
+  plan.enabledWhile = entryWindowOpen;
   help.add("mnuHelpCont", "&Contents").onClick = [this] { OpenHelpTopic("Contents"); };
   help.add("mnuHelpInfo", "Program &Overview").onClick = [this] { OpenHelpTopic("General Information"); };
   help.add("mnuSep", "-");
   help.add("mnuHelpAmort", "&Amortization Info").onClick = [this] { OpenHelpTopic("Amortization Schedule"); };
   help.add("mnuHelpCalc", "&Loan Calc Info").onClick = [this] { OpenHelpTopic("Loan Calculator"); };
   help.add("mnuHelpPrefs", "Program &Preferences").onClick = [this] { OpenHelpTopic("Program Preferences"); };
-  tk::MenuItem& til = menuBar->add("mnuTIL", " Truth in Lendin&g ");
-  til.onClick = [this] { program_.frmTIL.Open(); };
-  til.enabledWhile = entryWindowOpen;
 }
 
 void Quarlo::onLoad() {
@@ -203,6 +207,10 @@ void Quarlo::mnuAmort_Click() { program_.Amort.show(); }
 
 void Quarlo::mnuCalc_Click() { program_.Lncalc.show(); }
 
+void Quarlo::mnuTIL_Click() { program_.frmTIL.Open(); }
+
+void Quarlo::mnuPlan_Click() { program_.Payplan.ShowPlan(); }
+
 void Quarlo::UpdateWindowMenus() {
   if (menuBar) menuBar->follow();
 }
@@ -234,10 +242,12 @@ void Quarlo::mnuFileExitYes_Click() {
 void Quarlo::onUnload(bool& /*cancel*/) {
   SetDisplayMode("quitting");
   // Hand the text screen back: all hidden, light grey on black, cleared.
+  // Drawn, not sent: the program ends before it waits again, and leaving
+  // the terminal brings back the shell's own screen (or clears it).
   tk::TextScreen& screen = tk::BeginTextScreen();
   screen.colour(7, 0);
   screen.clear();
-  tk::RefreshScreen();
+  tk::DrawScreen();
 }
 
 }  // namespace quarlo

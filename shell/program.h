@@ -12,6 +12,7 @@
 #include "windows/files/file_commands.h"
 #include "windows/files/preferences_window.h"
 #include "windows/help/help_main_window.h"
+#include "windows/plan/payment_plan_window.h"
 #include "windows/shared/program_context.h"
 
 namespace quarlo {
@@ -24,8 +25,6 @@ class Program {
   explicit Program(std::string commandLine = "", std::string loanFile = "") : startLoanFile(std::move(loanFile)) {
     context.state.commandLine = std::move(commandLine);
     frmHelpMain.printWaitNotice = context.PrintWaitingNotice();
-    // The entry window's own key to the windows of its loan.
-    Amort.functionKeys[7] = [this] { frmTIL.Open(); };
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -37,6 +36,7 @@ class Program {
   ProgramContext context;
   AmortWindow Amort{context};
   LoanCalculatorWindow Lncalc{context, Amort};
+  PaymentPlanWindow Payplan{context, Amort};
   PreferencesWindow Prefs{context.state};
   HelpMainWindow frmHelpMain;
   TruthInLendingWindow frmTIL{context, Amort};

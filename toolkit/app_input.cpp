@@ -1,5 +1,5 @@
 // Keyboard and mouse: the menu bar sees keys first, then F6 for the next
-// window, then the active window's access keys, then the focused control
+// window, then the active window's own Key Down, its access keys, then the focused control
 // with its Key Down, Key Press and Key Up handlers around the control's own
 // reaction.
 #include <algorithm>
@@ -48,6 +48,11 @@ void App::handleKey(const InputEvent& e) {
   }
   Window* w = activeWindow();
   if (!w) return;
+  if (w->onKeyDown && e.keyCode != 0) {
+    int code = e.keyCode;
+    w->onKeyDown(code, e.shift);
+    if (code == 0) return;
+  }
   if ((e.shift & AltMask) && e.ascii == 0 && std::isalnum(e.keyCode) && e.keyCode < 128) {
     if (accessKey(*w, static_cast<char>(e.keyCode))) return;
   }

@@ -23,6 +23,7 @@ void RefreshScreen() {
   app.render();
   app.backend().flush();
 }
+void DrawScreen() { App::current().render(); }
 void SetQuitHandler(std::function<void()> handler) { App::current().setQuitHandler(std::move(handler)); }
 void SetHelpHandler(std::function<void()> handler) { App::current().setHelpHandler(std::move(handler)); }
 void SetWindowsChangedHandler(std::function<void()> handler) {

@@ -42,6 +42,9 @@ void EndTextScreen();
 // keeps the program busy (otherwise the screen goes out when the program
 // waits for the user).
 void RefreshScreen();
+// Draws the screen without sending it: it goes out when the program next
+// waits for the user, and never when the program ends first.
+void DrawScreen();
 
 // What Ctrl+C runs (the program's exit with its questions).
 void SetQuitHandler(std::function<void()> handler);

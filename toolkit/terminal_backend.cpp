@@ -191,6 +191,9 @@ class TerminalBackend final : public Backend {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got > 0) {
+          // The user's own interrupt character (stty intr) is Ctrl+C to the program.
+          if (interruptKey_ != _POSIX_VDISABLE && interruptKey_ != kCtrlC)
+            std::replace(buffer, buffer + got, static_cast<char>(interruptKey_), static_cast<char>(kCtrlC));
           decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs());
         } else if (got == 0 ? hungUp != 0 : (errno != EINTR && errno != EAGAIN)) {
           endSignal_ = SIGHUP;  // the window was closed under us
@@ -227,15 +230,21 @@ class TerminalBackend final : public Backend {
 
   terminal::Placement placement() const { return terminal::Placement{top_, left_, shownRows_, rows_, cols_}; }
 
-  // The tty as the program wants it: characters one by one with Ctrl+C
-  // still a signal, nothing echoed, and Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O
-  // passed on as keys. Reads never wait; poll() does the waiting.
+  // The tty as the program wants it: characters one by one, nothing
+  // echoed, and Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O passed on as keys. The
+  // interrupt character is read as the key it is (Ctrl+C, which asks to
+  // leave), not turned into SIGINT: a program started with SIGINT ignored
+  // (in the background of a script, under nohup) would never see it. The
+  // stop and quit characters stay signals. Reads never wait; poll() does
+  // the waiting.
   void setProgramMode() {
     termios mode{};
     if (tcgetattr(STDIN_FILENO, &mode) == 0) {
+      interruptKey_ = mode.c_cc[VINTR];
       mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
       mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
       mode.c_lflag |= ISIG;
+      mode.c_cc[VINTR] = _POSIX_VDISABLE;
       mode.c_cc[VMIN] = 0;
       mode.c_cc[VTIME] = 0;
       tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
@@ -250,7 +259,8 @@ class TerminalBackend final : public Backend {
     return InputEvent::Ended(endSignal_);
   }
 
-  // True when Ctrl+C was pressed.
+  // True when the terminal sent SIGINT for Ctrl+C, as it still may while it
+  // has the shell's modes (a moment after a continue).
   bool handleWakeups() {
     const auto w = terminal::TakeWakeups();
     if (w.resumed) {
@@ -299,7 +309,8 @@ class TerminalBackend final : public Backend {
   int endSignal_ = 0;  // asked to end from outside, or the terminal gone
   int rows_ = 0, cols_ = 0, top_ = 0, left_ = 0;
   int shownRows_ = ScreenBuffer::kRows;
-  bool rowsChanged_ = false;  // to be reported, so the screen is laid out anew
+  bool rowsChanged_ = false;             // to be reported, so the screen is laid out anew
+  cc_t interruptKey_ = _POSIX_VDISABLE;  // the shell's interrupt character
 };
 
 }  // namespace
@@ -313,9 +324,13 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& error) {
     error = "The program must be run in a terminal (its input or output is not one).";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
-  // Figures are formatted with a decimal point whatever the user's language.
-  std::setlocale(LC_NUMERIC, "C");
+  // Of the user's locale the screen takes the character set (UTF-8 or an
+  // 8-bit set, the width of each character, letter case) and the language
+  // of the system's messages (a failed open's reason); all else stays C, so
+  // figures keep their decimal point. Each category more costs files read
+  // at every start.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const bool utf8 = LocaleIsUtf8();
 
   const char* term = std::getenv("TERM");

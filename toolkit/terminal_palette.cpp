@@ -175,6 +175,13 @@ void Palette::init(const TerminalCaps& caps, bool utf8) {
     for (int bg = 0; bg < 16; ++bg)
       looks_[fg * 16 + bg] = lookFor(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), canDim);
   for (int ch = 0; ch < 256; ++ch) glyphs_[ch] = glyphFor(static_cast<std::uint8_t>(ch), caps);
+  // Once here rather than at every change of colour: each is an expansion
+  // of the terminal description's format.
+  const int colours = mode_ == Mode::Sixteen ? 16 : mode_ == Mode::Eight ? 8 : 0;
+  for (int c = 0; c < 16; ++c) {
+    foreground_[c] = c < colours ? Foreground(caps, c) : std::string();
+    background_[c] = c < colours ? Background(caps, c) : std::string();
+  }
 }
 
 Look Palette::lookFor(std::uint8_t fg, std::uint8_t bg, bool canDim) const {

@@ -39,6 +39,11 @@ class Palette {
   const Look& look(const Cell& cell) const { return looks_[(cell.fg & 15) * 16 + (cell.bg & 15)]; }
   const Glyph& glyph(std::uint8_t ch) const { return glyphs_[ch]; }
 
+  // The sequences that set the text and background colours of the looks
+  // (their colour numbers are below 16), expanded once.
+  const std::string& foreground(int colour) const { return foreground_[colour & 15]; }
+  const std::string& background(int colour) const { return background_[colour & 15]; }
+
  private:
   enum class Mode { Mono, Eight, Sixteen };
   Look lookFor(std::uint8_t fg, std::uint8_t bg, bool canDim) const;
@@ -48,6 +53,7 @@ class Palette {
   bool utf8_ = false;
   std::array<Look, 256> looks_{};  // by fg * 16 + bg
   std::array<Glyph, 256> glyphs_{};
+  std::array<std::string, 16> foreground_{}, background_{};
 };
 
 }  // namespace tk::terminal

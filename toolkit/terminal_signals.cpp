@@ -137,10 +137,12 @@ void OnEndRequest(int sig, siginfo_t* info, void*) {
   EndRequested(sig);
 }
 
-// Ctrl+C: the user asks to leave. The program answers in its own time, with
-// its save prompt, instead of ending and throwing the input away. Sent by
-// another process (kill -INT), it finds nobody at the keyboard to answer
-// the prompt, and asks to end as SIGTERM does.
+// Ctrl+C: the user asks to leave. The program reads the key itself, but the
+// terminal turns it into SIGINT while it has the shell's modes (a moment
+// after a continue); that one is answered as the key is, in the program's
+// own time, with its save prompt. Sent by another process (kill -INT), it
+// finds nobody at the keyboard to answer the prompt, and asks to end as
+// SIGTERM does.
 void OnInterrupt(int sig, siginfo_t* info, void*) {
   if (info != nullptr && info->si_code <= 0 && SentFromOutside(info)) {
     EndRequested(sig);

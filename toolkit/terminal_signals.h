@@ -19,7 +19,9 @@ void SetProgramMode(const termios& programMode);
 
 // Takes over the ending, crash, stop, resize and interrupt signals (leaving
 // alone those the parent had ignored) and opens the wake-up pipe. Ctrl+C
-// does not end the program: it wakes it as a key (see TakeWakeups).
+// does not end the program: the terminal backend reads it as a key, and
+// the SIGINT a terminal may still send for it wakes the program as that
+// key (see TakeWakeups).
 //
 // Every signal whose default would end the program asks it to end (see
 // Wakeups::endSignal): SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,

@@ -74,8 +74,8 @@ void TerminalWriter::setLook(const Look& want, std::string& out) {
   if (added & kDim) change += caps_.dim;
   if (added & kReverse) change += caps_.reverse;
   if (added & kUnderline) change += caps_.underline;
-  if (want.fg >= 0 && want.fg != now.fg) change += Foreground(caps_, want.fg);
-  if (want.bg >= 0 && want.bg != now.bg) change += Background(caps_, want.bg);
+  if (want.fg >= 0 && want.fg != now.fg) change += palette_.foreground(want.fg);
+  if (want.bg >= 0 && want.bg != now.bg) change += palette_.background(want.bg);
   out += JoinAttributeSequences(change);
   look_ = want;
   lookKnown_ = true;
@@ -145,14 +145,20 @@ void TerminalWriter::moveTo(int row, int col, const ScreenBuffer& picture, const
 // erase in the current colours, for blanks with nothing but colours, and not
 // up to the screen's right edge: a terminal (tmux) may keep erased cells at
 // the end of what a line holds as no cells at all, and report them
-// uncoloured.
-int TerminalWriter::eraseRun(const ScreenBuffer& picture, int row, int col) const {
+// uncoloured. `likeEnd` is where the run of cells like this one ends; no
+// cell before it starts a run worth erasing either, when this one does not.
+int TerminalWriter::eraseRun(const ScreenBuffer& picture, int row, int col, int& likeEnd) const {
   const Cell& cell = picture.at(row, col);
-  if (!caps_.erasesInColour || caps_.eraseFormat.empty()) return 0;
+  likeEnd = col + 1;
+  if (!caps_.erasesInColour || caps_.eraseFormat.empty()) {
+    likeEnd = ScreenBuffer::kCols;
+    return 0;
+  }
   const Glyph& g = palette_.glyph(cell.ch);
   if (g.lineSet || g.bytes != " " || palette_.look(cell).attributes != 0) return 0;
   int end = col;
   while (end < ScreenBuffer::kCols && picture.at(row, end) == cell) ++end;
+  likeEnd = end;
   const int run = end - col;
   if (end >= ScreenBuffer::kCols) return 0;
   return run >= kShortestErase ? run : 0;
@@ -162,6 +168,9 @@ void TerminalWriter::picture(const ScreenBuffer& picture, const Caret& caret, co
   if (!shownKnown_) clearAll(out);
   const int rows = std::min(at.rows, ScreenBuffer::kRows);
   for (int r = 0; r < rows; ++r) {
+    // The run of like cells last looked at for an erase, so that each row
+    // is scanned once however many of its cells changed.
+    int likeEnd = 0;
     for (int c = 0; c < ScreenBuffer::kCols; ++c) {
       const Cell& cell = picture.at(r, c);
       if (shown_.at(r, c) == cell) continue;
@@ -171,7 +180,7 @@ void TerminalWriter::picture(const ScreenBuffer& picture, const Caret& caret, co
       // wraps at once, unless wrapping is off meanwhile.
       if (lastCell && caps_.autoMargins && !caps_.wrapGlitch && caps_.wrapOff.empty()) continue;
       moveTo(r, c, picture, at, out);
-      if (const int run = eraseRun(picture, r, c); run > 0) {
+      if (const int run = c < likeEnd ? 0 : eraseRun(picture, r, c, likeEnd); run > 0) {
         // A long run of blanks (a box closing) erased in one go; the cursor
         // stays where the run began.
         setLook(palette_.look(cell), out);

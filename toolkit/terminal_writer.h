@@ -43,7 +43,7 @@ class TerminalWriter {
   void setLook(const Look& look, std::string& out);
   void lineSet(bool on, std::string& out);
   void put(const Cell& cell, std::string& out);
-  int eraseRun(const ScreenBuffer& picture, int row, int col) const;
+  int eraseRun(const ScreenBuffer& picture, int row, int col, int& likeEnd) const;
 
   const TerminalCaps& caps_;
   const Palette& palette_;

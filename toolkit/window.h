@@ -13,6 +13,7 @@
 // A control's place counts from the top-left cell inside its holder.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ class Window {
   CommandButton* defaultButton = nullptr;  // Enter
   CommandButton* cancelButton = nullptr;   // Esc
   std::unique_ptr<MenuItem> menuBar;       // the main window's menu
+  // Keys the window sees before its focused control, whichever it is (a
+  // function key the whole window answers): setting the code to 0 swallows
+  // the key. The menu bar, F1 and F6 come first.
+  std::function<void(int& keyCode, int shift)> onKeyDown;
 
   // Life cycle.
   void load();  // builds the controls and raises Load

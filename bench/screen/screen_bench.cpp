@@ -43,6 +43,9 @@ using Clock = std::chrono::steady_clock;
 struct Options {
   std::string quarlo = QUARLO_PATH;
   std::string typingDemo = TYPING_DEMO_PATH;
+  // Another build of quarlo (the one before a change) measured in the same
+  // rounds; empty: none.
+  std::string before;
   // The peers measured beside it; empty: not run.
   std::string dialog = "dialog";
   std::string whiptail = "whiptail";
@@ -252,7 +255,7 @@ struct Typing {
 
 struct Menus {
   Start start;
-  Stats okBytes, firstOpenBytes, openBytes, closeBytes, openMs;
+  Stats okBytes, firstOpenBytes, openBytes, closeBytes, openMs, exitBytes;
 };
 
 void FirstFrame(PtyProgram& p, const Options& o, const std::vector<std::string>& markers, Start& into,
@@ -263,10 +266,10 @@ void FirstFrame(PtyProgram& p, const Options& o, const std::vector<std::string>&
   into.frameBytes.add(static_cast<double>(frame.bytes));
 }
 
-void RunQuarlo(const Options& o, Menus& m) {
+void RunQuarlo(const Options& o, const std::string& program, Menus& m) {
   const std::string dir = MakeWorkDir();
   {
-    PtyProgram p({o.quarlo}, dir);
+    PtyProgram p({program}, dir);
     FirstFrame(p, o, {"WELCOME TO THE VORLAMI", "K ]"}, m.start, "quarlo");
     // OK on the welcome message, then the menu: Alt+F opens the File
     // menu, Esc closes it again (the bar stays lit, as after any Esc).
@@ -294,6 +297,8 @@ void RunQuarlo(const Options& o, Menus& m) {
     p.send("x");
     p.readUntilQuiet(o.quietMs);
     p.send("y");
+    // What the end sends, up to the terminal given back.
+    m.exitBytes.add(static_cast<double>(p.readUntilQuiet(o.quietMs, {}, 10000, true).bytes));
     m.start.rss.add(static_cast<double>(p.waitForExit(5000)));
   }
   RemoveWorkDir(dir);
@@ -344,6 +349,18 @@ void PrintStart(const Start& s) {
   PrintRow("peak memory (max RSS)", s.rss, "KiB");
 }
 
+void PrintMenus(const Menus& m) {
+  PrintStart(m.start);
+  PrintRow("Enter, welcome message closes", m.okBytes, "bytes");
+  PrintRow("Alt+F, first time (bar not yet lit)", m.firstOpenBytes, "bytes");
+  PrintRow("Alt+F, File menu opens", m.openBytes, "bytes");
+  PrintRow("Esc, File menu closes", m.closeBytes, "bytes");
+  PrintRow("Alt+F to the menu's last byte", m.openMs, "ms");
+  std::printf("  %-40s mean %9.1f bytes\n", "per menu open (Alt+F, then Esc)",
+              m.openBytes.mean() + m.closeBytes.mean());
+  PrintRow("Yes of File, Exit, to the end", m.exitBytes, "bytes");
+}
+
 void PrintTyping(const char* who, const Typing& t, int runs, int chars) {
   std::printf("%s (%d starts, %d characters each)\n", who, runs, chars);
   PrintStart(t.start);
@@ -373,6 +390,15 @@ bool Installed(const std::string& program) {
   return false;
 }
 
+// The programs are started in a folder of their own.
+std::string Absolute(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) Die("no program " + path);
+  std::string absolute = resolved;
+  std::free(resolved);
+  return absolute;
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -382,7 +408,9 @@ Options Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--quarlo")
-      o.quarlo = value();
+      o.quarlo = Absolute(value());
+    else if (a == "--before")
+      o.before = Absolute(value());
     else if (a == "--typing-demo")
       o.typingDemo = value();
     else if (a == "--dialog")
@@ -401,8 +429,8 @@ Options Parse(int argc, char** argv) {
       o.quietMs = std::max(10, std::atoi(value().c_str()));
     else if (a == "--help") {
       std::printf(
-          "usage: screen_bench [--quarlo PATH] [--typing-demo PATH] [--dialog PATH] [--whiptail PATH]\n"
-          "                    [--no-peers] [--runs N] [--cycles N] [--chars N] [--quiet MS]\n");
+          "usage: screen_bench [--quarlo PATH] [--before PATH] [--typing-demo PATH] [--dialog PATH]\n"
+          "                    [--whiptail PATH] [--no-peers] [--runs N] [--cycles N] [--chars N] [--quiet MS]\n");
       std::exit(0);
     } else {
       Die("unknown option " + a);
@@ -427,11 +455,12 @@ int main(int argc, char** argv) {
                                                   "Type here:", "8",       "62"};
   // Every program once per round, so that all of them meet the machine in
   // the same state.
-  Menus quarlo;
+  Menus quarlo, before;
   Start dialogBox;
   Typing demo, dialogTyping, whiptailTyping;
   for (int run = 0; run < o.runs; ++run) {
-    RunQuarlo(o, quarlo);
+    RunQuarlo(o, o.quarlo, quarlo);
+    if (!o.before.empty()) RunQuarlo(o, o.before, before);
     if (dialog) RunMessageBox(o, dialogMsgBox, {"WELCOME TO THE VORLAMI", "K  "}, dialogBox);
     RunTyping(o, {o.typingDemo}, {"BENCH", "Type here:"}, demo);
     if (dialog) RunTyping(o, dialogInput, {"BENCH", "Type here:"}, dialogTyping);
@@ -439,14 +468,11 @@ int main(int argc, char** argv) {
   }
 
   std::printf("quarlo (%d starts, %d menu cycles each; quiet = %d ms)\n", o.runs, o.cycles, o.quietMs);
-  PrintStart(quarlo.start);
-  PrintRow("Enter, welcome message closes", quarlo.okBytes, "bytes");
-  PrintRow("Alt+F, first time (bar not yet lit)", quarlo.firstOpenBytes, "bytes");
-  PrintRow("Alt+F, File menu opens", quarlo.openBytes, "bytes");
-  PrintRow("Esc, File menu closes", quarlo.closeBytes, "bytes");
-  PrintRow("Alt+F to the menu's last byte", quarlo.openMs, "ms");
-  std::printf("  %-40s mean %9.1f bytes\n", "per menu open (Alt+F, then Esc)",
-              quarlo.openBytes.mean() + quarlo.closeBytes.mean());
+  PrintMenus(quarlo);
+  if (!o.before.empty()) {
+    std::printf("\nquarlo before, %s\n", o.before.c_str());
+    PrintMenus(before);
+  }
   if (dialog) {
     std::printf("\ndialog --msgbox, the welcome message (%d starts)\n", o.runs);
     PrintStart(dialogBox);
@@ -461,10 +487,19 @@ int main(int argc, char** argv) {
     std::printf("\n");
     PrintTyping("whiptail --inputbox", whiptailTyping, o.runs, o.chars);
   }
+  if (!o.before.empty()) {
+    std::printf("\nquarlo against the build before (medians)\n");
+    PrintRatio("first frame, quarlo / before", quarlo.start.frameMs.median(), before.start.frameMs.median());
+    PrintRatio("peak memory, quarlo / before", quarlo.start.rss.median(), before.start.rss.median());
+  }
   if (dialog) {
     std::printf("\nquarlo against dialog (medians)\n");
     PrintRatio("first frame, quarlo / dialog --msgbox", quarlo.start.frameMs.median(), dialogBox.frameMs.median());
     PrintRatio("peak memory, quarlo / dialog --msgbox", quarlo.start.rss.median(), dialogBox.rss.median());
+    if (!o.before.empty()) {
+      PrintRatio("first frame, before / dialog --msgbox", before.start.frameMs.median(), dialogBox.frameMs.median());
+      PrintRatio("peak memory, before / dialog --msgbox", before.start.rss.median(), dialogBox.rss.median());
+    }
     PrintRatio("first frame, typing_demo / dialog --inputbox", demo.start.frameMs.median(),
                dialogTyping.start.frameMs.median());
     PrintRatio("peak memory, typing_demo / dialog --inputbox", demo.start.rss.median(),

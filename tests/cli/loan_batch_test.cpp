@@ -337,6 +337,59 @@ TEST_F(LoanBatchTest, TheSummaryHoldsTheReportsTotals) {
   EXPECT_EQ(ReadCsv(fraction.out)[1][3], "12.00");
 }
 
+// A table's columns take a loan's payment plan as the options do: each
+// row's CSV is its single loan's, the summary counts the payments made
+// (a skipped month is none), and a cell that is no plan is that row's
+// refusal alone.
+TEST_F(LoanBatchTest, ATablesPlanColumnsAreEachLoansPlan) {
+  const Args common = {"--no-preferences", "--yes"};
+  struct Row {
+    const char* cells;  // under the header below
+    Args options;       // the same loan alone
+    const char* payments;
+    const char* payment;
+  };
+  const Row rows[] = {
+      {"SEASONAL,75000,8.75,48,03/15/1996,\"jul,aug\",,,,",
+       {"--amount", "75000", "--rate", "8.75", "--term", "48", "--first-due", "03/15/1996", "--skip-months", "jul,aug"},
+       "40",
+       "2232.10"},
+      {"EXTRA,10000,12,24,03/06/1996,,6:1000,20:50,,",
+       {"--amount", "10000", "--rate", "12", "--term", "24", "--first-due", "03/06/1996", "--extra", "6:1000",
+        "--extra-from", "20:50"},
+       "22",
+       "470.73"},
+      {"BALLOON,50000,9,360,03/06/1996,,,,60,12",
+       {"--amount", "50000", "--rate", "9", "--term", "360", "--first-due", "03/06/1996", "--balloon-after", "60",
+        "--interest-only", "12"},
+       "60",
+       "405.08"},  // 50,000 x 0.0075 / (1 - 1.0075^-348): over the payments after the interest-only ones
+  };
+  std::string table = "name,amount,rate,term,first-due,skip-months,extra,extra-from,balloon-after,interest-only\r\n";
+  for (const Row& row : rows) table += std::string(row.cells) + "\r\n";
+  table += "BAD,10000,12,12,03/06/1996,jly,,,,\r\n";
+  Put("plans.csv", table);
+
+  const Ran csv = Schedule(Joined({"--loans", "plans.csv", "--format", "csv"}, common));
+  EXPECT_EQ(csv.status, kExitSomeRefused);
+  EXPECT_EQ(csv.err,
+            "quarlo: plans.csv row 5: skip-months 'jly': \"jly\" is not a month (jan, feb, mar, apr, may, jun, jul, "
+            "aug, sep, oct, nov, dec)\n");
+  const LoanRows split = SplitBySource(csv.out);
+  ASSERT_EQ(split.sources.size(), 3u);
+  const Ran summary = Schedule(Joined({"--loans", "plans.csv", "--format", "summary"}, common));
+  const Records totals = ReadCsv(summary.out);
+  ASSERT_EQ(totals.size(), 4u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(rows[k].cells);
+    Records single = ReadCsv(Schedule(Joined(Joined(rows[k].options, common), {"--format", "csv"})).out);
+    single.erase(single.begin());
+    EXPECT_EQ(split.rows.at(split.sources[k]), single);
+    EXPECT_EQ(totals[k + 1][5], rows[k].payments);
+    EXPECT_EQ(totals[k + 1][6], rows[k].payment);
+  }
+}
+
 TEST_F(LoanBatchTest, ADirectoryGetsOneFileALoanAsTheSingleLoanWritesIt) {
   const Portfolio p = MakePortfolio();
   std::filesystem::create_directory(dir / "out");
@@ -490,7 +543,8 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'colour' (the columns are "
        "named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months, prepaid-finance-charge, disclosed-apr)\n"},
+       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only, "
+       "prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,AMOUNT\r\n", "quarlo: standard input: the header row: the column 'amount' is named twice\n"},
       {"exact-days,thirty-day-months\r\n",
        "quarlo: standard input: the header row: the columns 'exact-days' and 'thirty-day-months' set the same thing\n"},
@@ -510,7 +564,8 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'co\\x1b]0;title\\x07lour' (the columns "
        "are named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months, prepaid-finance-charge, disclosed-apr)\n"},
+       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only, "
+       "prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,rate,term,first-due,fixed-principal\r\n10\x1b[31m,12,12,03/06/1996,no\r\n1000,12,12,03/06" +
            std::string(1, '\0') + "1996,no\r\n1000,12,12,03/06/1996,ma\x9b" + "ybe\r\n",
        "quarlo: row 2: amount wants a number, not '10\\x1b[31m'\n"

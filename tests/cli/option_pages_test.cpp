@@ -14,6 +14,7 @@
 #include "cli/apr_command.h"
 #include "cli/loan_options.h"
 #include "cli/output_forms.h"
+#include "cli/payoff_command.h"
 #include "cli/schedule_command.h"
 #include "cli/solve_command.h"
 
@@ -58,6 +59,7 @@ TEST(OptionPages, EveryOptionIsInTheHelpTheManualPageAndTheCompletion) {
       {"schedule", ScheduleKnownOptions(), RunScheduleCommand(std::vector<std::string>{"--help"}).out},
       {"solve", SolveKnownOptions(), RunSolveCommand(std::vector<std::string>{"--help"}).out},
       {"apr", AprKnownOptions(), RunAprCommand(std::vector<std::string>{"--help"}).out},
+      {"payoff", PayoffKnownOptions(), RunPayoffCommand(std::vector<std::string>{"--help"}).out},
   };
   for (const Command& command : commands) {
     const std::vector<std::string> offered = CompletedOptions(completion, command.name);
@@ -116,6 +118,8 @@ TEST(OptionPages, BashCompletesTheCommandsTheirOptionsAndTheValues) {
       {"quarlo schedule --amount ", ""},
       {"quarlo solve --pay", "--payment"},
       {"quarlo apr --method ", "us eu"},
+      {"quarlo pay", "payoff"},
+      {"quarlo payoff --basis ", "360 365"},
   };
   for (const Case& c : cases) EXPECT_EQ(Completed(c.typed), c.offered) << c.typed;
 }

@@ -511,6 +511,15 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {Joined(loan, {"--print", "-o", "out.txt"}), "--print hands the report to the spooler: no -o as well"},
       {Joined(loan, {"--print=Accounts", "--format", "csv"}), "--print prints the report: no --format csv"},
       {{"A.qrl", "B.qrl", "--format", "summary", "--print"}, "--print prints the report: no --format summary"},
+      {{"--skip-months", "jul,agu"},
+       "--skip-months 'jul,agu': \"agu\" is not a month (jan, feb, mar, apr, may, "
+       "jun, jul, aug, sep, oct, nov, dec)"},
+      {{"--extra", "12"},
+       "--extra '12': \"12\" is not PAYMENT:AMOUNT (for example 12:500.00 for 500.00 with payment 12)"},
+      {{"--extra-from", "0:100"},
+       "--extra-from '0:100': the payment number \"0\" is not a whole number from 1 to 32767"},
+      {{"--balloon-after", "sixty"},
+       "--balloon-after 'sixty': \"sixty\" is not a whole number of payments from 0 to 32767"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mistake);
@@ -585,6 +594,79 @@ TEST_F(ScheduleCommandTest, ABareCommandAddsTheUsageToItsMessage) {
   ExpectRefused(Run({"--no-preferences"}), kExitRefused, missing);
 }
 
+// A loan with a payment plan, from its file or from the options: the
+// window's printout to the byte, as every loan is.
+TEST_F(ScheduleCommandTest, APlannedLoanIsTheWindowsPrintoutToTheByte) {
+  struct Planned {
+    const char* what;
+    files::LoanFileFields fields;
+    Args options;  // the plan as options
+  };
+  auto seasonal = Fields("75000.00", "8.75", "48", 1, "03/15/1996", "0.00");
+  seasonal.SetValue("skip-months", "jul,aug");
+  auto extra = Fields("10000.00", "12.00", "24", 2, "05/06/1996", "0.00");
+  extra.SetValue("extra", "2:1500.00");
+  extra.SetValue("extra-from", "4:250.00");
+  auto balloon = testing::ExactDays(Fields("50000.00", "9.00", "360", 1, "03/06/1996", "0.00"), "02/06/1996");
+  balloon.SetValue("balloon-after", "60");
+  balloon.SetValue("interest-only", "12");
+  const Planned loans[] = {
+      {"a seasonal loan", seasonal, {"--skip-months", "JUL, August"}},
+      {"extra principal once and from a payment on, quarterly", extra, {"--extra", "2:1500", "--extra-from", "4:250"}},
+      {"interest only, then a balloon, on exact days", balloon, {"--interest-only", "12", "--balloon-after", "60"}},
+  };
+  for (const Planned& loan : loans) {
+    SCOPED_TRACE(loan.what);
+    const std::string printed = WindowPrinterBytes({loan.what, loan.fields, true});
+    ASSERT_NE(printed.find("Payment plan: "), std::string::npos);
+    const CommandResult file = Run({Save(loan.fields), "--crlf", "--yes"});
+    EXPECT_EQ(file.err, "");
+    EXPECT_EQ(file.out, printed);
+    files::LoanFileFields plain = loan.fields;
+    plain.values.clear();
+    const CommandResult typed = Run(Joined(Joined(OptionsOf(plain), loan.options), {"--crlf", "--yes"}));
+    EXPECT_EQ(typed.err, "");
+    EXPECT_EQ(typed.out, printed);
+  }
+}
+
+// The published seasonal loan: 75,000.00 at 8.75% for 48 months from
+// 03/15, July and August skipped every year, 40 payments of 2,232.10. Its
+// CSV keeps a row for each skipped month, the interest added to the
+// balance, with no number: the numbers count the payments made.
+TEST_F(ScheduleCommandTest, SkippedMonthsOnTheCommandLineGiveTheSeasonalLoansFigures) {
+  const Args loan = {"--no-preferences", "--amount",   "75000",         "--rate",  "8.75", "--term", "48",
+                     "--first-due",      "03/15/1996", "--skip-months", "jul,aug", "--yes"};
+  const CommandResult report = Run(loan);
+  ASSERT_EQ(report.err, "");
+  EXPECT_NE(report.out.find("AMORTIZATION OF A $75000.00 LOAN AT 8.75% WITH 40 MONTHLY PAYMENTS\n"
+                            "                      Payment plan: no payments in Jul, Aug\n"),
+            std::string::npos);
+  const CommandResult csv = Run(Joined(loan, {"--format", "csv"}));
+  ASSERT_EQ(csv.err, "");
+  std::vector<std::string> records = Split(csv.out, "\r\n");
+  records.pop_back();
+  ASSERT_EQ(records.size(), 1u + 48);
+  int number = 0;
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const std::vector<std::string> cells = Split(records[k], ",");
+    const int month = std::stoi(cells[1].substr(5, 2));
+    SCOPED_TRACE(records[k]);
+    if (month == 7 || month == 8) {
+      EXPECT_EQ(cells[0], "");
+      EXPECT_EQ(cells[2], "0.00");
+      EXPECT_EQ(cells[4].front(), '-');  // the interest added
+      continue;
+    }
+    EXPECT_EQ(cells[0], std::to_string(++number));
+    if (number < 40) {
+      EXPECT_EQ(cells[2], "2232.10");
+    }
+  }
+  EXPECT_EQ(number, 40);
+  EXPECT_EQ(records.back().substr(records.back().rfind(',')), ",0.00");
+}
+
 TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {
   const CommandResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
@@ -611,6 +693,11 @@ TEST_F(ScheduleCommandTest, HelpNamesEveryOption) {
                              "--name",
                              "--loans",
                              "--jobs",
+                             "--skip-months",
+                             "--extra",
+                             "--extra-from",
+                             "--balloon-after",
+                             "--interest-only",
                              "summary"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }

@@ -272,6 +272,13 @@ TEST(LoanDisclosure, PaymentsTimedByArithmeticAreAsCountedFromTheirDates) {
                    .frequency = PaymentFrequency::Quarterly,
                    .firstDue = "05/31/1996",
                    .oddDays = 20});
+  // July and August skipped: payments two months apart there.
+  loans.push_back({.principal = 75000,
+                   .ratePercent = 8.75,
+                   .termMonths = 48,
+                   .payment = 2232.10,
+                   .firstDue = "03/15/1996",
+                   .plan = {.skipMonths = (1 << 6) | (1 << 7)}});
   for (const TestLoan& loan : loans) {
     SCOPED_TRACE(std::to_string(loan.principal) + " " + loan.firstDue);
     const LoanTerms terms = WithPayment(loan);
@@ -293,6 +300,54 @@ TEST(LoanDisclosure, PaymentsTimedByArithmeticAreAsCountedFromTheirDates) {
     EXPECT_NEAR(static_cast<double>(SolveAprc(counted, AprcYear::EqualMonths).rate),
                 static_cast<double>(SolveAprc(stream, AprcYear::EqualMonths).rate), 1e-10);
   }
+}
+
+// A loan with a payment plan is disclosed from the payments it really
+// makes: a month the plan skips pays nothing and is no payment of the
+// stream, and a plan that makes the payments irregular is judged by the
+// 1/4-point tolerance. The published seasonal loan (75,000.00 at 8.75%,
+// 48 months from 03/15, July and August skipped: 40 payments of 2,232.10)
+// pays its note rate.
+TEST(LoanDisclosure, APlannedLoanIsDisclosedFromThePaymentsItMakes) {
+  const LoanTerms seasonal = MakeLoan({.principal = 75000,
+                                       .ratePercent = 8.75,
+                                       .termMonths = 48,
+                                       .payment = 2232.10,
+                                       .firstDue = "03/15/1996",
+                                       .plan = {.skipMonths = (1 << 6) | (1 << 7)}});
+  ScheduleCollector keeper;
+  DueDateWalk walk;
+  std::int16_t lastHalf = 0;
+  GenerateSchedule(seasonal, "", "", walk, lastHalf, keeper);
+  ASSERT_EQ(keeper.lines.size(), 48u);
+  const LoanDisclosure d = DiscloseSchedule(seasonal, keeper.lines, keeper.totals, {.disclosedApr = 8.95});
+  ASSERT_EQ(d.payments.size(), 40u);
+  long double paid = 0;
+  for (const Payment& p : d.payments) {
+    EXPECT_NE(MonthOf(p.due), 7);
+    EXPECT_NE(MonthOf(p.due), 8);
+    paid += p.amount;
+  }
+  EXPECT_EQ(d.paymentSchedule.front().count, 39);
+  EXPECT_EQ(d.paymentSchedule.front().amount, 2232.10);
+  EXPECT_EQ(Cents(d.totalOfPayments), std::round(paid * 100));
+  EXPECT_EQ(Cents(d.financeCharge), Cents(keeper.totals.totalInterest));
+  EXPECT_EQ(FormatDate(d.consummation), "02/15/1996");
+  EXPECT_EQ(d.kind, TransactionKind::Irregular);
+  EXPECT_EQ(FormatRate(d.apr.rate), "8.75");
+  EXPECT_TRUE(d.withinTolerance);  // 0.20 off: within 1/4 point, not 1/8
+  EXPECT_FALSE(DiscloseLoan(seasonal, {.disclosedApr = 9.05}).withinTolerance);
+
+  // Extra principal along the way makes them irregular too; a balloon alone
+  // only changes the last payment, which a regular stream may.
+  const TestLoan level{.principal = 10000, .termMonths = 24, .payment = 0};
+  TestLoan extra = level, balloon = level;
+  extra.plan.extra = {6, 1000};
+  balloon.plan.balloonPayment = 12;
+  EXPECT_EQ(DiscloseLoan(WithPayment(extra)).kind, TransactionKind::Irregular);
+  const LoanDisclosure ballooned = DiscloseLoan(WithPayment(balloon));
+  EXPECT_EQ(ballooned.kind, TransactionKind::Regular);
+  EXPECT_EQ(ballooned.payments.size(), 12u);
 }
 
 TEST(LoanDisclosure, PassesOnAScheduleThatCannotBeMade) {

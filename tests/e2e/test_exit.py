@@ -367,5 +367,54 @@ exec sleep 3600
 """
 
 
+# The program started with SIGINT ignored, as in the background of a script
+# or under nohup; the tty settings before and after.
+INTERRUPT_IGNORED_RUNNER = r'''
+trap '' INT
+ulimit -c 0
+eval "$SETUP"
+stty -g > "$HOME/tty-before"
+"$Q"
+echo "QUARLO-EXIT $?"
+stty -g > "$HOME/tty-after"
+echo STTY-DONE
+exec sleep 3600
+'''
+
+
+class InterruptIgnored(h.E2ETestCase):
+    def test_ctrl_c_still_asks_to_leave_and_a_sigint_from_outside_stays_ignored(self):
+        # The terminal's interrupt character is the key, whichever it is.
+        cases = [("Ctrl+C", "", "C-c"), ("stty intr ^X", "stty intr ^X", "C-x")]
+        for name, setup, key in cases:
+            with self.subTest(interrupt=name):
+                s = self.session().start_runner(INTERRUPT_IGNORED_RUNNER, SETUP=setup)
+                s.dismiss_welcome()
+                type_an_entry(s)
+                os.kill(s.program_pid(), signal.SIGINT)
+                # Still there, and still answering keys.
+                s.send_keys("M-f")
+                s.wait_until(h.file_menu_open, "the File menu after kill -INT")
+                s.send_keys("Escape")
+                s.wait_until(lambda sc: not h.file_menu_open(sc), "the File menu to close")
+                s.send_keys(key)
+                screen = s.wait_for_text("Do you want to do so now?")
+                s.check(screen.contains("CAUTION"), "%s: the exit's save prompt" % name, screen)
+                s.send_keys("n")
+                screen = s.wait_for_text("STTY-DONE")
+                s.check(screen.contains("QUARLO-EXIT 0"), "%s: expected exit status 0" % name, screen)
+                s.check(not screen.contains("Amortization"), "%s: the program's screen is left behind" % name,
+                        screen)
+                with open(os.path.join(s.home, "tty-before")) as f:
+                    before = f.read().strip()
+                with open(os.path.join(s.home, "tty-after")) as f:
+                    after = f.read().strip()
+                s.check(before == after, "%s: the tty settings changed:\n before %s\n after  %s" %
+                        (name, before, after))
+                s.expect_shell_modes()
+                s.close()
+
+
+
 if __name__ == "__main__":
     h.main()

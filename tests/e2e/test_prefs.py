@@ -1,7 +1,9 @@
 """The preferences window in the real program: File, Preferences, a company
 name and a rate typed and saved; the user's own preferences file holds them
 (there is none in the current directory); after File, Exit, Yes and a new
-start from another folder the window shows them again."""
+start from another folder the window shows them again. A preferences file
+with values of a later program after its six lines opens, and Save keeps
+them."""
 
 import os
 import sys
@@ -86,6 +88,30 @@ class Preferences(h.E2ETestCase):
         s.expect_at(screen, 2, 4 + 9, "Acme Lending")  # the name field, row 0, column 9 inside
         s.expect_at(screen, 6, 4 + 49, "9.50")  # the rate field, row 4, column 49 inside
         self.exit_program(s, 2)
+
+    def test_save_keeps_the_values_after_the_six_lines(self):
+        s = self.session().start_shell()
+        here = os.path.join(s.cwd, "QRLPREFS.INI")
+        block = b"[values 2]\r\nlater-one=Caf\x82 = 3\r\n"
+        with open(here, "wb") as f:
+            f.write(b"Bright Loans\r\n8.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n" + block)
+        s.type_line('"$Q"; echo "QUARLO-EXIT $?"')
+        s.dismiss_welcome()
+
+        screen = self.open_prefs(s)
+        s.expect_at(screen, NAME_ROW, NAME_COL, "Bright Loans")
+        s.expect_at(screen, RATE_ROW, RATE_COL, "8.00")
+        s.send_keys("Tab")
+        s.send_text("7")
+        s.send_keys("Tab")
+        s.wait_until(lambda sc: sc.rows[RATE_ROW][RATE_COL:RATE_COL + 4] == "7.00", "the rate rewritten as 7.00")
+        s.send_keys("M-s")
+        s.wait_gone(CAPTION)
+        with open(here, "rb") as f:
+            saved = f.read()
+        expected = b"Bright Loans\r\n7.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n" + block
+        s.check(saved == expected, "the preferences file holds %r, expected %r" % (saved, expected))
+        self.exit_program(s, 1)
 
 
 if __name__ == "__main__":

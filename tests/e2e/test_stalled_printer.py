@@ -69,7 +69,12 @@ class StoppedReader:
 
 
 def shows(screen, pattern):
-    return any(re.search(pattern, row) for row in screen.rows)
+    """The pattern on a row, or across the rows of a message box: the box
+    breaks a line longer than it is wide (a long path) where it must."""
+    if any(re.search(pattern, row) for row in screen.rows):
+        return True
+    inside = [row.strip().strip("\u2551").strip() for row in screen.rows]
+    return re.search(pattern, "".join(inside)) is not None
 
 
 def alive(pid):

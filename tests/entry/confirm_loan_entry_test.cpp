@@ -733,5 +733,66 @@ TEST_F(ConfirmLoanEntryTest, APlanTheLoanCannotMeetStopsTheStep) {
   }
 }
 
+// Extra principal refused for its amount sends the user to the amount, not
+// to the payment number.
+TEST_F(ConfirmLoanEntryTest, ARefusalOfAnAmountNamesTheAmount) {
+  LoanEntry entry = PlainLoan();
+  entry.plan.extraFrom = {3, 20000};
+  LoanEntryOutcome outcome = Confirm(entry);
+  EXPECT_EQ(outcome.planPart, PlanPart::ExtraFrom);
+  EXPECT_TRUE(outcome.planAmount);
+  entry.plan.extraFrom = {13, 100};
+  outcome = Confirm(entry);
+  EXPECT_EQ(outcome.planPart, PlanPart::ExtraFrom);
+  EXPECT_FALSE(outcome.planAmount);
+}
+
+// A term worked out from a fixed principal counts the payments it takes:
+// the months a plan skips lengthen it, so that every payment pays its
+// fixed part and the loan is paid when they are made.
+TEST_F(ConfirmLoanEntryTest, ATermWorkedOutForAFixedPrincipalHoldsItsPaymentsPastTheMonthsSkipped) {
+  struct Case {
+    const char* what;
+    const char* amount;
+    const char* payment;
+    std::uint16_t skipMonths;
+    const char* term;  // as the field is rewritten
+    float termMonths;
+  };
+  const Case cases[] = {
+      // March 1996 on: July and August fall in the first twelve payments.
+      {"twelve payments of 1,000.00 skip July and August: 14 months", "12000.00", "1000.00", (1 << 6) | (1 << 7), "14",
+       14},
+      // 33.33 payments: 33 whole ones past two summers, and a third of a period.
+      {"a fraction of a payment stays at the end", "10000.00", "300.00", (1 << 6) | (1 << 7), "39", 39.33f},
+      {"no month skipped among them: the term of the payments", "3000.00", "1000.00", 1 << 11, "3", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoanEntry entry = PlainLoan();
+    entry.amount = c.amount;
+    entry.term = "0";
+    entry.payment = c.payment;
+    entry.fixedPrincipal = 1;
+    entry.plan.skipMonths = c.skipMonths;
+    const LoanEntryOutcome outcome = Confirm(entry);
+    ASSERT_TRUE(outcome.complete);
+    EXPECT_EQ(outcome.term, c.term);
+    EXPECT_FLOAT_EQ(terms.termMonths, c.termMonths);
+  }
+  // Past 360 months the term is refused as a typed one is.
+  LoanEntry entry = PlainLoan();
+  entry.amount = "358000.00";
+  entry.rate = "1.00";
+  entry.term = "0";
+  entry.payment = "1000.00";
+  entry.fixedPrincipal = 1;
+  entry.plan.skipMonths = 1 << 6;
+  const LoanEntryOutcome outcome = Confirm(entry);
+  EXPECT_FALSE(outcome.complete);
+  EXPECT_EQ(outcome.focus, EntryField::Term);
+  EXPECT_EQ(events, (Events{"beep", Box("ERROR", "[OK]", "Maximum term is 360 months!")}));
+}
+
 }  // namespace
 }  // namespace quarlo

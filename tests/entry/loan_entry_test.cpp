@@ -135,6 +135,27 @@ TEST(LoanEntry, ValuesNoFieldKeepsAreTheOnesASaveGivesBack) {
     }
 }
 
+// The plan is kept after the thirteen lines, a part a key as the command
+// line names it, and only the parts it has: a loan without one is the
+// thirteen lines. A value that does not read is passed over.
+TEST(LoanEntry, APlanIsKeptByKeyAPartAValue) {
+  LoanEntry entry = Distinct();
+  EXPECT_TRUE(LoanFileOfEntry(entry, 1).values.empty());
+  entry.plan = {.skipMonths = (1 << 6) | (1 << 7), .extra = {12, 500}, .interestOnlyPayments = 3};
+  const files::LoanFileFields file = LoanFileOfEntry(entry, 1);
+  EXPECT_EQ(file.values, (std::vector<files::LoanFileValue>{
+                             {"skip-months", "jul,aug"}, {"extra", "12:500.00"}, {"interest-only", "3"}}));
+  EXPECT_EQ(EntryOfLoanFile(file, LoanEntry{}).plan, entry.plan);
+  EXPECT_TRUE(UnknownFileValues(file).empty());
+
+  files::LoanFileFields damaged = file;
+  damaged.SetValue("extra", "twelve:500");
+  damaged.SetValue("balloon-after", "60");
+  const LoanEntry read = EntryOfLoanFile(damaged, LoanEntry{});
+  EXPECT_EQ(read.plan,
+            (PaymentPlan{.skipMonths = (1 << 6) | (1 << 7), .balloonPayment = 60, .interestOnlyPayments = 3}));
+}
+
 TEST(LoanEntry, ANewEntryTakesWhatThePreferencesHold) {
   SetTodayOverride(MakeDate(1996, 2, 6));
   ProgramDefaults d;

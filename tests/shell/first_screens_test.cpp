@@ -77,6 +77,11 @@ const FirstScreen kScreens[] = {
        s.key("Alt+O");
      },
      {"Esc"}},
+    {"payment_plan.txt",
+     [](tk::Session& s) {
+       s.keys({"Alt+Z", "F8"});
+     },
+     {"Esc"}},
     {"print_dialog.txt",
      [](tk::Session& s) {
        TypeALoan(s);

@@ -112,6 +112,7 @@ TEST_F(HelpMenuTest, EveryWindowDeclaresATopicOfTheHelpText) {
       {&Amort(), "Amortization Schedule"},
       {&Lncalc(), "Loan Calculator"},
       {&Prefs(), "Program Preferences"},
+      {&program.Payplan, "Payment Plan"},
       {&Prtwhere(), "Print Destination"},
       {&frmCmnDlg(), "File Dialogs"},
       {&frmHelpMain(), "Using Help"},

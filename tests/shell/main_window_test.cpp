@@ -52,7 +52,7 @@ TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
 
 TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
   Start();
-  EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help  Truth in Lending");
+  EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help  Truth in Lending  Payment Plan");
   EXPECT_NE(s.row(1).find("═ VORLAMI ═"), std::string::npos);
   const std::vector<std::string> frame = {"╔════════════════════╗", "║  █   █ ████ ████   ║", "║   █ █  █  █ ███    ║",
                                           "║    █   ████ █  █   ║", "║                    ║", "║ █    ██  █   █ ███ ║",
@@ -90,8 +90,23 @@ TEST_F(ShellTest, MenuEnablingFollowsTheWindowFlags) {
     EXPECT_EQ(Item("mnuFileSaveAs").enabled, c.entry);
     EXPECT_EQ(Item("mnuFilePrint").enabled, c.entry);
     EXPECT_EQ(Item("mnuCalc").enabled, !c.calc);
+    EXPECT_EQ(Item("mnuPlan").enabled, c.entry);  // the plan of the loan on the entry window
     EXPECT_TRUE(Item("mnuFileOpen").enabled);
   }
+}
+
+// Payment Plan (Alt+M) opens the window of the loan on the entry window,
+// as F8 from the entry window does; with no entry window it is greyed.
+TEST_F(ShellTest, PaymentPlanOpensThePlanOfTheEntrysLoan) {
+  Start();
+  s.key("Alt+M").run();
+  EXPECT_FALSE(program.Payplan.isLoaded());
+  std::string caption;
+  s.keys({"Alt+Z", "Alt+M"}).then([&] { caption = s.app.activeWindow()->caption; }).key("Esc").run();
+  EXPECT_EQ(caption, "Payment Plan");
+  EXPECT_EQ(s.app.activeWindow(), &Amort());
+  s.key("F8").then([&] { caption = s.app.activeWindow()->caption + " again"; }).key("Esc").run();
+  EXPECT_EQ(caption, "Payment Plan again");
 }
 
 TEST_F(ShellTest, FileMenuShowsItsCaptionsWithSaveAndPrintGreyed) {
@@ -263,12 +278,15 @@ TEST_F(StartFileTest, ALoanFileNamedAtTheStartOpensOnTheEntryWindow) {
 
 TEST_F(ShellTest, ExitYesEndsAtOnceWithNothingOpen) {
   Start();
+  const int flushes = s.backend.flushes;
   s.keys({"Alt+F", "x", "y"}).run();
   EXPECT_FALSE(main.isLoaded());
   EXPECT_TRUE(s.app.inTextScreen());
   EXPECT_TRUE(main.monoDisplay);
   EXPECT_EQ(s.cell(12, 40).bg, 0);
   EXPECT_EQ(s.row(12), "");
+  // The cleared screen is drawn, never sent: the terminal is given back next.
+  EXPECT_EQ(s.backend.flushes, flushes);
 }
 
 // Ctrl+C is the user asking to leave: the exit's save prompt, never a loss.

@@ -176,7 +176,7 @@ std::string RunMonkey(std::uint32_t seed, long events) {
       if (menu->find("mnuAmort")->enabled == s.entryWindowOpen() ||
           menu->find("mnuFileSave")->enabled != s.entryWindowOpen() ||
           menu->find("mnuFilePrint")->enabled != s.entryWindowOpen() ||
-          menu->find("mnuCalc")->enabled == s.calculatorOpen())
+          menu->find("mnuPlan")->enabled != s.entryWindowOpen() || menu->find("mnuCalc")->enabled == s.calculatorOpen())
         broken = "the menu's enabling does not follow the open windows";
     }
     tk::Window* active = app.activeWindow();

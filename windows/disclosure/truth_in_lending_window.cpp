@@ -28,7 +28,11 @@ std::string Joined(const std::vector<std::string>& sentences) {
 }  // namespace
 
 TruthInLendingWindow::TruthInLendingWindow(ProgramContext& program, AmortWindow& entryWindow)
-    : tk::Window("frmTIL"), program_(program), amort_(entryWindow) {}
+    : tk::Window("frmTIL"), program_(program), amort_(entryWindow) {
+  amort_.showTruthInLending = [this] { Open(); };
+}
+
+TruthInLendingWindow::~TruthInLendingWindow() { amort_.showTruthInLending = nullptr; }
 
 ProgramState& TruthInLendingWindow::State() { return program_.state; }
 

@@ -28,7 +28,9 @@ struct ProgramState;
 
 class TruthInLendingWindow : public tk::Window {
  public:
+  // The entry window's F7 opens it.
   TruthInLendingWindow(ProgramContext& program, AmortWindow& entryWindow);
+  ~TruthInLendingWindow() override;
 
   tk::Ref<tk::Label> lblName;
   tk::Ref<tk::Label> lblDate;

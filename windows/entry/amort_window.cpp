@@ -78,9 +78,18 @@ LoanEntry AmortWindow::Entry() const {
       }
       case EntryFieldKind::DayPair:
         break;  // the program's, not the window's
+      case EntryFieldKind::PlanPart:
+        break;  // the plan, whole, below
     }
   }
+  entry.plan = plan_;
   return entry;
+}
+
+void AmortWindow::TakePaymentPlan(const PaymentPlan& plan) {
+  if (plan == plan_) return;
+  plan_ = plan;
+  if (!silent) State().unsavedInput = true;
 }
 
 files::LoanFileFields AmortWindow::LoanFileFields() const {
@@ -94,6 +103,7 @@ void AmortWindow::build() {
   printRequested_ = quitting_ = readingFile_ = false;
   handOver_.reset();
   keptFileValues_.clear();
+  plan_ = {};  // a new loan is proposed without one
   // clang-format off
   declare({.caption = "Amortization Schedule", .at = {0, 3}, .size = {23, 62}, .bg = tk::kLightGrey,
            .fg = tk::kBlack, .helpTopic = "Amortization Schedule"});
@@ -141,6 +151,18 @@ void AmortWindow::build() {
   };
   comClr->onClick = [this] { comClr_Click(); };
   comQuit->onClick = [this] { comQuit_Click(); };
+  // From any field: F7 the loan's Truth in Lending disclosure, F8 its
+  // payment plan.
+  onKeyDown = [this](int& keyCode, int shift) {
+    if (shift != 0) return;
+    if (keyCode == tk::key::Fn(7) && showTruthInLending) {
+      keyCode = 0;
+      showTruthInLending();
+    } else if (keyCode == tk::key::Fn(8) && showPaymentPlan) {
+      keyCode = 0;
+      showPaymentPlan(std::nullopt, false);
+    }
+  };
 }
 
 void AmortWindow::buildOptions() {
@@ -184,18 +206,6 @@ void AmortWindow::setKeys() {
   enterTo(txtStartDt, fixed(chkFix));
   enterTo(chkFix, fixed(chkBalDue));
   enterTo(chkBalDue, fixed(comOK));
-  // The program's function keys, from whichever control has the focus.
-  for (const auto& c : controls()) {
-    c->onKeyDown = [this, previous = c->onKeyDown](int& keyCode, int shift) {
-      if (shift == 0 && keyCode >= tk::key::Fn(1) && keyCode <= tk::key::F12)
-        if (const auto found = functionKeys.find(keyCode - tk::key::F1 + 1); found != functionKeys.end()) {
-          keyCode = 0;
-          found->second();
-          return;
-        }
-      if (previous) previous(keyCode, shift);
-    };
-  }
 }
 
 void AmortWindow::setTextBoxHandlers() {
@@ -235,16 +245,9 @@ bool AmortWindow::LeavingForClearOrQuit() {
 }
 
 void AmortWindow::RewriteNumberField(tk::TextBox& field, std::string_view picture) {
-  if (auto shown = FieldTextInPicture(field.text(), picture)) {
-    field.setText(*shown);
-    return;
-  }
-  // A number beyond any amount ("1e999"): the field keeps what was typed,
-  // to be mended, unless the entry is being thrown away.
-  if (LeavingForClearOrQuit()) return;
-  tk::Beep();
-  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
-  field.setFocus();
+  // A number beyond any amount is kept to be mended, unless the entry is
+  // being thrown away.
+  RewriteInPicture(field, picture, LeavingForClearOrQuit());
 }
 
 void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec) {
@@ -257,32 +260,6 @@ void AmortWindow::CheckDateField(tk::TextBox& field, const EntryFieldSpec& spec)
   if (spec.beepOnRefusal) tk::Beep();
   tk::MsgBox(std::string(spec.refusal), tk::kOkOnly, std::string(spec.refusalTitle));
   field.setFocus();
-}
-
-void AmortWindow::recolourForLcd() {
-  bg = tk::kBlue;
-  fg = tk::kBrown;
-  for (const auto& c : controls()) {
-    switch (c->kind()) {
-      case tk::ControlKind::Label:
-      case tk::ControlKind::Frame:
-      case tk::ControlKind::PictureBox:
-        c->bg = tk::kBlue;
-        c->fg = tk::kBrown;
-        break;
-      case tk::ControlKind::TextBox:
-      case tk::ControlKind::OptionButton:
-      case tk::ControlKind::CheckBox:
-        c->bg = tk::kBlue;
-        c->fg = tk::kLightGrey;
-        break;
-      case tk::ControlKind::CommandButton:
-        c->bg = tk::kBlue;
-        break;
-      default:
-        break;
-    }
-  }
 }
 
 PaymentFrequency AmortWindow::SelectedFrequency() const {
@@ -313,7 +290,7 @@ void AmortWindow::onLoad() {
   ProgramState& s = State();
   program_.Prtwhere();  // loaded hidden; it keeps its last choice from now on
   silent = true;
-  if (s.LcdScheme()) recolourForLcd();
+  if (s.LcdScheme()) RecolourForLcd(*this);
   ApplyDefaults();
   if (ReadLeadingNumber(txtPymt1->text()) == 0) ProposeFirstDueDate(FundedDate());
   picCalcInt->tag = ExactDaysSelected() ? "1" : "0";
@@ -437,6 +414,7 @@ void AmortWindow::comClr_Click() {
   s.unsavedInput = false;
   s.currentFileSpec.clear();
   keptFileValues_.clear();  // a new loan
+  plan_ = {};
   silent = true;
   ApplyDefaults();
   txtName->setText("");

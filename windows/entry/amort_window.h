@@ -9,11 +9,11 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "entry/confirm_loan_entry.h"
 #include "entry/loan_entry.h"
 #include "files/file_stamp.h"
 #include "loan/due_dates.h"
@@ -68,11 +68,6 @@ class AmortWindow : public tk::Window {
   tk::Ref<tk::CommandButton> comClr;
   tk::Ref<tk::CommandButton> comQuit;
 
-  // Function keys (by number: 7 for F7) the program gives the window for
-  // the windows of its loan; pressed in any of its controls, without Shift,
-  // Ctrl or Alt.
-  std::map<int, std::function<void()>> functionKeys;
-
   // Set while the program fills the fields itself: changes then do not count
   // as unsaved input and the due-days choice does not ask.
   bool silent = false;
@@ -85,14 +80,36 @@ class AmortWindow : public tk::Window {
   // over another program's changes is asked about first.
   files::FileStamp currentFileStamp;
 
+  // The loan's payment plan, typed on the Payment Plan window: empty for a
+  // new loan and after Clear, the file's when one is read.
+  const PaymentPlan& Plan() const { return plan_; }
+  // The Payment Plan window's Okay: the plan the loan is scheduled with
+  // from now on; a plan that differs is a change of the entry like any
+  // other (unsaved input).
+  void TakePaymentPlan(const PaymentPlan& plan);
+  // Shows the Payment Plan window for the loan (F8, the menu bar's Payment
+  // Plan), with the focus on the field of a part when one is named: the
+  // window sets it when it is built, and it is unset while there is none.
+  std::function<void(std::optional<PlanPart>, bool amount)> showPaymentPlan;
+  // Shows the Truth in Lending window for the loan (F7, the menu bar's
+  // Truth in Lending): the window sets it when it is built.
+  std::function<void()> showTruthInLending;
+
   // Fills the window from the program's defaults.
   void ApplyDefaults();
   // The Okay step: checks and completes the loan, asks where the schedule
   // goes and presents it.
   void ConfirmLoanEntry();
-  // Its checks and derivations alone, with their boxes and rewrites as
-  // Okay shows them: true with `terms` the loan; otherwise the focus is on
-  // the field to mend.
+  // The Okay step's checks on the fields as they stand, with `plan` as the
+  // loan's plan (the one the Payment Plan window shows, taken or not): its
+  // boxes shown, its rewrites made in the fields, `terms` the loan when it
+  // is complete. Nothing is presented and the focus stays where it is.
+  LoanEntryOutcome CheckLoan(const PaymentPlan& plan);
+  // After a check that stopped: the focus on the field to mend (the
+  // Payment Plan window's for a part of the plan).
+  void FocusFieldToMend(const LoanEntryOutcome& outcome);
+  // The check of the loan with its own plan, and the focus on the field
+  // to mend where it stops: true with `terms` the loan.
   bool CompleteLoan();
   void comClr_Click();
   void comQuit_Click();
@@ -203,7 +220,8 @@ class AmortWindow : public tk::Window {
   bool readingFile_ = false;     // a loan file is being read into the fields
   std::optional<PaymentInterval> handOver_;
   std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
-  LoanEntry held_;                                    // the fields typed on another window (OnEntryWindow false)
+  PaymentPlan plan_;
+  LoanEntry held_;  // the fields typed on another window (OnEntryWindow false)
 };
 
 // The field has a control on the entry window.

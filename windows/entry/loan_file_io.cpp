@@ -7,6 +7,7 @@
 #include "files/loan_file.h"
 #include "files/loan_file_messages.h"
 #include "files/recovery_file.h"
+#include "loan/plan_text.h"
 #include "toolkit/file_lists.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
@@ -141,6 +142,7 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
     const std::optional<std::int16_t> number = FileNumberOf(spec, f);
     return number.has_value() && ShowsValue(spec, number.value()) ? number.value() : -1;
   };
+  plan_ = {};  // the file's parts, below
   const EntryFieldSpec& method = SpecOf(EntryField::Method);
   if (const int chosen = shown(method); chosen >= 0)
     static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, chosen)).setValue(true);
@@ -168,6 +170,10 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
         // pair the file keeps, not the one chosen before it was opened.
         s.dueDays.pairIndex = f.pairIndex;
         lblSMDt->setCaption(std::string(ApplyDayPair(s.dueDays, f.pairIndex)));
+        break;
+      case EntryFieldKind::PlanPart:
+        // A part that does not read is passed over, as a number is.
+        (void)ReadPlanPart(spec.planPart, FileTextOf(spec, f), plan_);
         break;
     }
   }

@@ -36,8 +36,7 @@ class BoxMessages final : public EntryMessages {
 
 }  // namespace
 
-bool AmortWindow::CompleteLoan() {
-  ProgramState& s = State();
+LoanEntryOutcome AmortWindow::CheckLoan(const PaymentPlan& plan) {
   BoxMessages messages([this](EntryField field, std::string_view text) {
     if (field == EntryField::DayPair) {
       lblSMDt->setCaption(std::string(text));
@@ -46,13 +45,25 @@ bool AmortWindow::CompleteLoan() {
       TextBoxOf(SpecOf(field)).setText(std::string(text));
     }
   });
-  const LoanEntryOutcome outcome = quarlo::ConfirmLoanEntry(Entry(), terms, walk, s.dueDays, messages);
-  if (!outcome.complete) {
-    // The "Exact days" option, when it is the method to mend.
-    ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
-    return false;
+  LoanEntry entry = Entry();
+  entry.plan = plan;
+  return quarlo::ConfirmLoanEntry(entry, terms, walk, State().dueDays, messages);
+}
+
+void AmortWindow::FocusFieldToMend(const LoanEntryOutcome& outcome) {
+  if (outcome.focus == EntryField::Plan) {
+    // The plan is typed on a window of its own.
+    if (showPaymentPlan) showPaymentPlan(outcome.planPart, outcome.planAmount);
+    return;
   }
-  return true;
+  // The "Exact days" option, when it is the method to mend.
+  ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
+}
+
+bool AmortWindow::CompleteLoan() {
+  const LoanEntryOutcome outcome = CheckLoan(plan_);
+  if (!outcome.complete) FocusFieldToMend(outcome);
+  return outcome.complete;
 }
 
 void AmortWindow::ConfirmLoanEntry() {

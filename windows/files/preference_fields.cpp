@@ -24,8 +24,7 @@ PreferenceFields FieldsFromDefaults(const ProgramDefaults& defaults) {
   return fields;
 }
 
-ProgramDefaults DefaultsFromFields(const PreferenceFields& fields) {
-  ProgramDefaults defaults;
+ProgramDefaults DefaultsFromFields(const PreferenceFields& fields, ProgramDefaults defaults) {
   defaults.companyName = TrimBlanks(fields.nameText);
   defaults.defaultRate = TrimBlanks(fields.rateText);
   defaults.defaultFrequency = fields.frequency;

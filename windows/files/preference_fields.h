@@ -34,8 +34,9 @@ struct PreferenceFields {
 PreferenceFields FieldsFromDefaults(const ProgramDefaults& defaults);
 
 // What a save puts into the program's defaults: the texts without their
-// blanks, the numbers as they are.
-ProgramDefaults DefaultsFromFields(const PreferenceFields& fields);
+// blanks, the numbers as they are; what the window does not show (the
+// further preferences) as `defaults` holds it.
+ProgramDefaults DefaultsFromFields(const PreferenceFields& fields, ProgramDefaults defaults = {});
 
 // The rate field as it reads once left: its leading number in "#0.00"
 // ("9.5" gives "9.50", text without a leading number "0.00"). None when the

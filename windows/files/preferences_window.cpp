@@ -1,11 +1,12 @@
 #include "windows/files/preferences_window.h"
 
-#include <cerrno>
 #include <string>
 
+#include "files/preferences_file.h"
 #include "files/preferences_location.h"
 #include "toolkit/toolkit.h"
 #include "windows/shared/form_helpers.h"
+#include "windows/shared/preference_save.h"
 #include "windows/shared/program_state.h"
 
 namespace quarlo {
@@ -24,13 +25,6 @@ const std::string kLeavingConflict = "Bi-weekly and Semi-monthly payment schedul
 const std::string kSavingConflict = "Bi-weekly and Semi-monthly payment schedules" + NL +
                                     "REQUIRE that interest be calculated using exact" + NL + "number of days." + NL +
                                     NL + "Do you want to reset the calculation method to" + NL + "'Exact Days' now?";
-
-// The writer refuses a name too long to be read back at the next start;
-// the user hears of it as an overflow.
-std::string SaveFailureText(int osError) {
-  if (osError == EOVERFLOW) return tk::ErrorDescription(tk::RuntimeError::Overflow);
-  return tk::ErrorDescription(tk::ErrorFromErrno(osError));
-}
 
 }  // namespace
 
@@ -198,21 +192,27 @@ void PreferencesWindow::cmdSave_Click() {
     optCalc[1]->setValue(true);
   }
   const PreferenceFields fields = Fields();
-  // Back to the file the defaults come from, else the user's own.
+  // Back to the file the defaults come from, else the user's own. The six
+  // lines are the window's; what follows them (the further preferences,
+  // values of a later program) stays as the file holds it.
   const files::PreferencesSaveTarget target = files::PreparePreferencesSave(files::ProcessPreferencesPlaces());
-  const int failure = target.error != 0
-                          ? target.error
-                          : WritePreferences(target.path, fields.nameText, fields.rateText, fields.frequency,
-                                             fields.fixedPrincipal, fields.fullPayout, fields.method);
+  files::PreferencesFile file;
+  if (target.error == 0) file = files::ReadPreferencesFile(target.path);
+  file.defaults.companyName = fields.nameText;
+  file.defaults.defaultRate = fields.rateText;
+  file.defaults.defaultFrequency = fields.frequency;
+  file.defaults.defaultFixedPrincipal = fields.fixedPrincipal;
+  file.defaults.defaultFullPayout = fields.fullPayout;
+  file.defaults.defaultMethod = fields.method;
+  const int failure = target.error != 0 ? target.error : files::WritePreferencesFile(target.path, file);
   if (failure != 0) {
     // The old file is whole (the write replaces it only once complete) and
     // the defaults stay as they were.
-    tk::Beep();
-    tk::MsgBox(SaveFailureText(failure), tk::kOkOnly, "Error During Save");
+    TellPreferencesSaveFailed(failure);
     unload();
     return;
   }
-  state_.defaults = DefaultsFromFields(fields);
+  state_.defaults = DefaultsFromFields(fields, file.defaults);
   unload();
 }
 

@@ -38,7 +38,8 @@ class PreferencesWindow : public tk::Window {
   tk::Ref<tk::CommandButton> cmdReset;
   tk::Ref<tk::CommandButton> cmdCancel;
 
-  // Writes the six lines to the preferences file in the current directory,
+  // Writes the six lines to the preferences file (the one the defaults came
+  // from, else the user's own), what follows them there kept as it stands,
   // then takes them as the program's defaults and closes. A bi-weekly or
   // semi-monthly frequency with 30-day months is asked about first; No keeps
   // the window open with nothing saved. A failed write is reported, leaves

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "charset/cp437.h"
+#include "schedule/number_picture.h"
 #include "toolkit/toolkit.h"
 
 namespace quarlo {
@@ -40,6 +41,43 @@ void RestoreOnEscape(tk::TextBox& box, const std::string& saved) {
     }
     if (previous) previous(ascii);
   };
+}
+
+void RewriteInPicture(tk::TextBox& field, std::string_view picture, bool discarding) {
+  if (auto shown = FieldTextInPicture(field.text(), picture)) {
+    field.setText(*shown);
+    return;
+  }
+  if (discarding) return;
+  tk::Beep();
+  tk::MsgBox(tk::ErrorDescription(tk::RuntimeError::Overflow), tk::kOkOnly, "ERROR");
+  field.setFocus();
+}
+
+void RecolourForLcd(tk::Window& window) {
+  window.bg = tk::kBlue;
+  window.fg = tk::kBrown;
+  for (const auto& c : window.controls()) {
+    switch (c->kind()) {
+      case tk::ControlKind::Label:
+      case tk::ControlKind::Frame:
+      case tk::ControlKind::PictureBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kBrown;
+        break;
+      case tk::ControlKind::TextBox:
+      case tk::ControlKind::OptionButton:
+      case tk::ControlKind::CheckBox:
+        c->bg = tk::kBlue;
+        c->fg = tk::kLightGrey;
+        break;
+      case tk::ControlKind::CommandButton:
+        c->bg = tk::kBlue;
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void SelectActiveText() {

@@ -8,6 +8,7 @@
 namespace tk {
 class Control;
 class TextBox;
+class Window;
 }  // namespace tk
 
 namespace quarlo {
@@ -28,5 +29,16 @@ void SelectActiveText();
 // key handler the control had before.
 void MoveOnEnter(tk::Control& from, std::function<tk::Control*()> next);
 void RestoreOnEscape(tk::TextBox& box, const std::string& saved);
+
+// Leaving a number field writes it anew in its picture. A number beyond any
+// amount ("1e999") leaves what was typed, to be mended: unless the entry is
+// being thrown away (`discarding`), that is said in an "ERROR" box
+// (Overflow, with the bell) and the focus goes back to the field.
+void RewriteInPicture(tk::TextBox& field, std::string_view picture, bool discarding);
+
+// The colours of a window of the loan for reversed liquid-crystal screens:
+// the window, its labels, frames and picture boxes brown on blue; its
+// fields, options and boxes light grey on blue; its buttons on blue.
+void RecolourForLcd(tk::Window& window);
 
 }  // namespace quarlo

@@ -34,7 +34,8 @@ TEST_F(EntryTest, EachDeclaredFieldIsAControlOfTheWindow) {
   Open();
   for (const quarlo::EntryFieldSpec& spec : quarlo::kEntryFields) {
     SCOPED_TRACE(std::string(spec.control));
-    if (spec.kind == quarlo::EntryFieldKind::DayPair) {
+    // The day pair is the program's; the plan is typed on its own window.
+    if (spec.kind == quarlo::EntryFieldKind::DayPair || spec.kind == quarlo::EntryFieldKind::PlanPart) {
       EXPECT_TRUE(spec.control.empty());
       continue;
     }

@@ -387,6 +387,19 @@ TEST_F(PrefsTest, SaveWritesTheSixLinesAsTypedAndUsesTheTextsTrimmed) {
   EXPECT_EQ(shown, (quarlo::PreferenceFields{"Acme Lending", "9.50", 6, 1, 0, 1}));
 }
 
+// What follows the six lines (values of a later program) is the file's, not
+// the window's: a save keeps it as it stands.
+TEST_F(PrefsTest, SaveKeepsTheValuesAfterTheSixLines) {
+  Put(prefsFile, "Acme\r\n9.50\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n[values 4]\r\nlater-one=Caf\x82\r\n");
+  State().defaults = ReadPreferences(prefsFile);
+  s.key("Tab").type("7").key("Tab").click("cmdSave");
+  Show();
+  EXPECT_FALSE(w.isLoaded());
+  EXPECT_EQ(Get(prefsFile), "Acme\r\n7.00\r\n 2 \r\n 0 \r\n 1 \r\n 0 \r\n[values 4]\r\nlater-one=Caf\x82\r\n");
+  EXPECT_EQ(State().defaults, (ProgramDefaults{"Acme", "7.00", 2, 0, 1, 0}));
+  EXPECT_EQ(NamesHeld(), std::vector<std::string>{prefsFile});
+}
+
 TEST_F(PrefsTest, ResetValuesAsksWithNoAsTheDefaultAndWritesNothing) {
   const std::string file = "Acme\r\n9.50\r\n 5 \r\n 1 \r\n 0 \r\n 1 \r\n";
   const ProgramDefaults before{"Acme", "9.50", 5, 1, 0, 1};
