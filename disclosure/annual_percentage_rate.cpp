@@ -280,13 +280,10 @@ StreamRates SolveRates(const PaymentStream& stream, UnitPeriod unit, long double
       return {{failure, 0}, {failure, 0}};
     afterAdvance = afterAdvance || payment.due > stream.advance;
     total += payment.amount;
-    const bool stepped = aprRuns.Add(payment);
-    if (shareSteps && stepped) {
-      const StepHint hint = aprRuns.stepHint();
-      aprcRuns.Add(payment, &hint);
-    } else {
+    if (aprRuns.Add(payment) && shareSteps)
+      aprcRuns.AddHinted(payment, aprRuns.stepHint());
+    else
       aprcRuns.Add(payment);
-    }
   }
   if (const AprFailure failure = CheckTotal(stream, total, afterAdvance); failure != AprFailure::None)
     return {{failure, 0}, {failure, 0}};

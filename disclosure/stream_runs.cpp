@@ -37,13 +37,6 @@ void MonthStepper::Expect() {
   expectedParts_ = {year, month, day};
 }
 
-bool MonthStepper::Next(DayNumber due, int nominalDay) {
-  if (months_ == 0 || due != expected_ || nominalDay != nominalDay_) return false;
-  parts_ = expectedParts_;
-  Expect();
-  return true;
-}
-
 void AprRunsBuilder::Start(DayNumber advance, UnitPeriod unit) {
   clock_.emplace(advance, unit);
   unit_ = unit;
@@ -54,12 +47,7 @@ void AprRunsBuilder::Start(DayNumber advance, UnitPeriod unit) {
   keysUsed_.clear();
 }
 
-bool AprRunsBuilder::Add(const Payment& payment) {
-  if (stepper_.Next(payment.due, payment.nominalDay)) {
-    ++last_.wholePeriods;
-    runs_.Add(payment.amount, last_.wholePeriods, lastRest_);
-    return true;
-  }
+bool AprRunsBuilder::AddCounted(const Payment& payment) {
   last_ = clock_->TimeTo(payment.due, payment.nominalDay);
   const int key = last_.restNumerator * 2 + (last_.restDenominator == 365 ? 1 : 0);
   std::int16_t& index = restOfKey_.at(static_cast<std::size_t>(key));

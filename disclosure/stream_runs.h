@@ -51,7 +51,12 @@ class MonthStepper {
   void Arm(DayNumber due, const DateParts& parts, int nominalDay, int aim, int months);
   void Disarm() { months_ = 0; }
   // True when `due` is the payment expected; the one after it is expected next.
-  bool Next(DayNumber due, int nominalDay);
+  bool Next(DayNumber due, int nominalDay) {
+    if (months_ == 0 || due != expected_ || nominalDay != nominalDay_) return false;
+    parts_ = expectedParts_;
+    Expect();
+    return true;
+  }
   const DateParts& parts() const { return parts_; }  // of the last payment taken
   int months() const { return months_; }
 
@@ -79,11 +84,18 @@ class AprRunsBuilder {
   void Start(DayNumber advance, UnitPeriod unit);
   // True when the payment came a unit period after the one before it, on
   // the day both aim at (stepHint() then says so for another builder).
-  bool Add(const Payment& payment);
+  bool Add(const Payment& payment) {
+    if (!stepper_.Next(payment.due, payment.nominalDay)) return AddCounted(payment);
+    ++last_.wholePeriods;
+    runs_.Add(payment.amount, last_.wholePeriods, lastRest_);
+    return true;
+  }
   StepHint stepHint() const { return {stepper_.parts(), LookupUnitPeriod(unit_).months}; }
   RunStream Stream(double amountFinanced, long double total) const;
 
  private:
+  bool AddCounted(const Payment& payment);
+
   std::optional<UnitClock> clock_;
   UnitPeriod unit_ = UnitPeriod::Monthly;
   MonthStepper stepper_;
@@ -106,6 +118,20 @@ class AprcRunsBuilder {
   // as the APR's builder finds them, and every other payment is counted.
   void Start(DayNumber advance, AprcYear year, bool ownSteps = true);
   void Add(const Payment& payment, const StepHint* hint = nullptr);
+  // Add with a hint, inline where the payment's rest is one known already
+  // (a year or more out on the days basis, as most of a loan's are).
+  void AddHinted(const Payment& payment, const StepHint& hint) {
+    if (lastMonths_ >= 1 && year_ == AprcYear::Days && restAim_ == lastAim_) {
+      const std::int32_t months = lastMonths_ + hint.months;
+      const std::int16_t rest = restOfMonth_[static_cast<std::size_t>(hint.parts.month)];
+      if (months >= 12 && rest >= 0) {
+        lastMonths_ = months;
+        runs_.Add(payment.amount, months / 12, rest);
+        return;
+      }
+    }
+    Add(payment, &hint);
+  }
   RunStream Stream(double amountFinanced, long double total) const;
 
  private:
