@@ -99,6 +99,19 @@ std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, Schedul
   return std::nullopt;
 }
 
+std::optional<StoppingBox> DiscloseConfirmed(const ScheduleRequest& request, const ConfirmedLoan& loan,
+                                             LoanDisclosure& disclosure) {
+  const EntryDisclosureOptions fields = DisclosureOptionsOf(request.entry);
+  if (fields.refused) return ErrorBox(fields.refusal);
+  try {
+    disclosure = DiscloseLoan(loan.terms, fields.options);
+  } catch (const std::exception& failure) {
+    return ErrorBox(failure.what());
+  }
+  if (disclosure.disclosedApr && !disclosure.withinTolerance) return ToleranceBox(disclosure);
+  return std::nullopt;
+}
+
 void StartFromLoanFile(ScheduleRequest& request, const files::LoanFileFields& file, const ProgramDefaults& defaults) {
   request.entry = EntryOfLoanFile(file, NewEntry(defaults));
   ApplyDayPair(request.dueDays, file.pairIndex);

@@ -67,4 +67,10 @@ std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, Con
 std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, ScheduleWriter& writer,
                                          LoanTerms* terms = nullptr, LoanDisclosure* disclosure = nullptr);
 
+// The disclosure of a confirmed loan by a run of its schedule of its own
+// (for a writer that shows it before the schedule), refused as
+// WriteSchedule refuses a loan's disclosure.
+std::optional<StoppingBox> DiscloseConfirmed(const ScheduleRequest& request, const ConfirmedLoan& loan,
+                                             LoanDisclosure& disclosure);
+
 }  // namespace quarlo::cli

@@ -400,7 +400,8 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   if (!job.request) return refuse(job.refusal);
   // A loan of its own file is its own output, as a loan alone writes it.
   const bool ownFile = !job.outputPath.empty();
-  LoanOutput output = batch.form->write({*job.request, batch.printerBytes, batch.single || ownFile, job.source});
+  LoanOutput output = batch.form->write(
+      {*job.request, batch.printerBytes, batch.single || ownFile, job.source, batch.defaults.disclosureAtHead != 0});
   if (output.refusal) {
     done.outsideTolerance = output.refusal->outsideTolerance;
     return refuse(RefusalLines(*output.refusal));

@@ -39,8 +39,8 @@ std::string ReadAll(int fd) {
 
 // The loans of 1978 are far from today's first due date: --yes answers
 // the Okay step's question about it.
-Ran Schedule(Args args) {
-  args.insert(args.begin(), {"--no-preferences", "--yes"});
+Ran WithPreferences(Args args) {
+  args.insert(args.begin(), "--yes");
   const int out = ::memfd_create("quarlo-out", MFD_CLOEXEC);
   const int err = ::memfd_create("quarlo-err", MFD_CLOEXEC);
   const CommandResult result = RunScheduleCommand(args, {0, out, err});
@@ -48,6 +48,11 @@ Ran Schedule(Args args) {
   ::close(out);
   ::close(err);
   return ran;
+}
+
+Ran Schedule(Args args) {
+  args.insert(args.begin(), "--no-preferences");
+  return WithPreferences(std::move(args));
 }
 
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
@@ -202,6 +207,41 @@ TEST_F(TruthInLendingCommand, TheAuditReportsExactlyTheLoansOutsideTheTolerance)
   EXPECT_EQ(alone.out, "");
   EXPECT_EQ(alone.err, "quarlo: disclosed APR 9.50 is outside the tolerance of 1/8 point (APR 9.69)\n");
   EXPECT_EQ(Schedule(With(kJ1, {"--disclosed-apr", "9.75", "--format", "csv"})).status, kExitOk);
+}
+
+// The preference puts the disclosure at the head of the report: the
+// disclosure as its form writes it, an empty line, then the schedule; the
+// first printed page counts it, none runs past 56 lines. Without the
+// preference, or with --no-preferences, the report is as it always was.
+TEST_F(TruthInLendingCommand, ThePreferencePutsTheDisclosureAtTheHeadOfTheReport) {
+  const Ran plain = Schedule(kJ2);
+  const Ran disclosure = Schedule(With(kJ2, {"--format", "disclosure"}));
+  ASSERT_EQ(plain.status, kExitOk) << plain.err;
+  Put("QRLPREFS.INI", "\r\n0.00\r\n 1 \r\n 0 \r\n 1 \r\n 0 \r\n[values 1]\r\ndisclosure-at-head=yes\r\n");
+  const Ran headed = WithPreferences(kJ2);
+  ASSERT_EQ(headed.status, kExitOk) << headed.err;
+  ASSERT_TRUE(headed.out.starts_with(disclosure.out));
+  EXPECT_TRUE(headed.out.substr(disclosure.out.size()).starts_with("\n   >>> This schedule assumes"));
+  EXPECT_TRUE(headed.out.ends_with(plain.out.substr(plain.out.find("  TOTALS"))));
+  EXPECT_EQ(Schedule(kJ2).out, plain.out);
+
+  const Ran printed = WithPreferences(With(kJ2, {"--crlf"}));
+  std::size_t pages = 0;
+  // The printout ends with its form feed's line.
+  for (std::size_t from = 0; from + 2 < printed.out.size(); ++pages) {
+    std::size_t feed = printed.out.find('\f', from);
+    if (feed == std::string::npos) feed = printed.out.size();
+    std::size_t lines = 0;
+    for (std::size_t at = from; (at = printed.out.find("\r\n", at)) < feed; at += 2) ++lines;
+    EXPECT_LE(lines, 56u) << "page " << pages + 1;
+    from = feed + 1;
+  }
+  EXPECT_EQ(pages, 2u) << "the schedule's 36 payments go over to a second page";
+
+  // A disclosed APR is audited as ever.
+  const Ran outside = WithPreferences(With(kJ2, {"--disclosed-apr", "12.5"}));
+  EXPECT_EQ(outside.status, kExitOutsideTolerance);
+  EXPECT_EQ(outside.out, "");
 }
 
 TEST_F(TruthInLendingCommand, ATruthInLendingFieldNoDisclosureCanTakeIsRefused) {

@@ -201,6 +201,46 @@ TEST_F(TruthInLendingTest, PrintsAsTheScheduleDoesAndAsTheCommandWritesIt) {
   EXPECT_NE(jobs[0].text.find("TRUTH IN LENDING DISCLOSURE\n"), std::string::npos);
 }
 
+// The preference, set on the window: the disclosure at the head of the
+// schedule report. Saved where File, Preferences saves (the user's own
+// file here), it puts the disclosure on screens of its own before the
+// schedule, whose screens are then as they are without it; cleared, the
+// file is its six lines again and the report as it always was.
+TEST_F(TruthInLendingTest, ThePreferencePutsTheDisclosureAtTheHeadOfTheSchedule) {
+  OnAFixedDay();
+  Start();
+  TypeAppendixJLoan();
+  // The report of the loan on the screen, each of its `waits` for a key
+  // its screen.
+  const auto report = [&](int waits) {
+    std::vector<std::string> screens;
+    s.then([&] { Prtwhere().optScreen->setValue(true); }).click("comOK").answer(tk::kYes).key("Enter");
+    for (int wait = 0; wait < waits; ++wait) s.then([&] { screens.push_back(s.screenText()); }).key("Space");
+    s.then([&] { EXPECT_EQ(s.app.activeWindow(), &Amort()) << "the report is over"; }).run();
+    return screens;
+  };
+  const std::vector<std::string> plain = report(4);
+  ASSERT_NE(plain[0].find(">>> This schedule assumes"), std::string::npos) << plain[0];
+
+  OpenBy("F7");
+  s.click("chkHead").then([&] { EXPECT_EQ(frmTIL().chkHead->value(), 1); }).key("Alt+C").run();
+  EXPECT_EQ(State().defaults.disclosureAtHead, 1);
+  EXPECT_NE(Get(UserPreferencesPath()).find("\r\n[values 1]\r\ndisclosure-at-head=yes\r\n"), std::string::npos);
+  const std::vector<std::string> headed = report(5);
+  EXPECT_NE(headed[0].find("TRUTH IN LENDING DISCLOSURE"), std::string::npos) << headed[0];
+  EXPECT_NE(headed[0].find("[MORE]"), std::string::npos);
+  EXPECT_EQ(headed[0].find(">>> This schedule assumes"), std::string::npos);
+  ASSERT_EQ(headed.size(), plain.size() + 1);
+  for (std::size_t k = 0; k < plain.size(); ++k) EXPECT_EQ(headed[k + 1], plain[k]) << "screen " << k + 1;
+
+  OpenBy("F7");
+  s.then([&] { EXPECT_EQ(frmTIL().chkHead->value(), 1) << "the preference in force"; });
+  s.click("chkHead").key("Alt+C").run();
+  EXPECT_EQ(State().defaults.disclosureAtHead, 0);
+  EXPECT_EQ(Get(UserPreferencesPath()).find("[values"), std::string::npos);
+  EXPECT_EQ(report(4), plain);
+}
+
 TEST_F(TruthInLendingTest, F1OpensItsTopic) {
   OnAFixedDay();
   Start();

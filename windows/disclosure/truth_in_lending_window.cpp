@@ -11,6 +11,7 @@
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
 #include "windows/shared/form_helpers.h"
+#include "windows/shared/preference_save.h"
 #include "windows/shared/program_context.h"
 #include "windows/shared/report_presentation.h"
 
@@ -58,11 +59,13 @@ void TruthInLendingWindow::build() {
   Label3 = &put<tk::Label>({.name = "Label3", .at = {18, 42}, .size = {1, 15}, .tab = 22, .caption = "&Disclosed APR:", .align = Align::Right});
   txtDiscApr = &put<tk::TextBox>({.name = "txtDiscApr", .at = {18, 58}, .size = {1, 9}, .tab = 23, .bg = tk::kWhite});
   Label4 = &put<tk::Label>({.name = "Label4", .at = {18, 68}, .size = {1, 1}, .tab = 24, .caption = "%"});
-  lblTolerance = &put<tk::Label>({.name = "lblTolerance", .at = {20, 1}, .size = {2, 44}, .tab = 25});
-  cmdPrint = &put<tk::CommandButton>({.name = "cmdPrint", .at = {19, 46}, .size = {3, 15}, .tab = 26, .caption = "&Print"});
-  cmdClose = &put<tk::CommandButton>({.name = "cmdClose", .at = {19, 62}, .size = {3, 15}, .tab = 27, .caption = "&Close", .isCancel = true});
+  chkHead = &put<tk::CheckBox>({.name = "chkHead", .at = {19, 1}, .size = {1, 44}, .tab = 25, .caption = "Disclosure at the &head of each schedule"});
+  lblTolerance = &put<tk::Label>({.name = "lblTolerance", .at = {20, 1}, .size = {2, 44}, .tab = 26});
+  cmdPrint = &put<tk::CommandButton>({.name = "cmdPrint", .at = {19, 46}, .size = {3, 15}, .tab = 27, .caption = "&Print"});
+  cmdClose = &put<tk::CommandButton>({.name = "cmdClose", .at = {19, 62}, .size = {3, 15}, .tab = 28, .caption = "&Close", .isCancel = true});
   // clang-format on
   setKeys();
+  chkHead->onClick = [this] { chkHead_Click(); };
   cmdPrint->onClick = [this] { cmdPrint_Click(); };
   cmdClose->onClick = [this] { cmdClose_Click(); };
 }
@@ -135,7 +138,22 @@ void TruthInLendingWindow::onLoad() {
   if (State().LcdScheme()) recolourForLcd();
   txtPrepaid->setText(amort_.HeldText(EntryField::PrepaidFinanceCharge));
   txtDiscApr->setText(amort_.HeldText(EntryField::DisclosedApr));
+  ShowHeadInForce();
   Recompute();
+}
+
+void TruthInLendingWindow::ShowHeadInForce() {
+  showingHead_ = true;
+  chkHead->setValue(State().defaults.disclosureAtHead != 0 ? 1 : 0);
+  showingHead_ = false;
+}
+
+void TruthInLendingWindow::chkHead_Click() {
+  // The preference from now on, saved as File, Preferences saves; a save
+  // that fails is told, and the box shows the preference in force again.
+  const auto value = static_cast<std::int16_t>(chkHead->value());
+  if (showingHead_ || value == State().defaults.disclosureAtHead) return;
+  if (!SavePreference(State(), &ProgramDefaults::disclosureAtHead, value)) ShowHeadInForce();
 }
 
 void TruthInLendingWindow::Recompute() {

@@ -4,7 +4,8 @@
 // Payments), the EU's annual percentage rate of charge, the payment
 // schedule, the prepaid finance charge and a disclosed APR to type (kept
 // with the entry window's loan and its file), that APR held to Regulation
-// Z's tolerance in words, and its print on the screen or the printer.
+// Z's tolerance in words, its print on the screen or the printer, and the
+// preference that puts the disclosure at the head of every schedule report.
 //
 // It opens over the whole screen below the menu bar, modal, once the
 // entry window's loan passes the Okay step's checks (their questions and
@@ -49,6 +50,7 @@ class TruthInLendingWindow : public tk::Window {
   tk::Ref<tk::Label> Label3;
   tk::Ref<tk::TextBox> txtDiscApr;
   tk::Ref<tk::Label> Label4;
+  tk::Ref<tk::CheckBox> chkHead;  // the preference: the disclosure at the head of the schedule report
   tk::Ref<tk::Label> lblTolerance;
   tk::Ref<tk::CommandButton> cmdPrint;
   tk::Ref<tk::CommandButton> cmdClose;
@@ -65,6 +67,9 @@ class TruthInLendingWindow : public tk::Window {
   // or the printer as a schedule goes there.
   void cmdPrint_Click();
   void cmdClose_Click() { unload(); }
+  // The box sets the preference and saves it where File, Preferences
+  // saves; the window opens showing the one in force.
+  void chkHead_Click();
 
  protected:
   void build() override;
@@ -85,12 +90,14 @@ class TruthInLendingWindow : public tk::Window {
   void LeavePrepaid();
   void LeaveDisclosedApr();
   static bool LeavingForClose();
+  void ShowHeadInForce();
 
   ProgramContext& program_;
   AmortWindow& amort_;
   LoanTerms terms_;  // the loan as the checks completed it
   std::optional<LoanDisclosure> disclosure_;
-  std::string savedText_;  // the text a field had when it gained the focus
+  std::string savedText_;     // the text a field had when it gained the focus
+  bool showingHead_ = false;  // the box shows the preference, no choice of the user's
 };
 
 }  // namespace quarlo

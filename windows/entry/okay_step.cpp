@@ -1,12 +1,17 @@
 // The entry window's Okay: the checks of the loan (plain code, answered here
 // with message boxes), the print destination dialog, and the schedule on
 // the screen or the printer.
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "disclosure/disclosure_text.h"
+#include "disclosure/loan_disclosure.h"
 #include "entry/confirm_loan_entry.h"
+#include "entry/entry_disclosure.h"
 #include "schedule/present_schedule.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
@@ -69,6 +74,23 @@ bool AmortWindow::CompleteLoan() {
 void AmortWindow::ConfirmLoanEntry() {
   ProgramState& s = State();
   if (!CompleteLoan()) return;
+  // With the preference, the loan's disclosure stands at the head of the
+  // report; its fields are the Truth in Lending window's to mend.
+  std::vector<std::string> disclosure;
+  if (s.defaults.disclosureAtHead != 0) {
+    const EntryDisclosureOptions read = DisclosureOptionsOf(Entry());
+    if (read.refused) {
+      tk::Beep();
+      tk::MsgBox(read.refusal, tk::kOkOnly, "ERROR");
+      txtName->setFocus();
+      return;
+    }
+    try {
+      disclosure = DisclosureLines(DiscloseLoan(terms, read.options), terms.name);
+    } catch (const std::exception&) {
+      // No schedule to disclose: the report says why where it stops.
+    }
+  }
 
   // Where the schedule goes.
   printDestination = static_cast<std::int16_t>(PrintChoice::None);
@@ -79,7 +101,7 @@ void AmortWindow::ConfirmLoanEntry() {
     const LoanEntry shown = Entry();
     const ScheduleFieldTexts fields{shown.amount, shown.funded, shown.firstDue};
     PresentSchedule(terms, fields, walk, s.dueDays.lastHalf, printDestination, presentation.devices(),
-                    presentation.hooks());
+                    presentation.hooks(), {disclosure, terms.name});
   }
   txtName->setFocus();
 }
