@@ -7,7 +7,10 @@
 #include "schedule/number_reader.h"
 
 namespace quarlo {
+namespace {
 
+// The disclosed APR field's text: its rate in percent, or nothing for a
+// blank field; false in `valid` for a text that is no rate.
 std::optional<double> ReadDisclosedApr(const std::string& text, bool& valid) {
   valid = true;
   std::string typed = TrimBlanks(text);
@@ -25,6 +28,8 @@ std::optional<double> ReadDisclosedApr(const std::string& text, bool& valid) {
   }
   return rate;
 }
+
+}  // namespace
 
 EntryDisclosureOptions DisclosureOptionsOf(const LoanEntry& entry) {
   EntryDisclosureOptions read;

@@ -23,8 +23,4 @@ struct EntryDisclosureOptions {
 
 EntryDisclosureOptions DisclosureOptionsOf(const LoanEntry& entry);
 
-// The disclosed APR field's text read alone: its rate in percent, or
-// nothing for a blank field; false in `valid` for a text that is no rate.
-std::optional<double> ReadDisclosedApr(const std::string& text, bool& valid);
-
 }  // namespace quarlo
