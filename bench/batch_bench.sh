@@ -5,7 +5,9 @@
 # process on one processor and on all of them, the same loans one process a
 # loan, and a 360-payment schedule as a process of its own (in pairs with
 # cat, the ratio taken pair by pair). Prints the median wall time of each
-# and its ratio to cat's. A report, not a test.
+# and its ratio to cat's; then the summary of the same loans with its APR
+# columns, and what those columns cost it (cli_bench: the run with them
+# beside the run without, in one process). A report, not a test.
 #
 #   bench/batch_bench.sh [BUILD_DIR] [ROUNDS]     (default: build, 5 rounds)
 #   PER_LOAN=0 leaves out the slow one process a loan (10,000 processes).
@@ -39,6 +41,8 @@ seconds() {  # the wall time of a command, its output into OUT
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 one_core() { taskset -c 0 "$quarlo" schedule --loans MIX.csv --format csv --yes --jobs 1; }
 all_cores() { "$quarlo" schedule --loans MIX.csv --format csv --yes; }
+summary_one_core() { taskset -c 0 "$quarlo" schedule --loans MIX.csv --format summary --yes --jobs 1; }
+summary_all_cores() { "$quarlo" schedule --loans MIX.csv --format summary --yes; }
 per_loan() { while read -r line; do
   # shellcheck disable=SC2086
   "$quarlo" schedule $line --format csv --yes
@@ -69,6 +73,8 @@ for round in $(seq "$rounds"); do
   echo "cat $(seconds cat SAME.csv)" >>times
   echo "all-cores $(seconds all_cores)" >>times
   echo "cat $(seconds cat SAME.csv)" >>times
+  echo "summary-one-core $(seconds summary_one_core)" >>times
+  echo "summary-all-cores $(seconds summary_all_cores)" >>times
   if [ "${PER_LOAN:-1}" != 0 ] && [ "$round" = 1 ]; then
     echo "per-loan $(seconds per_loan)" >>times
     echo "cat-per-loan $(seconds cat SAME.csv)" >>times
@@ -84,6 +90,15 @@ printf '%s loans, %s bytes of CSV, %s rounds, %s processors; cat %.3f s\n' 10000
 line "one process, one core" "$(of one-core)" "$cat_us" s 1e6 ""
 line "one process, every core" "$(of all-cores)" "$cat_us" s 1e6 ""
 [ -n "$(of per-loan)" ] && line "one process a loan" "$(of per-loan)" "$(of cat-per-loan)" s 1e6 ""
+printf '%-28s %9.3f s   (one core)  %9.3f s   (every core)\n' "the summary, APR columns" \
+  "$(awk -v t="$(of summary-one-core)" 'BEGIN { print t / 1e6 }')" \
+  "$(awk -v t="$(of summary-all-cores)" 'BEGIN { print t / 1e6 }')"
 read -r -d '' loan cat ratio < <(loan_pairs) || true
 printf '%-28s %9.3f ms %6.2f x cat of the same %s bytes (200 pairs, the median of their ratios)\n' \
   "a 360-payment schedule" "$(awk -v t="$loan" 'BEGIN { print t / 1000 }')" "$ratio" "$(stat -c %s SAME-LOAN.txt)"
+# What the APR columns cost the summary: the same run with them and without
+# them, side by side in one process (cli_bench), the median of the ratios.
+"$build/bench/cli_bench" --benchmark_filter=SummaryAprCost 2>/dev/null | awk '/SummaryAprCost/ {
+  printf "%-28s", ($1 ~ /OneThread/ ? "APR columns, one thread" : "APR columns, every core")
+  for (k = 1; k <= NF; ++k) if ($k ~ /=/) printf " %s", $k
+  printf "\n" }'

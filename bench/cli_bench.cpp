@@ -1,9 +1,11 @@
 // "quarlo schedule" at work: ten thousand loans through the library call in
 // one process; the same loans as a table through the batch, on one thread
 // and on every processor, in the process and as a whole process, each
-// beside cat writing the same bytes to the same place; and a 360-payment
+// beside cat writing the same bytes to the same place; a 360-payment
 // schedule as a whole process of its own against cat of a file of the same
-// size, the floor of starting a program that writes that much.
+// size, the floor of starting a program that writes that much; and the
+// table's summary with its APR columns beside the same summary without
+// them, in turns.
 //
 //   cli_bench [benchmark flags]
 //   cli_bench --write-loan-mix FILE.csv    the ten thousand loans as a table
@@ -14,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,9 +27,13 @@
 #include <vector>
 
 #include "cli/batch_schedule.h"
+#include "cli/command_options.h"
 #include "cli/csv_reader.h"
+#include "cli/form_writers.h"
+#include "cli/loan_batch.h"
 #include "cli/output_forms.h"
 #include "cli/schedule_command.h"
+#include "cli/schedule_csv.h"
 #include "files/loan_file.h"
 #include "loan/calendar.h"
 #include "schedule/number_picture.h"
@@ -245,6 +253,120 @@ void BM_CatOfTheBatchBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Files().batchBytes));
 }
 BENCHMARK(BM_CatOfTheBatchBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The summary as it was before its APR columns, for the cost of those
+// columns: the same loans through the Okay step and their schedules, each
+// row with the report's totals and no disclosure.
+class TotalsOnly final : public ScheduleWriter {
+ public:
+  bool WriteHeading(const ScheduleHeading& heading) override {
+    name = heading.name;
+    return true;
+  }
+  bool WritePaymentLine(const PaymentLine& line) override {
+    ++payments;
+    lastDue = line.dueDate;
+    return true;
+  }
+  bool WriteYearInterest(const YearInterestLine&) override { return true; }
+  bool WriteTotals(const ScheduleTotals& t) override {
+    totals = t;
+    return true;
+  }
+  std::string name;
+  int payments = 0;
+  DayNumber lastDue = 0;
+  ScheduleTotals totals;
+};
+
+LoanOutput WriteSummaryWithoutApr(const FormRequest& loan) {
+  LoanOutput output;
+  TotalsOnly figures;
+  LoanTerms terms;
+  output.refusal = WriteSchedule(loan.request, figures, &terms);
+  if (output.refusal) return output;
+  std::string& row = output.bytes;
+  AppendCsvField(row, loan.source);
+  row += ',';
+  AppendCsvField(row, figures.name);
+  row += ',';
+  AppendCents(row, terms.principal);
+  row += ',';
+  AppendCents(row, terms.annualRate * 100);
+  row += ',';
+  row += Lowered(terms.frequencyName);
+  row += ',';
+  row += std::to_string(figures.payments);
+  row += ',';
+  AppendCents(row, terms.payment);
+  row += ',';
+  AppendCents(row, figures.totals.totalInterest);
+  row += ',';
+  AppendCents(row, figures.totals.totalPayments);
+  row += ',';
+  if (figures.payments > 0) AppendIsoDate(row, figures.lastDue);
+  row += "\r\n";
+  return output;
+}
+
+constexpr OutputForm kSummaryWithoutApr{.name = "summary-without-apr",
+                                        .extension = ".csv",
+                                        .header =
+                                            "Source,Name,Amount,Rate,Frequency,Payments,Payment,Total Interest,"
+                                            "Total Paid,Last Due Date",
+                                        .manyLoans = true,
+                                        .write = WriteSummaryWithoutApr};
+
+// The ten thousand loans' summary with its APR columns and without them,
+// the two runs side by side in each iteration, each first in turn, so that
+// the machine's drift meets both; the counters give the median time of
+// each and the median of the iterations' ratios.
+// Today is fixed, so the table's first due dates ask nothing.
+void SummaryAprCost(benchmark::State& state, unsigned jobs) {
+  SetTodayOverride(MakeDate(1996, 2, 6));
+  using Clock = std::chrono::steady_clock;
+  const auto runOf = [&](const OutputForm& form) {
+    LoanBatch batch;
+    batch.loanTables = {Files().table};
+    batch.form = &form;
+    batch.output = Files().batchOutput;
+    batch.jobs = jobs;
+    const auto start = Clock::now();
+    const int status = RunLoanBatch(batch, {});
+    if (status != 0) state.SkipWithError("the batch failed");
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::vector<double> with, without;
+  for (auto _ : state) {
+    // Each goes first in turn.
+    if (with.size() % 2 == 0) {
+      with.push_back(runOf(*FindOutputForm("summary")));
+      without.push_back(runOf(kSummaryWithoutApr));
+    } else {
+      without.push_back(runOf(kSummaryWithoutApr));
+      with.push_back(runOf(*FindOutputForm("summary")));
+    }
+    state.SetIterationTime(with.back() + without.back());
+  }
+  SetTodayOverride(std::nullopt);
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < with.size(); ++k) ratios.push_back(with[k] / without[k]);
+  state.counters["without_apr_ms"] = median(without) * 1000;
+  state.counters["with_apr_ms"] = median(with) * 1000;
+  state.counters["ratio"] = median(ratios);
+}
+
+void BM_SummaryAprCostOneThread(benchmark::State& state) { SummaryAprCost(state, 1); }
+BENCHMARK(BM_SummaryAprCostOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+void BM_SummaryAprCostEveryProcessor(benchmark::State& state) {
+  SummaryAprCost(state, std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_SummaryAprCostEveryProcessor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 }  // namespace
 }  // namespace quarlo::cli

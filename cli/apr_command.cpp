@@ -17,9 +17,6 @@ namespace {
 
 constexpr const char* kCommand = "apr";
 
-// As the batch's loans refused: the one check asked for did not pass.
-constexpr int kExitOutsideTolerance = 3;
-
 // clang-format off
 constexpr std::array<OptionRow, 6> kAprOptions{{
     {{"amount-financed", 0, true}, "A", "the amount financed"},

@@ -15,6 +15,9 @@ struct StoppingBox {
   std::string text;  // as the box shows it: PC characters, lines broken with CR LF
   std::string title;
   bool question = false;  // a question answered No, rather than an error
+  // No box: the loan's disclosed APR is outside the tolerance (the text
+  // says so), which the commands end with status 3.
+  bool outsideTolerance = false;
 };
 
 class BatchAnswers final : public EntryMessages {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/batch_answers.h"
+#include "disclosure/loan_disclosure.h"
 #include "entry/confirm_loan_entry.h"
 #include "files/loan_file.h"
 #include "files/preferences.h"
@@ -54,7 +55,22 @@ std::optional<StoppingBox> GenerateConfirmed(const ScheduleRequest& request, Con
 // Both steps: the request's loan confirmed and its schedule handed to
 // `writer`. The box that stopped either, or nothing; `terms`, when given,
 // gets the confirmed loan's terms.
+//
+// The loan is also disclosed (disclosure/loan_disclosure.h), from the very
+// schedule the writer is handed, when `disclosure` is given or the entry
+// holds a disclosed APR: that APR outside the tolerance (or a loan without
+// an APR to hold it to) stops the loan as a box would, its words the
+// box's text ("disclosed APR 9.50 is outside the tolerance of 1/8 point
+// (APR 9.69)", outsideTolerance set). A Truth in Lending field no
+// disclosure can take (a prepaid finance charge below 0.00) is an "ERROR"
+// box.
 std::optional<StoppingBox> WriteSchedule(const ScheduleRequest& request, ScheduleWriter& writer,
-                                         LoanTerms* terms = nullptr);
+                                         LoanTerms* terms = nullptr, LoanDisclosure* disclosure = nullptr);
+
+// The disclosure of a confirmed loan by a run of its schedule of its own
+// (for a writer that shows it before the schedule), refused as
+// WriteSchedule refuses a loan's disclosure.
+std::optional<StoppingBox> DiscloseConfirmed(const ScheduleRequest& request, const ConfirmedLoan& loan,
+                                             LoanDisclosure& disclosure);
 
 }  // namespace quarlo::cli

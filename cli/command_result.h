@@ -13,6 +13,8 @@ inline constexpr int kExitRefused = 1;  // a loan, a file or a calculation refus
 inline constexpr int kExitUsage = 2;    // a bad option
 // Of many loans, some were refused (each reported); the others are written.
 inline constexpr int kExitSomeRefused = 3;
+// A disclosed APR is outside the tolerance (the loans' audit, quarlo apr).
+inline constexpr int kExitOutsideTolerance = 3;
 
 struct CommandResult {
   int status = kExitOk;

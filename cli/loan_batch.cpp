@@ -151,8 +151,9 @@ struct LoanDone {
   std::string bytes;  // the loan's part of the output
   std::string err;    // its lines on standard error
   bool refused = false;
-  std::string source;    // --print: as messages name the loan
-  std::string loanName;  // --print: its job's title (PC characters)
+  bool outsideTolerance = false;  // refused for its disclosed APR
+  std::string source;             // --print: as messages name the loan
+  std::string loanName;           // --print: its job's title (PC characters)
 };
 
 // Every line of a message with the loan's source after "quarlo: ". A line
@@ -401,8 +402,12 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   if (!job.request) return refuse(job.refusal);
   // A loan of its own file is its own output, as a loan alone writes it.
   const bool ownFile = !job.outputPath.empty();
-  LoanOutput output = batch.form->write({*job.request, batch.printerBytes, batch.single || ownFile, job.source});
-  if (output.refusal) return refuse(RefusalLines(*output.refusal));
+  LoanOutput output = batch.form->write(
+      {*job.request, batch.printerBytes, batch.single || ownFile, job.source, batch.defaults.disclosureAtHead != 0});
+  if (output.refusal) {
+    done.outsideTolerance = output.refusal->outsideTolerance;
+    return refuse(RefusalLines(*output.refusal));
+  }
   if (ownFile) {
     // A directory's names are the run's own: a link planted at one is
     // replaced, never written through. The one output of a batch of one is
@@ -618,7 +623,7 @@ CommandResult RunOneLoan(const LoanBatch& batch) {
   if (!one) return {kExitRefused, "", "quarlo: no loan\n"};
   if (one->mistake) return ScheduleUsage(*one->mistake);
   LoanDone done = Produce(batch, *one);
-  if (done.refused) return {kExitRefused, "", std::move(done.err)};
+  if (done.refused) return {done.outsideTolerance ? kExitOutsideTolerance : kExitRefused, "", std::move(done.err)};
   if (batch.printQueue) {
     if (auto failure = PrintReport(*batch.printQueue, done.loanName, done.bytes)) return {kExitRefused, "", *failure};
     return {kExitOk, "", ""};

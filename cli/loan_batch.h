@@ -54,7 +54,9 @@ struct BatchStreams {
 //
 // A loan that cannot be read or is refused is reported on `err` ("quarlo:
 // SOURCE: " before each line of the reason) in its place in the order, and
-// the others are written. A table that cannot be opened or whose header is
+// the others are written; so is a loan whose disclosed APR is outside the
+// tolerance (the portfolio's audit: "quarlo: SOURCE: disclosed APR 9.50 is
+// outside the tolerance of 1/8 point (APR 9.69)"). A table that cannot be opened or whose header is
 // wrong is reported once and gives no loans. With a terminal on `err` (and
 // none on `out` where the output goes there), a run of more than a second
 // shows a progress line on `err`, erased at the end.
@@ -79,8 +81,9 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams);
 // of a run are, its own output in the result or written whole to the -o
 // file. Status kExitOk; kExitRefused with the reason (unlabelled) when the
 // loan data file, the loan or the output is refused, or when the -o file
-// is the loan data file itself; kExitUsage for a loan option the loan
-// cannot take. Nothing is written unless the whole output stands.
+// is the loan data file itself; kExitOutsideTolerance when its disclosed APR
+// is outside the tolerance; kExitUsage for a loan option the loan cannot
+// take. Nothing is written unless the whole output stands.
 CommandResult RunOneLoan(const LoanBatch& batch);
 
 }  // namespace quarlo::cli

@@ -103,7 +103,10 @@ std::optional<std::string> ApplyLoanOptions(const ParsedCommand& command, LoanEn
             if (static_cast<unsigned char>(c) < 32 || c == 127) return std::string("--name holds a control character");
           entry.*spec.text = cp437::FromUtf8(*value);
         } else {
-          if (!ReadNumberOption(*value)) return NotANumber(spec.option, *value);
+          // A disclosed APR may carry its percent sign, as a rate may.
+          std::string_view number = *value;
+          if (spec.field == EntryField::DisclosedApr && number.ends_with('%')) number.remove_suffix(1);
+          if (!ReadNumberOption(number)) return NotANumber(spec.option, *value);
           entry.*spec.text = *value;  // the term field keeps what was typed
         }
         break;

@@ -15,7 +15,11 @@ constexpr OutputForm kForms[] = {
              "balance; of many loans, each after its loan's source and name"},
     {.name = "summary", .extension = ".csv", .header = kSummaryHeader, .manyLoans = true, .write = WriteSummary,
      .help = "one CSV row a loan: source, name, amount, rate, frequency, payments, payment, total interest, "
-             "total paid, last due date"},
+             "total paid, last due date, APR, APRC, finance charge, amount financed"},
+    {.name = "disclosure", .extension = ".disclosure.txt", .write = WriteDisclosure,
+     .help = "the Truth in Lending disclosure, as the Truth in Lending window prints it: the APR, the finance "
+             "charge, the amount financed and the total of payments with the EU APRC, the payment schedule and "
+             "the tolerance of a disclosed APR; of many loans, each in turn"},
 };
 // clang-format on
 

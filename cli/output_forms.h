@@ -27,6 +27,8 @@ struct FormRequest {
   bool alone = true;
   // In a run: the loan's source (UTF-8), for the forms that name it.
   std::string_view source{};
+  // The preference: the report carries the loan's disclosure at its head.
+  bool disclosureAtHead = false;
 };
 
 // A form's output for one loan, or why there is none.

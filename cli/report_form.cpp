@@ -2,6 +2,7 @@
 // until the whole schedule stands; as text here it is made line by line.
 #include "cli/form_writers.h"
 #include "cli/report_text.h"
+#include "disclosure/disclosure_text.h"
 #include "schedule/printer_streams.h"
 #include "schedule/schedule_report.h"
 
@@ -13,7 +14,15 @@ LoanOutput WriteReport(const FormRequest& loan) {
   MemoryPrinterStream printer;
   PlatformTextStream text;
   ScheduleReport report(loan.printerBytes ? static_cast<PrinterStream&>(printer) : text, noHooks);
-  if (report.Start()) {
+  if (loan.disclosureAtHead) {
+    // The disclosure stands before the schedule: worked out first.
+    ConfirmedLoan confirmed = ConfirmScheduleRequest(loan.request);
+    if ((output.refusal = confirmed.refusal)) return output;
+    LoanDisclosure disclosure;
+    if ((output.refusal = DiscloseConfirmed(loan.request, confirmed, disclosure))) return output;
+    if (report.Start() && report.WriteLead(DisclosureLines(disclosure, confirmed.terms.name), confirmed.terms.name))
+      if ((output.refusal = GenerateConfirmed(loan.request, confirmed, report))) return output;
+  } else if (report.Start()) {
     output.refusal = WriteSchedule(loan.request, report);
     if (output.refusal) return output;
   }

@@ -85,7 +85,8 @@ CommandHelp ScheduleCommandHelp() {
   help.epilogue =
       "Exit status: 0 done, 1 the file, the loan or the output refused (the\n"
       "reason on standard error, nothing written), 2 a bad option, 3 of many\n"
-      "loans some refused (each reason on standard error), the others written.\n";
+      "loans some refused (each reason on standard error), the others written,\n"
+      "or a loan's disclosed APR outside the tolerance.\n";
   help.operands = {"*.qrl"};
   return help;
 }

@@ -1,9 +1,11 @@
-// The summary form: one CSV row a loan, with the report's totals.
+// The summary form: one CSV row a loan, with the report's totals and the
+// Truth in Lending figures.
 #include "charset/cp437.h"
 #include "cli/command_options.h"
 #include "cli/csv_reader.h"
 #include "cli/form_writers.h"
 #include "cli/schedule_csv.h"
+#include "disclosure/annual_percentage_rate.h"
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 
@@ -36,7 +38,12 @@ class SummaryFigures final : public ScheduleWriter {
   ScheduleTotals totals;
 };
 
-std::string SummaryRow(std::string_view source, const LoanTerms& terms, const SummaryFigures& figures) {
+void AppendRate(std::string& row, const AprResult& rate) {
+  if (rate.solved()) AppendCents(row, RoundedPercent(rate.rate));
+}
+
+std::string SummaryRow(std::string_view source, const LoanTerms& terms, const SummaryFigures& figures,
+                       const LoanDisclosure& d) {
   std::string row;
   AppendCsvField(row, source);
   row += ',';
@@ -58,6 +65,14 @@ std::string SummaryRow(std::string_view source, const LoanTerms& terms, const Su
   AppendCents(row, figures.totals.totalPayments);
   row += ',';
   if (figures.payments > 0) AppendIsoDate(row, figures.lastDue);
+  row += ',';
+  AppendRate(row, d.apr);
+  row += ',';
+  AppendRate(row, d.aprc);
+  row += ',';
+  AppendCents(row, d.financeCharge);
+  row += ',';
+  AppendCents(row, d.amountFinanced);
   row += "\r\n";
   return row;
 }
@@ -68,8 +83,9 @@ LoanOutput WriteSummary(const FormRequest& loan) {
   LoanOutput output;
   SummaryFigures figures;
   LoanTerms terms;
-  output.refusal = WriteSchedule(loan.request, figures, &terms);
-  if (!output.refusal) output.bytes = SummaryRow(loan.source, terms, figures);
+  thread_local LoanDisclosure disclosure;  // its memory serves the thread's next loan
+  output.refusal = WriteSchedule(loan.request, figures, &terms, &disclosure);
+  if (!output.refusal) output.bytes = SummaryRow(loan.source, terms, figures, disclosure);
   return output;
 }
 

@@ -7,17 +7,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "disclosure/discounted_runs.h"
 #include "loan/rounding.h"
 #include "schedule/number_picture.h"
 
 namespace quarlo {
 namespace {
 
-// Steps end once the rate per period moves less than this. A Newton step
-// that small leaves an error of about its square; a halving, at most the
-// step itself: 52 x 1e-10 a year for weekly periods, a two-millionth of a
-// point.
+// Halvings end once the rate per period moves less than kStepTolerance,
+// which leaves an error of at most that step: 52 x 1e-10 a year for weekly
+// periods, a two-millionth of a point. A Newton step ends them already
+// when it is smaller than the solver's own bound: the error it leaves is
+// about its square times half the payments' longest time in periods (f''
+// over f' of the equation), so below 1e-7 a period leaves under 1e-10 a
+// year even for weekly payments over the whole calendar, and below 1e-6
+// a year under 2e-10 for the APRC of any stream.
 constexpr long double kStepTolerance = 1e-10L;
+constexpr long double kAprNewtonStep = 1e-7L;   // a unit period
+constexpr long double kAprcNewtonStep = 1e-6L;  // a year
 constexpr int kMostSteps = 200;
 
 struct Solution {
@@ -30,7 +37,7 @@ struct Solution {
 // steps so far have found (a step outside it is halved instead). `eval`
 // gives f(x) and f'(x). The limit is tried only when a step would pass it.
 template <typename Eval>
-Solution SolveDecreasing(Eval eval, long double limit, long double start) {
+Solution SolveDecreasing(Eval eval, long double limit, long double start, long double newtonStep) {
   long double low = 0;
   long double high = limit;
   bool highTried = false;
@@ -47,7 +54,8 @@ Solution SolveDecreasing(Eval eval, long double limit, long double start) {
       highTried = true;
     }
     long double next = x - value / slope;
-    if (!(next > low && next < high)) {
+    const bool newton = next > low && next < high;
+    if (!newton) {
       if (!highTried) {
         eval(limit, value, slope);
         if (value > 0) return {AprFailure::AboveLimit, 0};
@@ -55,7 +63,8 @@ Solution SolveDecreasing(Eval eval, long double limit, long double start) {
       }
       next = (low + high) / 2;
     }
-    if (std::fabs(next - x) <= kStepTolerance || high - low <= kStepTolerance) return {AprFailure::None, next};
+    if (std::fabs(next - x) <= (newton ? newtonStep : kStepTolerance) || high - low <= kStepTolerance)
+      return {AprFailure::None, next};
     x = next;
   }
   return {AprFailure::None, x};
@@ -63,22 +72,30 @@ Solution SolveDecreasing(Eval eval, long double limit, long double start) {
 
 // What every stream is checked for before it is solved; the total of the
 // payments in `total`.
-AprFailure CheckStream(const PaymentStream& stream, long double& total) {
-  if (stream.payments.empty()) return AprFailure::NoPayment;
-  if (!(stream.amountFinanced > 0) || !std::isfinite(stream.amountFinanced)) return AprFailure::NoAmountFinanced;
-  const DayNumber advance = stream.advance;
-  long double sum = 0;
-  bool afterAdvance = false;
-  for (const Payment& payment : stream.payments) {
-    if (!(payment.amount > 0 && payment.amount <= DBL_MAX)) return AprFailure::PaymentNotAboveZero;
-    if (payment.due < advance) return AprFailure::PaymentBeforeAdvance;
-    afterAdvance = afterAdvance || payment.due > advance;
-    sum += payment.amount;
-  }
-  total = sum;
+AprFailure CheckPayment(const PaymentStream& stream, const Payment& payment) {
+  if (!(payment.amount > 0 && payment.amount <= DBL_MAX)) return AprFailure::PaymentNotAboveZero;
+  if (payment.due < stream.advance) return AprFailure::PaymentBeforeAdvance;
+  return AprFailure::None;
+}
+
+AprFailure CheckTotal(const PaymentStream& stream, long double total, bool afterAdvance) {
   if (!afterAdvance) return AprFailure::NoTerm;
   if (total < stream.amountFinanced) return AprFailure::BelowZero;
   return AprFailure::None;
+}
+
+AprFailure CheckStream(const PaymentStream& stream, long double& total) {
+  if (stream.payments.empty()) return AprFailure::NoPayment;
+  if (!(stream.amountFinanced > 0) || !std::isfinite(stream.amountFinanced)) return AprFailure::NoAmountFinanced;
+  long double sum = 0;
+  bool afterAdvance = false;
+  for (const Payment& payment : stream.payments) {
+    if (const AprFailure failure = CheckPayment(stream, payment); failure != AprFailure::None) return failure;
+    afterAdvance = afterAdvance || payment.due > stream.advance;
+    sum += payment.amount;
+  }
+  total = sum;
+  return CheckTotal(stream, total, afterAdvance);
 }
 
 AprResult Annual(Solution solution, long double periodsPerYear) {
@@ -88,13 +105,24 @@ AprResult Annual(Solution solution, long double periodsPerYear) {
   return {AprFailure::None, rate};
 }
 
-// The general equation's times of one payment, and the payment.
-struct UnitTerm {
-  std::int32_t wholePeriods;
-  std::int32_t restNumerator;
-  std::int32_t restDenominator;
-  long double amount;
-};
+// x^n for n >= 0, by squares.
+long double IntegerPower(long double x, int n) {
+  long double result = 1;
+  for (; n > 0; n >>= 1, x *= x)
+    if (n & 1) result *= x;
+  return result;
+}
+
+// The payments' mean time in whole periods and rests, weighted by amount.
+long double MeanTime(const RunStream& stream) {
+  long double weighted = 0;
+  for (const PaymentRun& run : stream.runs) {
+    const long double n = run.count;
+    weighted += run.amount * (n * (run.first + stream.rests[static_cast<std::size_t>(run.rest)]) +
+                              static_cast<long double>(run.step) * n * (n - 1) / 2);
+  }
+  return weighted / stream.total;
+}
 
 // A single payment within a year: one period as long as the term.
 AprResult SinglePaymentWithinAYear(const PaymentStream& stream, const Payment& payment, const MonthsBack& back) {
@@ -129,6 +157,76 @@ std::string_view AprFailureText(AprFailure failure) {
   return "";
 }
 
+AprResult SolveAprOfRuns(const RunStream& stream, UnitPeriod unit, long double start) {
+  if (stream.total == stream.amountFinanced) return {AprFailure::None, 0};
+  const long double periodsPerYear = LookupUnitPeriod(unit).perYear;
+  const long double amount = stream.amountFinanced;
+  // f(i) = sum of P v^t / (1 + f i) - A with v = 1 / (1 + i), a run at a
+  // time; f'(i) = - sum of P v^t / (1 + f i) (f / (1 + f i) + t v).
+  DiscountPowers powers;
+  std::vector<long double> simpleInverse(stream.rests.size());
+  const auto eval = [&](long double i, long double& value, long double& slope) {
+    powers.Start(i, stream.mostPeriods);
+    for (std::size_t r = 0; r < stream.rests.size(); ++r) simpleInverse[r] = 1 / (1 + stream.rests[r] * i);
+    long double sum = 0;
+    long double derivative = 0;
+    RunDiscounter runs(powers, i);
+    for (const PaymentRun& run : stream.runs) {
+      const RunSums sums = runs.Sum(run);
+      const auto r = static_cast<std::size_t>(run.rest);
+      const long double discounted = run.amount * simpleInverse[r];
+      sum += discounted * sums.discounted;
+      derivative -=
+          discounted * (stream.rests[r] * simpleInverse[r] * sums.discounted + powers.v() * sums.timeWeighted);
+    }
+    value = sum - amount;
+    slope = derivative;
+  };
+  long double guess = start >= 0 ? start / periodsPerYear : -1;
+  // Simple interest over the payments' mean time: near enough to start.
+  if (guess < 0) guess = (stream.total - amount) / (amount * std::max(MeanTime(stream), 1.0L));
+  return Annual(SolveDecreasing(eval, kRateLimit / periodsPerYear, guess, kAprNewtonStep), periodsPerYear);
+}
+
+AprResult SolveAprcOfRuns(const RunStream& stream, long double start) {
+  if (stream.total == stream.amountFinanced) return {AprFailure::None, 0};
+  std::vector<long double> restDiscount(stream.rests.size());
+  const long double amount = stream.amountFinanced;
+  DiscountPowers powers;
+  // f(X) = sum of P (1 + X)^-(n + r) - A;
+  // f'(X) = - sum of P (1 + X)^-(n + r) (n + r) / (1 + X).
+  const auto eval = [&](long double x, long double& value, long double& slope) {
+    const long double logGrowth = std::log1p(x);
+    if (stream.dayRests.empty()) {
+      for (std::size_t k = 0; k < stream.rests.size(); ++k) restDiscount[k] = std::exp(-stream.rests[k] * logGrowth);
+    } else {
+      // A day's discount, over 365 and over 366, raised to each rest's days.
+      const long double day365 = std::exp(-logGrowth / 365);
+      const long double day366 = std::exp(-logGrowth / 366);
+      for (std::size_t k = 0; k < stream.rests.size(); ++k) {
+        const DayRest& rest = stream.dayRests[k];
+        restDiscount[k] = IntegerPower(rest.yearDays == 366 ? day366 : day365, rest.days);
+      }
+    }
+    powers.Start(x, stream.mostPeriods);
+    long double sum = 0;
+    long double derivative = 0;
+    RunDiscounter runs(powers, x);
+    for (const PaymentRun& run : stream.runs) {
+      const RunSums sums = runs.Sum(run);
+      const auto r = static_cast<std::size_t>(run.rest);
+      const long double discounted = run.amount * restDiscount[r];
+      sum += discounted * sums.discounted;
+      derivative -= discounted * powers.v() * (stream.rests[r] * sums.discounted + sums.timeWeighted);
+    }
+    value = sum - amount;
+    slope = derivative;
+  };
+  long double guess = start;
+  if (guess < 0) guess = (stream.total - amount) / (amount * std::max(MeanTime(stream), 1.0L / 12));
+  return Annual(SolveDecreasing(eval, kRateLimit, guess, kAprcNewtonStep), 1);
+}
+
 AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double start) {
   long double total = 0;
   if (const AprFailure failure = CheckStream(stream, total); failure != AprFailure::None) return {failure, 0};
@@ -138,151 +236,60 @@ AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double sta
     if (back.months < 12) return SinglePaymentWithinAYear(stream, payment, back);
     unit = UnitPeriod::Annual;
   }
-  const long double periodsPerYear = LookupUnitPeriod(unit).perYear;
-  if (total == stream.amountFinanced) return {AprFailure::None, 0};
-
-  std::vector<UnitTerm> terms;
-  terms.reserve(stream.payments.size());
-  const UnitClock clock(stream.advance, unit);
-  for (const Payment& payment : stream.payments) {
-    const UnitTime time = clock.TimeTo(payment.due, payment.nominalDay);
-    terms.push_back({time.wholePeriods, time.restNumerator, time.restDenominator, payment.amount});
-  }
-  const long double amount = stream.amountFinanced;
-  // f(i) = sum of P v^t / (1 + f i) - A with v = 1 / (1 + i); the powers of
-  // v are carried from one payment to the next, as t mostly grows by one.
-  const auto eval = [&](long double i, long double& value, long double& slope) {
-    const long double v = 1 / (1 + i);
-    long double power = 1;
-    std::int32_t at = 0;
-    long double sum = 0;
-    long double derivative = 0;
-    // Most payments of a stream share the fraction of the first period.
-    std::int32_t numerator = 0;
-    std::int32_t denominator = 1;
-    long double fraction = 0;
-    long double simpleInverse = 1;
-    for (const UnitTerm& term : terms) {
-      if (term.wholePeriods == at + 1) {
-        power *= v;
-      } else if (term.wholePeriods != at) {
-        power = std::pow(v, static_cast<long double>(term.wholePeriods));
-      }
-      at = term.wholePeriods;
-      if (term.restNumerator != numerator || term.restDenominator != denominator) {
-        numerator = term.restNumerator;
-        denominator = term.restDenominator;
-        fraction = static_cast<long double>(numerator) / denominator;
-        simpleInverse = 1 / (1 + fraction * i);
-      }
-      const long double discounted = term.amount * power * simpleInverse;
-      sum += discounted;
-      derivative -= discounted * (term.wholePeriods * v + fraction * simpleInverse);
-    }
-    value = sum - amount;
-    slope = derivative;
-  };
-  long double guess = start >= 0 ? start / periodsPerYear : -1;
-  if (guess < 0) {
-    // Simple interest over the payments' mean time: near enough to start.
-    long double weighted = 0;
-    for (const UnitTerm& term : terms)
-      weighted +=
-          term.amount * (term.wholePeriods + static_cast<long double>(term.restNumerator) / term.restDenominator);
-    guess = (total - amount) / (amount * std::max(weighted / total, 1.0L));
-  }
-  return Annual(SolveDecreasing(eval, kRateLimit / periodsPerYear, guess), periodsPerYear);
+  // A thread keeps the memory of its runs from one stream to the next.
+  thread_local AprRunsBuilder runs;
+  runs.Start(stream.advance, unit);
+  for (const Payment& payment : stream.payments) runs.Add(payment);
+  return SolveAprOfRuns(runs.Stream(stream.amountFinanced, total), unit, start);
 }
 
 AprResult SolveAprc(const PaymentStream& stream, AprcYear year, long double start) {
   long double total = 0;
   if (const AprFailure failure = CheckStream(stream, total); failure != AprFailure::None) return {failure, 0};
-  if (total == stream.amountFinanced) return {AprFailure::None, 0};
+  thread_local AprcRunsBuilder runs;
+  runs.Start(stream.advance, year);
+  for (const Payment& payment : stream.payments) runs.Add(payment);
+  return SolveAprcOfRuns(runs.Stream(stream.amountFinanced, total), start);
+}
 
-  // s = n whole years + a rest r, the rests few and shared by many payments
-  // (a monthly loan has about a dozen): each distinct rest's discount is
-  // worked out once a step.
-  struct YearTerm {
-    std::int32_t wholeYears;
-    std::int16_t rest;  // index into rests
-    long double amount;
+StreamRates SolveRates(const PaymentStream& stream, UnitPeriod unit, long double start) {
+  StreamRates rates;
+  const long double perYear = LookupUnitPeriod(unit).perYear;
+  const auto compounded = [&](const AprResult& apr) {
+    return apr.solved() ? IntegerPower(1 + apr.rate / perYear, static_cast<int>(perYear)) - 1 : -1.0L;
   };
-  std::vector<YearTerm> terms;
-  terms.reserve(stream.payments.size());
-  std::vector<long double> rests;
-  std::array<std::int16_t, 1024> restOfKey;
-  restOfKey.fill(-1);
-  const UnitClock clock(stream.advance, UnitPeriod::Annual);
-  // The days left over whole years lie within a year of the advance: the
-  // 29 Februaries they may hold are those of its year and the next.
-  // (None is a day before every day of the calendar: day numbers before
-  // 1900 are below 0.)
-  std::array<DayNumber, 2> leapDays{INT32_MIN, INT32_MIN};
-  const int advanceYear = YearOf(stream.advance);
-  for (int k = 0; k < 2; ++k)
-    if (IsLeapYear(advanceYear + k) && advanceYear + k <= kLastCalendarYear)
-      leapDays[static_cast<std::size_t>(k)] = MakeDate(advanceYear + k, 2, 29);
+  if (stream.payments.size() <= 1) {
+    rates.apr = SolveApr(stream, unit, start);
+    rates.aprc = SolveAprc(stream, AprcYear::Days, compounded(rates.apr));
+    return rates;
+  }
+  // The stream checked as it is timed: a stream that fails its check is
+  // the failure, whatever was timed of it.
+  if (!(stream.amountFinanced > 0) || !std::isfinite(stream.amountFinanced))
+    return {{AprFailure::NoAmountFinanced, 0}, {AprFailure::NoAmountFinanced, 0}};
+  thread_local AprRunsBuilder aprRuns;
+  thread_local AprcRunsBuilder aprcRuns;
+  aprRuns.Start(stream.advance, unit);
+  // A month-based unit's steps are the APRC's too: found once.
+  const bool shareSteps = LookupUnitPeriod(unit).months > 0;
+  aprcRuns.Start(stream.advance, AprcYear::Days, !shareSteps);
+  long double total = 0;
+  bool afterAdvance = false;
   for (const Payment& payment : stream.payments) {
-    std::int32_t wholeYears = 0;
-    int key = 0;
-    int months = 0;
-    std::int32_t days = 0;
-    bool leapDay = false;
-    if (year == AprcYear::EqualMonths) {
-      const MonthsBack back = clock.MonthsBackFrom(payment.due, payment.nominalDay);
-      wholeYears = back.months / 12;
-      months = back.months % 12;
-      days = back.reached - stream.advance;
-      key = months * 32 + days;
-    } else {
-      const UnitClock::YearsBack back = clock.YearsBackFrom(payment.due, payment.nominalDay);
-      wholeYears = back.years;
-      days = back.reached - stream.advance;
-      for (const DayNumber leap : leapDays) leapDay = leapDay || (leap >= stream.advance && leap < back.reached);
-      key = days * 2 + (leapDay ? 1 : 0);
-    }
-    std::int16_t& index = restOfKey.at(static_cast<std::size_t>(key));
-    if (index < 0) {
-      index = static_cast<std::int16_t>(rests.size());
-      rests.push_back(year == AprcYear::EqualMonths
-                          ? static_cast<long double>(months) / 12 + static_cast<long double>(days) / 365
-                          : static_cast<long double>(days) / (leapDay ? 366 : 365));
-    }
-    terms.push_back({wholeYears, index, payment.amount});
+    if (const AprFailure failure = CheckPayment(stream, payment); failure != AprFailure::None)
+      return {{failure, 0}, {failure, 0}};
+    afterAdvance = afterAdvance || payment.due > stream.advance;
+    total += payment.amount;
+    if (aprRuns.Add(payment) && shareSteps)
+      aprcRuns.AddHinted(payment, aprRuns.stepHint());
+    else
+      aprcRuns.Add(payment);
   }
-  std::vector<long double> restDiscount(rests.size());
-  const long double amount = stream.amountFinanced;
-  // f(X) = sum of P (1 + X)^-s - A.
-  const auto eval = [&](long double x, long double& value, long double& slope) {
-    const long double logGrowth = std::log1p(x);
-    for (std::size_t k = 0; k < rests.size(); ++k) restDiscount[k] = std::exp(-rests[k] * logGrowth);
-    const long double v = 1 / (1 + x);
-    long double power = 1;
-    std::int32_t at = 0;
-    long double sum = 0;
-    long double derivative = 0;
-    for (const YearTerm& term : terms) {
-      if (term.wholeYears == at + 1) {
-        power *= v;
-      } else if (term.wholeYears != at) {
-        power = std::pow(v, static_cast<long double>(term.wholeYears));
-      }
-      at = term.wholeYears;
-      const long double discounted = term.amount * power * restDiscount[static_cast<std::size_t>(term.rest)];
-      sum += discounted;
-      derivative -= discounted * (term.wholeYears + rests[static_cast<std::size_t>(term.rest)]) * v;
-    }
-    value = sum - amount;
-    slope = derivative;
-  };
-  long double guess = start;
-  if (guess < 0) {
-    long double weighted = 0;
-    for (const YearTerm& term : terms)
-      weighted += term.amount * (term.wholeYears + rests[static_cast<std::size_t>(term.rest)]);
-    guess = (total - amount) / (amount * std::max(weighted / total, 1.0L / 12));
-  }
-  return Annual(SolveDecreasing(eval, kRateLimit, guess), 1);
+  if (const AprFailure failure = CheckTotal(stream, total, afterAdvance); failure != AprFailure::None)
+    return {{failure, 0}, {failure, 0}};
+  rates.apr = SolveAprOfRuns(aprRuns.Stream(stream.amountFinanced, total), unit, start);
+  rates.aprc = SolveAprcOfRuns(aprcRuns.Stream(stream.amountFinanced, total), compounded(rates.apr));
+  return rates;
 }
 
 double RoundedPercent(long double rate) { return RoundToCents(rate * 100); }

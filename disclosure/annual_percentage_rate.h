@@ -21,10 +21,10 @@
 //
 // Both are solved in extended precision to within 1e-8 of the annual rate
 // (the rate, not the percentage: a millionth of a point), by Newton's
-// method kept inside a bracket,
-// from `start` when one is given (a loan's note rate, the APR for the
-// APRC): a level loan takes three or four steps. Nothing is allocated but
-// one table of the payments' times, before the first step.
+// method kept inside a bracket, from `start` when one is given (a loan's
+// note rate, the APR for the APRC): a level loan takes three or four
+// steps. The payments are gathered into runs first (stream_runs.h), each
+// summed in closed form, so a step of a level loan costs a few terms.
 //
 // A stream with no rate is an AprFailure, never a number: no payment, an
 // amount financed or a payment not above 0, a payment before the advance,
@@ -39,6 +39,7 @@
 #include <string_view>
 
 #include "disclosure/payment_series.h"
+#include "disclosure/stream_runs.h"
 #include "disclosure/unit_period.h"
 #include "loan/calendar.h"
 
@@ -77,8 +78,22 @@ struct AprResult {
 // below 0 for none.
 AprResult SolveApr(const PaymentStream& stream, UnitPeriod unit, long double start = -1);
 
-enum class AprcYear : std::int8_t { Days, EqualMonths };
 AprResult SolveAprc(const PaymentStream& stream, AprcYear year = AprcYear::Days, long double start = -1);
+
+// The APR and the APRC (days) of one stream, checked and timed in one
+// pass, the APRC solved from the APR compounded: what a loan's disclosure
+// asks. As the two calls above give them.
+struct StreamRates {
+  AprResult apr;
+  AprResult aprc;
+};
+StreamRates SolveRates(const PaymentStream& stream, UnitPeriod unit, long double start = -1);
+
+// The same of a stream already gathered into runs (disclosure/stream_runs.h)
+// and checked as a stream of payments is; the single payment of SolveApr
+// is its caller's.
+AprResult SolveAprOfRuns(const RunStream& stream, UnitPeriod unit, long double start = -1);
+AprResult SolveAprcOfRuns(const RunStream& stream, long double start = -1);
 
 // The rate in percent to two decimals, as it is disclosed: 11.82 and
 // "11.82" for 0.118165.

@@ -7,15 +7,11 @@
 #include "schedule/number_reader.h"
 
 namespace quarlo {
-namespace {
-
-std::string DisclosedText(double percent) {
+std::string DisclosedRateText(double percent) {
   for (const char* picture : {"##0.00", "##0.000"})
     if (const std::string text = FormatNumber(percent, picture); ReadLeadingNumber(text) == percent) return text;
   return FormatNumber(percent, "##0.0000");
 }
-
-}  // namespace
 
 long double AprTolerance(TransactionKind kind) { return kind == TransactionKind::Regular ? 0.125L : 0.25L; }
 
@@ -31,7 +27,7 @@ bool WithinTolerance(double disclosedPercent, long double rate, TransactionKind 
 }
 
 std::string ToleranceWords(double disclosedPercent, long double rate, TransactionKind kind) {
-  return "disclosed APR " + DisclosedText(disclosedPercent) + " is " +
+  return "disclosed APR " + DisclosedRateText(disclosedPercent) + " is " +
          (WithinTolerance(disclosedPercent, rate, kind) ? "within" : "outside") + " the tolerance of " +
          std::string(ToleranceName(kind)) + " (APR " + FormatRate(rate) + ")";
 }

@@ -19,6 +19,10 @@ std::string_view ToleranceName(TransactionKind kind);
 // SolveApr gives it (a fraction); the bound itself is within.
 bool WithinTolerance(double disclosedPercent, long double rate, TransactionKind kind);
 
+// A disclosed rate as the check words it: two decimals, or as many as it
+// has up to four ("9.50", "9.125").
+std::string DisclosedRateText(double percent);
+
 // The check in words: "disclosed APR 9.50 is outside the tolerance of 1/8
 // point (APR 9.69)", or "... is within ...". The disclosed rate shows two
 // decimals, or as many as it has up to four (9.125).

@@ -58,10 +58,6 @@ std::string TrimmedRight(std::string line) {
   return line;
 }
 
-std::string Money(double amount) { return "$" + FormatNumber(amount, "#,##0.00"); }
-
-std::string RateText(const AprResult& rate) { return rate.solved() ? FormatRate(rate.rate) + "%" : "none"; }
-
 void AddBoxes(std::vector<std::string>& out, const std::array<Box, 4>& boxes) {
   std::array<std::vector<std::string>, 4> bodies;
   std::size_t height = 0;
@@ -102,6 +98,50 @@ std::string WhenDue(const PaymentSeries& line) {
 
 }  // namespace
 
+const DisclosureBox kAprBox{"ANNUAL PERCENTAGE RATE", "The cost of your credit as a yearly rate."};
+const DisclosureBox kFinanceChargeBox{"FINANCE CHARGE", "The dollar amount the credit will cost you."};
+const DisclosureBox kAmountFinancedBox{"Amount Financed", "The amount of credit provided to you or on your behalf."};
+const DisclosureBox kTotalOfPaymentsBox{"Total of Payments",
+                                        "The amount you will have paid after you have made all payments as scheduled."};
+const std::string_view kPaymentScheduleHeads = "  Number of Payments   Amount of Payments   When Payments Are Due";
+
+std::string MoneyText(double amount) { return "$" + FormatNumber(amount, "#,##0.00"); }
+
+std::string RateText(const AprResult& rate) { return rate.solved() ? FormatRate(rate.rate) + "%" : "none"; }
+
+std::string PaymentScheduleLine(const PaymentSeries& line) {
+  return TrimmedRight(RightAligned(std::to_string(line.count), 11) + std::string(10, ' ') +
+                      RightAligned(MoneyText(line.amount), 15) + "      " + WhenDue(line));
+}
+
+std::string AprcSentence(const LoanDisclosure& d) {
+  return "Annual percentage rate of charge (EU, Directive 2008/48/EC): " + RateText(d.aprc);
+}
+
+std::vector<std::string> DisclosureNotes(const LoanDisclosure& d) {
+  std::vector<std::string> notes;
+  if (!d.apr.solved())
+    notes.push_back("No annual percentage rate: " + std::string(AprFailureText(d.apr.failure)) + ".");
+  if (d.prepaidFinanceCharge != 0)
+    notes.push_back("The finance charge includes a prepaid finance charge of " + MoneyText(d.prepaidFinanceCharge) +
+                    ".");
+  if (d.unpaidBalance != 0)
+    notes.push_back("The last payment includes the unpaid balance of " + MoneyText(d.unpaidBalance) + ".");
+  return notes;
+}
+
+std::string ToleranceSentence(const LoanDisclosure& d) {
+  return std::string(d.kind == TransactionKind::Regular ? "A regular" : "An irregular") +
+         " transaction: a disclosed APR is accurate within " + std::string(ToleranceName(d.kind)) + ".";
+}
+
+std::optional<std::string> DisclosedAprSentence(const LoanDisclosure& d) {
+  if (!d.disclosedApr || !d.apr.solved()) return std::nullopt;
+  std::string words = ToleranceWords(*d.disclosedApr, d.apr.rate, d.kind);
+  words[0] = 'D';
+  return words + ".";
+}
+
 std::vector<std::string> DisclosureLines(const LoanDisclosure& d, std::string_view name) {
   std::vector<std::string> out;
   const std::string dated = "Date: " + FormatDate(d.consummation);
@@ -109,35 +149,26 @@ std::vector<std::string> DisclosureLines(const LoanDisclosure& d, std::string_vi
   out.push_back(TrimmedRight(Padded(head, kDisclosureWidth - dated.size()) + dated));
   out.push_back("TRUTH IN LENDING DISCLOSURE");
   out.emplace_back();
-  AddBoxes(out,
-           {{
-               {"ANNUAL PERCENTAGE RATE", "The cost of your credit as a yearly rate.", RateText(d.apr)},
-               {"FINANCE CHARGE", "The dollar amount the credit will cost you.", Money(d.financeCharge)},
-               {"Amount Financed", "The amount of credit provided to you or on your behalf.", Money(d.amountFinanced)},
-               {"Total of Payments", "The amount you will have paid after you have made all payments as scheduled.",
-                Money(d.totalOfPayments)},
-           }});
-  out.push_back("Annual percentage rate of charge (EU, Directive 2008/48/EC): " + RateText(d.aprc));
-  if (!d.apr.solved()) AddProse(out, "No annual percentage rate: " + std::string(AprFailureText(d.apr.failure)) + ".");
-  if (d.prepaidFinanceCharge != 0)
-    AddProse(out, "The finance charge includes a prepaid finance charge of " + Money(d.prepaidFinanceCharge) + ".");
+  AddBoxes(out, {{
+                    {kAprBox.title, kAprBox.explanation, RateText(d.apr)},
+                    {kFinanceChargeBox.title, kFinanceChargeBox.explanation, MoneyText(d.financeCharge)},
+                    {kAmountFinancedBox.title, kAmountFinancedBox.explanation, MoneyText(d.amountFinanced)},
+                    {kTotalOfPaymentsBox.title, kTotalOfPaymentsBox.explanation, MoneyText(d.totalOfPayments)},
+                }});
+  out.push_back(AprcSentence(d));
+  // The notes on the rate and the charge stand under the boxes, the one on
+  // a balance left unpaid under the schedule.
+  std::vector<std::string> notes = DisclosureNotes(d);
+  const bool unpaidNote = d.unpaidBalance != 0;
+  for (std::size_t k = 0; k + (unpaidNote ? 1 : 0) < notes.size(); ++k) AddProse(out, notes[k]);
   out.emplace_back();
   out.push_back("Your payment schedule will be:");
-  out.push_back("  Number of Payments   Amount of Payments   When Payments Are Due");
-  for (const PaymentSeries& line : d.paymentSchedule) {
-    out.push_back(TrimmedRight(RightAligned(std::to_string(line.count), 11) + std::string(10, ' ') +
-                               RightAligned(Money(line.amount), 15) + "      " + WhenDue(line)));
-  }
-  if (d.unpaidBalance != 0)
-    AddProse(out, "The last payment includes the unpaid balance of " + Money(d.unpaidBalance) + ".");
+  out.emplace_back(kPaymentScheduleHeads);
+  for (const PaymentSeries& line : d.paymentSchedule) out.push_back(PaymentScheduleLine(line));
+  if (unpaidNote) AddProse(out, notes.back());
   out.emplace_back();
-  AddProse(out, std::string(d.kind == TransactionKind::Regular ? "A regular" : "An irregular") +
-                    " transaction: a disclosed APR is accurate within " + std::string(ToleranceName(d.kind)) + ".");
-  if (d.disclosedApr && d.apr.solved()) {
-    std::string words = ToleranceWords(*d.disclosedApr, d.apr.rate, d.kind);
-    words[0] = 'D';
-    AddProse(out, words + ".");
-  }
+  AddProse(out, ToleranceSentence(d));
+  if (const auto disclosed = DisclosedAprSentence(d)) AddProse(out, *disclosed);
   return out;
 }
 

@@ -86,6 +86,34 @@ LoanDisclosure DiscloseLoan(const LoanTerms& terms, const DisclosureOptions& opt
 // a caller that writes the schedule too and keeps its lines.
 LoanDisclosure DiscloseSchedule(const LoanTerms& terms, std::span<const PaymentLine> lines,
                                 const ScheduleTotals& totals, const DisclosureOptions& options = {});
+// The same into `into`, whose memory serves the next loan of a batch.
+void DiscloseScheduleInto(LoanDisclosure& into, const LoanTerms& terms, std::span<const PaymentLine> lines,
+                          const ScheduleTotals& totals, const DisclosureOptions& options = {});
+
+// Discloses a loan while its schedule is written, from the lines as they
+// come: for a caller that hands the schedule to a writer of its own as
+// well and keeps none of it. The schedule's walk is the caller's. Finish
+// once its totals are in; `into` is then the disclosure, as
+// DiscloseSchedule gives it.
+class ScheduleDiscloser final : public ScheduleWriter {
+ public:
+  ScheduleDiscloser(LoanDisclosure& into, const LoanTerms& terms);
+  bool WriteHeading(const ScheduleHeading& heading) override;
+  bool WritePaymentLine(const PaymentLine& line) override;
+  bool WriteYearInterest(const YearInterestLine&) override { return true; }
+  bool WriteTotals(const ScheduleTotals& totals) override;
+  void Finish(const DisclosureOptions& options = {});
+
+ private:
+  LoanDisclosure& d_;
+  const LoanTerms& terms_;
+  bool semiMonthly_;
+  int nominalDay_;  // the loan's, but for semi-monthly payments
+  long double total_ = 0;
+  double lastPayment_ = 0;  // the last line's payment, and in cents
+  double lastCents_ = 0;
+  ScheduleTotals totals_;
+};
 
 // InterestStartDate (schedule/payoff_quote.h): the day interest starts.
 DayNumber ConsummationDate(const LoanTerms& terms);

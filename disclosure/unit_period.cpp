@@ -200,6 +200,8 @@ int NominalDayOf(DayNumber first, UnitPeriod unit, DayNumber due) {
   return DayOf(due) == low ? low : low + 15;
 }
 
+DayNumber CivilDay(int year, int month, int day) { return DaysFromCivil(year, month, day) - kDaysFrom1970ToDayZero; }
+
 UnitTime UnitTimeBetween(DayNumber advance, DayNumber payment, UnitPeriod unit, int nominalDay) {
   return UnitClock(advance, unit).TimeTo(payment, nominalDay);
 }

@@ -110,6 +110,15 @@ class UnitClock {
   int unitMonths_;
 };
 
+// The day number of a date of the calendar, and a month's length, by plain
+// arithmetic: for counts done for every payment of every loan. Unchecked.
+DayNumber CivilDay(int year, int month, int day);
+inline int MonthDays(int year, int month) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return kDays[month - 1];
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+}
+
 // The day a series' payment due on `due` aims at: the first date's day for
 // a month-based series, the day of its half for a semi-monthly one (the 30th
 // for a payment on 02/28), 0 for a week-based one.

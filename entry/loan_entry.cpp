@@ -12,11 +12,12 @@ namespace {
 
 using F = files::LoanFileFields;
 using K = EntryFieldKind;
+using W = EntryFieldWindow;
 
 }  // namespace
 
 // clang-format off
-const std::array<EntryFieldSpec, 18> kEntryFields{{
+const std::array<EntryFieldSpec, 20> kEntryFields{{
     {.field = EntryField::Name, .kind = K::Text, .control = "txtName", .fileLine = 1, .option = "name", .optionValue = "TEXT", .optionHelp = "the name at the head of the schedule (default: the company name)", .text = &LoanEntry::name, .fileText = &F::name},
     {.field = EntryField::Amount, .kind = K::Number, .control = "txtAmount", .picture = "########0.00", .fileLine = 2, .option = "amount", .optionValue = "A", .optionHelp = "loan amount", .text = &LoanEntry::amount, .fileText = &F::amount},
     {.field = EntryField::Rate, .kind = K::Number, .control = "txtRate", .picture = "#0.00", .fileLine = 3, .option = "rate", .optionValue = "R", .optionHelp = "annual interest rate in percent (below 1: a fraction, 0.12 is 12 percent)", .text = &LoanEntry::rate, .fileText = &F::rate},
@@ -36,6 +37,8 @@ const std::array<EntryFieldSpec, 18> kEntryFields{{
     {.field = EntryField::Plan, .kind = K::PlanPart, .fileKey = "extra-from", .option = "extra-from", .optionValue = "N:AMOUNT", .optionHelp = "extra principal of AMOUNT paid with every payment from payment N on", .planPart = PlanPart::ExtraFrom},
     {.field = EntryField::Plan, .kind = K::PlanPart, .fileKey = "balloon-after", .option = "balloon-after", .optionValue = "N", .optionHelp = "payment N pays all that is left (the payment is still worked out over the whole term)", .planPart = PlanPart::BalloonAfter},
     {.field = EntryField::Plan, .kind = K::PlanPart, .fileKey = "interest-only", .option = "interest-only", .optionValue = "N", .optionHelp = "the first N payments are the period's interest alone; a payment of 0 is worked out over the rest of the term", .planPart = PlanPart::InterestOnly},
+    {.field = EntryField::PrepaidFinanceCharge, .kind = K::Number, .control = "txtPrepaid", .window = W::TruthInLending, .picture = "########0.00", .fileKey = "prepaid-finance-charge", .fileDefault = "0.00", .option = "prepaid-finance-charge", .optionValue = "X", .optionHelp = "points and fees paid at closing: the amount financed is the loan amount less it, the finance charge the interest and it (default 0.00)", .text = &LoanEntry::prepaidFinanceCharge},
+    {.field = EntryField::DisclosedApr, .kind = K::Text, .control = "txtDiscApr", .window = W::TruthInLending, .fileKey = "disclosed-apr", .option = "disclosed-apr", .optionValue = "R", .optionHelp = "the APR the loan was disclosed with, in percent: a loan outside the tolerance (1/8 point, 1/4 for an irregular loan) is refused in its place, status 3", .text = &LoanEntry::disclosedApr},
 }};
 // clang-format on
 
@@ -67,6 +70,8 @@ LoanEntry NewEntry(const ProgramDefaults& defaults) {
   entry.method = defaults.defaultMethod == static_cast<int>(InterestMethod::ExactDays) ? 1 : 0;
   entry.fixedPrincipal = defaults.defaultFixedPrincipal != 0 ? 1 : 0;
   entry.fullPayout = defaults.defaultFullPayout != 0 ? 1 : 0;
+  entry.prepaidFinanceCharge = "0.00";
+  entry.disclosedApr = "";
   return entry;
 }
 

@@ -41,6 +41,11 @@ struct LoanEntry {
   std::int16_t fixedPrincipal = 0;  // box values: 0 clear, 1 ticked
   std::int16_t fullPayout = 1;
   std::int16_t method = 0;  // the selected method option: InterestMethod
+  // Typed on the Truth in Lending window: points and fees paid at closing
+  // ("0.00" none), and the APR the loan was disclosed with, in percent as
+  // typed ("" none), to hold against the tolerance.
+  std::string prepaidFinanceCharge = "0.00";
+  std::string disclosedApr;
   // The loan's payment plan (loan/payment_plan.h); empty for the level
   // schedule. Typed on the Payment Plan window, not on the entry window;
   // the Okay step checks it and works the payment out with it.
@@ -64,6 +69,8 @@ enum class EntryField {
   OddDays,
   Funded,
   Method,
+  PrepaidFinanceCharge,
+  DisclosedApr,
   Plan,  // the payment plan: no control of the entry window; a row for each of its parts
 };
 
@@ -79,10 +86,17 @@ enum class EntryFieldKind {
   PlanPart,
 };
 
+// The window a field is typed on.
+enum class EntryFieldWindow : std::int8_t {
+  Entry,           // the entry window, Amort
+  TruthInLending,  // the Truth in Lending window: the entry window keeps its value with the loan
+};
+
 struct EntryFieldSpec {
   EntryField field{};
   EntryFieldKind kind{};
-  std::string_view control{};  // the entry window's control ("" none)
+  std::string_view control{};  // its control on its window ("" none)
+  EntryFieldWindow window = EntryFieldWindow::Entry;
   std::string_view picture{};  // Number: the picture the field is rewritten in
   int fileLine = 0;            // its line in the loan data file, 1..13 (0: kept by key)
   // A field the loan data file keeps after its thirteen lines: the key of
@@ -112,7 +126,7 @@ struct EntryFieldSpec {
 
 // In the order of the loan data file's lines, then the values it keeps by
 // key (loan_entry.cpp).
-extern const std::array<EntryFieldSpec, 18> kEntryFields;
+extern const std::array<EntryFieldSpec, 20> kEntryFields;
 
 const EntryFieldSpec& SpecOf(EntryField field);
 
@@ -122,7 +136,8 @@ inline bool ShowsValue(const EntryFieldSpec& spec, int value) { return value >= 
 // A new entry window: the company name and the default rate without their
 // outer blanks, the default frequency (Monthly when the default is none),
 // each box ticked when its default is not 0, exact days when the default
-// method is, an amount and a payment of 0.00, no term, no odd days and today as the funded date. The
+// method is, an amount and a payment of 0.00, no term, no odd days and today as the funded date, no
+// prepaid finance charge and no disclosed APR. The
 // first due date is left blank: the Okay step proposes the normal one for
 // the loan's frequency, one period after today (semi-monthly: the pair's
 // first day in the month after funding, or its second day there when the

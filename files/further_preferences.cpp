@@ -40,6 +40,8 @@ std::span<const PreferenceSpec> FurtherPreferences() {
     // Set on the Payment Plan window; 365 unless chosen, the year of the
     // schedule's own exact-day interest.
     {.key = "payoff-basis", .kind = PreferenceKind::Choice, .builtIn = 0, .help = "the days of the year a payoff quote's per diem is worked out on", .words = {"365", "360"}, .member = &ProgramDefaults::payoffBasis},
+    // Set on the Truth in Lending window; off, the report is as it always was.
+    {.key = "disclosure-at-head", .kind = PreferenceKind::Switch, .builtIn = 0, .help = "the Truth in Lending disclosure at the head of the schedule report, on the screen, printed and from quarlo schedule", .member = &ProgramDefaults::disclosureAtHead},
   };
   // clang-format on
   return {rows.begin(), rows.size()};

@@ -25,6 +25,8 @@ struct ProgramDefaults {
   // The further preferences, one member a row of FurtherPreferences(), each
   // starting at its row's builtIn.
   std::int16_t payoffBasis = 0;  // a payoff quote's year: 0 365 days, 1 360 days
+  // The Truth in Lending disclosure at the head of the schedule report: 0 no, 1 yes.
+  std::int16_t disclosureAtHead = 0;
 
   bool operator==(const ProgramDefaults&) const = default;
 };

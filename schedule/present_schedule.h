@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "loan/due_dates.h"
@@ -25,6 +27,14 @@ struct ScheduleDevices {
   PrinterStream* printer = nullptr;
 };
 
+// Lines a presentation puts before the schedule (a loan's disclosure, in
+// PC characters: ScheduleReport::WriteLead), and the name their further
+// printed pages are headed by. None by default.
+struct ReportLead {
+  std::span<const std::string> lines;
+  std::string_view name;
+};
+
 // Presents the schedule of `terms` on the device `printDestination` names
 // (0 screen, 1 printer; any other value presents nothing and changes
 // nothing). Every path ends the same way: the printer is closed, the desktop
@@ -37,6 +47,12 @@ struct ScheduleDevices {
 // is thrown for them.
 void PresentSchedule(const LoanTerms& terms, const ScheduleFieldTexts& fields, DueDateWalk& walk,
                      std::int16_t& lastHalf, std::int16_t& printDestination, const ScheduleDevices& devices,
-                     const PresentationHooks& hooks);
+                     const PresentationHooks& hooks, const ReportLead& lead = {});
+
+// The lines of `lead` alone, presented as a schedule is (its pauses, its
+// last prompt or form feed, its printer messages), with the same ends on
+// every path but the walk's, which it never touches.
+void PresentLines(const ReportLead& lead, std::int16_t& printDestination, const ScheduleDevices& devices,
+                  const PresentationHooks& hooks);
 
 }  // namespace quarlo

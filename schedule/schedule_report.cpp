@@ -138,10 +138,66 @@ bool ScheduleReport::Start() {
   });
 }
 
+bool ScheduleReport::WriteLead(std::span<const std::string> lines, std::string_view name) {
+  return Guarded([&] {
+    name_ = name;
+    leadWritten_ = true;
+    for (const std::string& line : lines) {
+      Line(line);
+      linesUsed_ += 1;
+      if (std::fmod(linesUsed_, pageLength_) == 0) TurnLeadPage();
+    }
+  });
+}
+
+bool ScheduleReport::WriteEnd() {
+  return Guarded([&] {
+    if (screen_)
+      CompletePrompt();
+    else
+      Line("\f");
+  });
+}
+
+void ScheduleReport::TurnLeadPage() {
+  if (screen_) {
+    screen_->SetCursor(kPromptRow, 1);
+    screen_->Write(kMorePrompt);
+    if (screen_->WaitKey() == kEscapeKey) throw Ended{};
+    screen_->Clear();
+    row_ = 1;
+    screen_->SetCursor(row_, 1);
+    linesUsed_ = 0;
+    return;
+  }
+  Line("\f");
+  Line("");
+  Line(name_ + Blanks(72 - static_cast<long>(name_.size())) + "Page " + FormatNumber(pageNumber_, "##"));
+  Line("");
+  linesUsed_ = 4;
+  ++pageNumber_;
+}
+
 bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
   return Guarded([&] {
     name_ = heading.name;
     const bool exactDays = heading.interestMethod == InterestMethod::ExactDays;
+    const std::vector<std::string> planLines =
+        HasPlan(heading.plan) ? PlanLines(heading.plan) : std::vector<std::string>{};
+    // The heading's own lines, as it stands at the top of the first page.
+    const float headingLines = 9 + static_cast<float>(planLines.size());
+    if (leadWritten_) {
+      if (screen_) {
+        // The schedule's screens are as they would be without the lead.
+        if (linesUsed_ > 0) TurnLeadPage();
+      } else {
+        Line("");
+        linesUsed_ += 1;
+        // The heading with its column heads, the opening balance and a row.
+        if (std::fmod(linesUsed_, pageLength_) == 0 || linesUsed_ + headingLines + 2 > pageLength_) TurnLeadPage();
+      }
+    }
+    const float headingStart = screen_ ? 0 : 2;
     Line(kAssumptionLine);
     Line(exactDays ? kExactDaysLine : kThirtyDayLine);
     Line(kStarLine);
@@ -150,13 +206,7 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
     Line(Centred("AMORTIZATION OF A $" + heading.amountText + " LOAN AT " + heading.rateText + "% WITH " +
                  FormatNumber(heading.paymentCount, "##0") + " " + heading.frequencyName + " PAYMENTS"));
     // A plan is named under the heading; its lines are counted with it.
-    float planLines = 0;
-    if (HasPlan(heading.plan)) {
-      for (const std::string& line : PlanLines(heading.plan)) {
-        Line(Centred(line));
-        planLines += 1;
-      }
-    }
+    for (const std::string& line : planLines) Line(Centred(line));
     Line("");
     if (exactDays)
       Line(Blanks(21) + "Loan proceeds disbursed on " + heading.fundedDateText);
@@ -164,8 +214,9 @@ bool ScheduleReport::WriteHeading(const ScheduleHeading& heading) {
       Line("Odd days to 1st payment = " + FormatNumber(heading.oddDays, "##0"));
     else
       Line(" ");
-    linesUsed_ += 9 + planLines;
-    headingEnd_ = linesUsed_ + 1;
+    linesUsed_ += headingLines;
+    // Where a continuation screen or page begins its rows, a lead or none.
+    headingEnd_ = headingStart + headingLines + 1;
     ColumnHeads();
     Line(Blanks(66) + FormatColumns("#########.##", {heading.openingBalance}));
     linesUsed_ += 1;
@@ -221,14 +272,17 @@ bool ScheduleReport::WriteTotals(const ScheduleTotals& totals) {
     }
     Line(kStarLine);
     if (totals.liquidatedEarly) Line(kLiquidatedNote);
-    if (screen_) {
-      screen_->SetCursor(kPromptRow, 1);
-      screen_->Write(kCompletePrompt);
-      screen_->WaitKey();
-    } else {
+    if (screen_)
+      CompletePrompt();
+    else
       Line("\f");
-    }
   });
+}
+
+void ScheduleReport::CompletePrompt() {
+  screen_->SetCursor(kPromptRow, 1);
+  screen_->Write(kCompletePrompt);
+  screen_->WaitKey();
 }
 
 void ScheduleReport::ReportFailure(std::string_view description) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,20 @@ class ScheduleReport final : public ScheduleWriter {
   // Clears the screen, or opens the printer and feeds its first line.
   // False when the presentation has ended (the printer was not opened).
   bool Start();
+
+  // Lines put before the schedule (a loan's disclosure), in PC characters,
+  // no wider than the page: on the screen pages of their own, paused at
+  // every full screen, the schedule starting on a fresh screen after one
+  // more pause, so its screens are as without them; on the printer at the
+  // head of the first page, counted with it, each further page they take
+  // headed by `name` and its number (and an empty line where the schedule's
+  // pages have their column heads), an empty line after them and the
+  // schedule's heading on the next page when it would not fit with a
+  // payment row under it. Called after Start and before the heading.
+  bool WriteLead(std::span<const std::string> lines, std::string_view name);
+  // Ends a report of lead lines alone, with no schedule: the screen's last
+  // prompt, or the printer's form feed.
+  bool WriteEnd();
 
   bool WriteHeading(const ScheduleHeading& heading) override;
   bool WritePaymentLine(const PaymentLine& line) override;
@@ -49,6 +64,10 @@ class ScheduleReport final : public ScheduleWriter {
   void TurnPage();
   void PauseScreen();
   void PrinterPageHeading();
+  // A page the lead lines fill: the screen's pause and a cleared screen,
+  // or the printer's page heading without the column heads.
+  void TurnLeadPage();
+  void CompletePrompt();
   void ColumnHeads();
   void Send(std::string_view bytes);
   // Returns to try the same output again; throws Ended otherwise.
@@ -68,6 +87,7 @@ class ScheduleReport final : public ScheduleWriter {
   std::string rowText_;    // the payment line being written
   std::string lineBytes_;  // the printer line being sent
   bool ended_ = false;
+  bool leadWritten_ = false;
 };
 
 }  // namespace quarlo

@@ -86,6 +86,9 @@ void Quarlo::build() {
   calc.enabledWhile = calculatorClosed;
   tk::MenuItem& help = menuBar->add("mnuHelp", " &Help ");
   // The titles after Help open a window of the loan on the entry window.
+  tk::MenuItem& til = menuBar->add("mnuTIL", " Truth in Lendin&g ");
+  til.onClick = [this] { mnuTIL_Click(); };
+  til.enabledWhile = entryWindowOpen;
   tk::MenuItem& plan = menuBar->add("mnuPlan", " Pay&ment Plan ");
   plan.onClick = [this] { mnuPlan_Click(); };
   plan.enabledWhile = entryWindowOpen;
@@ -203,6 +206,8 @@ void Quarlo::mnuFilePref_Click() {
 void Quarlo::mnuAmort_Click() { program_.Amort.show(); }
 
 void Quarlo::mnuCalc_Click() { program_.Lncalc.show(); }
+
+void Quarlo::mnuTIL_Click() { program_.frmTIL.Open(); }
 
 void Quarlo::mnuPlan_Click() { program_.Payplan.ShowPlan(); }
 

@@ -28,11 +28,13 @@ class Quarlo : public tk::Window {
   void mnuFileExitYes_Click();
   void mnuAmort_Click();
   void mnuCalc_Click();
+  void mnuTIL_Click();
   void mnuPlan_Click();
   void OpenHelpTopic(const std::string& topic);
 
   // Enables the menu's items that follow the open windows as each says
-  // (Save, Save As, Print and Payment Plan while the entry window is open,
+  // (Save, Save As, Print, Truth in Lending and Payment Plan while the
+  // entry window is open,
   // Amortization and Loan Calculator while their windows are closed). Run at start-up
   // and whenever a window is loaded or unloaded.
   void UpdateWindowMenus();

@@ -7,6 +7,7 @@
 
 #include "shell/main_window.h"
 #include "windows/calculator/loan_calculator_window.h"
+#include "windows/disclosure/truth_in_lending_window.h"
 #include "windows/entry/amort_window.h"
 #include "windows/files/file_commands.h"
 #include "windows/files/preferences_window.h"
@@ -38,6 +39,7 @@ class Program {
   PaymentPlanWindow Payplan{context, Amort};
   PreferencesWindow Prefs{context.state};
   HelpMainWindow frmHelpMain;
+  TruthInLendingWindow frmTIL{context, Amort};
   FileCommands fileCommands{context, Amort};
   Quarlo main{*this};
 };

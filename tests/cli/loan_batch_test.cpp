@@ -280,7 +280,7 @@ TEST_F(LoanBatchTest, TheSummaryHoldsTheReportsTotals) {
     const std::vector<std::string>& row = summary[k];
     const std::string file = "L" + std::to_string(k) + ".qrl";
     ++k;
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), 14u);
     EXPECT_EQ(row[0], file);
     EXPECT_EQ(row[1], "QUARLO LENDING COMPANY");
     EXPECT_EQ(row[2], loan.fields.amount);
@@ -319,6 +319,11 @@ TEST_F(LoanBatchTest, TheSummaryHoldsTheReportsTotals) {
     EXPECT_EQ(row[8], total[0]) << "total paid";
     // 2001-01-30 against 01/30/01.
     EXPECT_EQ(row[9].substr(5, 2) + "/" + row[9].substr(8, 2) + "/" + row[9].substr(2, 2), lastRow.substr(0, 8));
+    // No prepaid finance charge: the finance charge is the interest, the
+    // amount financed the loan; the APR and the APRC are given.
+    EXPECT_EQ(row[12], total[1]) << "finance charge";
+    EXPECT_EQ(row[13], row[2]) << "amount financed";
+    EXPECT_FALSE(row[10].empty() || row[11].empty());
   }
   EXPECT_EQ(k, summary.size());
 
@@ -519,11 +524,14 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
   const Ran ran = Schedule({"--loans", "-", "--format", "summary", "--frequency", "quarterly"}, table);
   EXPECT_EQ(ran.status, 0) << ran.err;
   // Empty cells and missing columns start from the preferences' entry; the
-  // command line's options change every loan.
-  EXPECT_EQ(ran.out, std::string(kSummaryHeader) +
-                         "\r\n"
-                         "row 2,,1200.00,10.00,quarterly,4,300.00,75.00,1275.00,1997-02-06\r\n"
-                         "row 3,Short,1000.00,12.00,quarterly,1,1030.00,30.00,1030.00,1996-05-06\r\n");
+  // command line's options change every loan. Without odd days the APR is
+  // the note rate; the APRC counts the days of 1996, a leap year, over 366:
+  // (1.03)^(366/90) - 1 for the one payment of 1030.00 after 90 days.
+  EXPECT_EQ(ran.out,
+            std::string(kSummaryHeader) +
+                "\r\n"
+                "row 2,,1200.00,10.00,quarterly,4,300.00,75.00,1275.00,1997-02-06,10.00,10.42,75.00,1200.00\r\n"
+                "row 3,Short,1000.00,12.00,quarterly,1,1030.00,30.00,1030.00,1996-05-06,12.00,12.77,30.00,1000.00\r\n");
 
   struct Case {
     std::string table;
@@ -535,7 +543,8 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'colour' (the columns are "
        "named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only)\n"},
+       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only, "
+       "prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,AMOUNT\r\n", "quarlo: standard input: the header row: the column 'amount' is named twice\n"},
       {"exact-days,thirty-day-months\r\n",
        "quarlo: standard input: the header row: the columns 'exact-days' and 'thirty-day-months' set the same thing\n"},
@@ -555,7 +564,8 @@ TEST_F(LoanBatchTest, ATableComesFromStandardInputAndItsHeaderIsChecked) {
        "quarlo: standard input: the header row: no loan option is named 'co\\x1b]0;title\\x07lour' (the columns "
        "are named as the options: name, amount, rate, term, frequency, pair, first-due, payment, "
        "fixed-principal, no-fixed-principal, full-payout, no-full-payout, odd-days, funded, "
-       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only)\n"},
+       "exact-days, thirty-day-months, skip-months, extra, extra-from, balloon-after, interest-only, "
+       "prepaid-finance-charge, disclosed-apr)\n"},
       {"amount,rate,term,first-due,fixed-principal\r\n10\x1b[31m,12,12,03/06/1996,no\r\n1000,12,12,03/06" +
            std::string(1, '\0') + "1996,no\r\n1000,12,12,03/06/1996,ma\x9b" + "ybe\r\n",
        "quarlo: row 2: amount wants a number, not '10\\x1b[31m'\n"

@@ -466,8 +466,8 @@ TEST_F(ScheduleCommandTest, ControlCharactersInTypedNamesAreShownEscaped) {
        "quarlo: Unable to save file a\\x07\\x7f\\xc2\\x9b\\xff.txt (its name has characters the PC character set "
        "lacks)\n"},
       {{"--format", "two\nlines"},
-       "quarlo schedule: --format 'two\\x0alines': text, csv or summary\nUsage: " + std::string(kScheduleUsageLine) +
-           "\nTry 'quarlo schedule --help' for more information.\n"},
+       "quarlo schedule: --format 'two\\x0alines': text, csv, summary or disclosure\nUsage: " +
+           std::string(kScheduleUsageLine) + "\nTry 'quarlo schedule --help' for more information.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -491,7 +491,7 @@ TEST_F(ScheduleCommandTest, BadOptionsExitTwoWithTheUsage) {
       {Joined(loan, {"--amount"}), "option '--amount' requires an argument"},
       {{"-o"}, "option requires an argument -- 'o'"},
       {{"--crlf=yes"}, "option '--crlf' doesn't allow an argument"},
-      {Joined(loan, {"--format", "xml"}), "--format 'xml': text, csv or summary"},
+      {Joined(loan, {"--format", "xml"}), "--format 'xml': text, csv, summary or disclosure"},
       {{"--amount", "10,000"}, "--amount wants a number, not '10,000'"},
       {{"--term", "twelve"}, "--term wants a number, not 'twelve'"},
       {{"--rate", ""}, "--rate wants a number, not ''"},

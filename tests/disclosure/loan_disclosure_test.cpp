@@ -240,6 +240,68 @@ TEST(LoanDisclosure, CountsSemiMonthlyPaymentsOnTheirPairsDays) {
   EXPECT_EQ(FormatDate(d.payments[2].due), "02/29/1996");
 }
 
+// A schedule's payments a period apart are timed by arithmetic from the
+// one before them. The same payments in the reverse order are each counted
+// from their dates: the rates agree to well within the solvers' own
+// tolerance, and the APR of the stream alone is the disclosure's to the
+// bit.
+TEST(LoanDisclosure, PaymentsTimedByArithmeticAreAsCountedFromTheirDates) {
+  std::vector<TestLoan> loans;
+  for (const LoanCase& c : kLoans) loans.push_back(c.loan);
+  // Month ends, a leap year's February, thirty years, a balance left
+  // unpaid, the 31st aimed at through the short months.
+  loans.push_back({.principal = 100000,
+                   .ratePercent = 8.5,
+                   .termMonths = 360,
+                   .payment = 0,
+                   .firstDue = "03/01/1996",
+                   .oddDays = 12});
+  loans.push_back({.principal = 9000, .ratePercent = 7, .termMonths = 36, .payment = 0, .firstDue = "01/31/1996"});
+  loans.push_back({.principal = 9000,
+                   .ratePercent = 7,
+                   .termMonths = 36,
+                   .payment = 250,
+                   .method = InterestMethod::ExactDays,
+                   .firstDue = "02/29/1996",
+                   .funded = "01/10/1996",
+                   .fullPayout = false});
+  loans.push_back({.principal = 20000,
+                   .ratePercent = 9,
+                   .termMonths = 120,
+                   .payment = 0,
+                   .frequency = PaymentFrequency::Quarterly,
+                   .firstDue = "05/31/1996",
+                   .oddDays = 20});
+  // July and August skipped: payments two months apart there.
+  loans.push_back({.principal = 75000,
+                   .ratePercent = 8.75,
+                   .termMonths = 48,
+                   .payment = 2232.10,
+                   .firstDue = "03/15/1996",
+                   .plan = {.skipMonths = (1 << 6) | (1 << 7)}});
+  for (const TestLoan& loan : loans) {
+    SCOPED_TRACE(std::to_string(loan.principal) + " " + loan.firstDue);
+    const LoanTerms terms = WithPayment(loan);
+    const LoanDisclosure d = DiscloseLoan(terms);
+    ASSERT_TRUE(d.apr.solved() && d.aprc.solved());
+    const PaymentStream stream{d.amountFinanced, d.consummation, d.payments};
+    const long double perYear = LookupUnitPeriod(d.unit).perYear;
+    const long double start = std::pow(1 + d.apr.rate / perYear, perYear) - 1;
+    EXPECT_EQ(SolveApr(stream, d.unit, terms.annualRate).rate, d.apr.rate);
+    EXPECT_NEAR(static_cast<double>(SolveAprc(stream, AprcYear::Days, start).rate), static_cast<double>(d.aprc.rate),
+                1e-10);
+
+    std::vector<Payment> reversed(d.payments.rbegin(), d.payments.rend());
+    const PaymentStream counted{d.amountFinanced, d.consummation, reversed};
+    EXPECT_NEAR(static_cast<double>(SolveApr(counted, d.unit, terms.annualRate).rate), static_cast<double>(d.apr.rate),
+                1e-10);
+    EXPECT_NEAR(static_cast<double>(SolveAprc(counted, AprcYear::Days, start).rate), static_cast<double>(d.aprc.rate),
+                1e-10);
+    EXPECT_NEAR(static_cast<double>(SolveAprc(counted, AprcYear::EqualMonths).rate),
+                static_cast<double>(SolveAprc(stream, AprcYear::EqualMonths).rate), 1e-10);
+  }
+}
+
 // A loan with a payment plan is disclosed from the payments it really
 // makes: a month the plan skips pays nothing and is no payment of the
 // stream, and a plan that makes the payments irregular is judged by the

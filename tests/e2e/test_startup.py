@@ -62,7 +62,7 @@ class WelcomeAndLogo(h.E2ETestCase):
         bottom = next(r for r in range(ok_row, 25) if screen.rows[r][left] == "\u255a")
         s.check(first + len(WELCOME_LINES) <= ok_row < bottom, "OK button is not below the message", screen)
         # The menu bar and main window stand behind the message.
-        s.check(screen.rows[0].strip() == "File  Amortization  Loan Calculator  Help  Payment Plan",
+        s.check(screen.rows[0].strip() == "File  Amortization  Loan Calculator  Help  Truth in Lending  Payment Plan",
                 "menu bar reads %r" % screen.rows[0], screen)
         s.check(" VORLAMI " in screen.rows[1], "main window caption missing", screen)
 

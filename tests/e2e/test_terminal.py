@@ -26,7 +26,7 @@ class Resizing(h.E2ETestCase):
         s.resize(80, 25)
         s.wait_for_text("WELCOME TO THE VORLAMI", "[ OK ]", "VORLAMI ")
         screen = s.dismiss_welcome()
-        s.check(screen.rows[0].strip() == "File  Amortization  Loan Calculator  Help  Payment Plan",
+        s.check(screen.rows[0].strip() == "File  Amortization  Loan Calculator  Help  Truth in Lending  Payment Plan",
                 "menu bar after enlarging: %r" % screen.rows[0], screen)
 
     def test_resize_with_the_file_menu_open(self):

@@ -16,13 +16,21 @@
 // interest-only payments. A plan's text either reads and writes back as the
 // same plan or is refused in words, leaving the plan as it was; a completed
 // loan meets its plan, and its schedule keeps the plan's rules
-// (tests/schedule/plan_rules.h).
+// (tests/schedule/plan_rules.h). A completed loan's disclosure gives the
+// APR and the APRC that its payments give counted one by one from their
+// dates (the stream reversed, so that none is timed from the one before
+// it), or fails too (which check fails first may differ).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "disclosure/annual_percentage_rate.h"
+#include "disclosure/loan_disclosure.h"
 #include "entry/confirm_loan_entry.h"
 #include "loan/calendar.h"
 #include "loan/due_dates.h"
@@ -39,6 +47,13 @@
 namespace {
 
 using namespace quarlo;
+
+std::string Shown(const AprResult& r) {
+  if (!r.solved()) return std::string(AprFailureText(r.failure));
+  char text[40];
+  std::snprintf(text, sizeof text, "%.12Lf", r.rate);
+  return text;
+}
 
 class Answering final : public EntryMessages {
  public:
@@ -196,6 +211,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // below shows the failure.
     } catch (const ArithmeticFailure&) {
     }
+  }
+
+  try {
+    const LoanDisclosure d = DiscloseLoan(terms);
+    std::vector<Payment> reversed(d.payments.rbegin(), d.payments.rend());
+    const PaymentStream counted{d.amountFinanced, d.consummation, reversed};
+    const AprResult apr = SolveApr(counted, d.unit, terms.annualRate);
+    const AprResult aprc = SolveAprc(counted, AprcYear::Days);
+    // A rate at the limit, to the solver's step, may be found on either
+    // side of it.
+    const auto atLimit = [](const AprResult& a, const AprResult& b) {
+      return a.solved() && b.failure == AprFailure::AboveLimit && kRateLimit - a.rate <= 1e-6L;
+    };
+    const auto same = [&](const AprResult& a, const AprResult& b) {
+      if (atLimit(a, b) || atLimit(b, a)) return true;
+      return a.solved() == b.solved() && (!a.solved() || std::fabs(a.rate - b.rate) <= 1e-8L);
+    };
+    fuzz::Require(same(d.apr, apr), "the disclosure's APR is its payments' counted from their dates",
+                  [&] { return Shown(d.apr) + " " + Shown(apr); });
+    fuzz::Require(same(d.aprc, aprc), "the disclosure's APRC is its payments' counted from their dates",
+                  [&] { return Shown(d.aprc) + " " + Shown(aprc); });
+  } catch (const CalendarError&) {
+    // A due date past 2078 or an amount that overflows: no schedule to
+    // disclose; the presentation below shows the failure.
+  } catch (const ArithmeticFailure&) {
   }
 
   Paper paper;

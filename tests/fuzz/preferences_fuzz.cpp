@@ -1,6 +1,6 @@
 // A preferences file of any bytes. The program starts with every setting in
-// its range whatever the file holds, and what it read saves and reads back
-// as the same defaults. With a block of values after the six lines, read by
+// its range whatever the file holds, and what it read saves as six lines and
+// reads back as the same defaults, the further ones built in. With a block of values after the six lines, read by
 // the program's own further preferences and by made-up ones of every kind:
 // the same, every value this program does not know kept, and a saved file
 // saves as itself.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/further_preferences.h"
 #include "files/line_file.h"
 #include "files/preferences.h"
 #include "files/preferences_file.h"
@@ -84,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int error = WritePreferences(saved, read.companyName, read.defaultRate, read.defaultFrequency,
                                      read.defaultFixedPrincipal, read.defaultFullPayout, read.defaultMethod);
   fuzz::Require(error == 0, "what was read saves", [&] { return std::to_string(error); });
+  // The six lines alone: the further preferences read back as built in.
+  ProgramDefaults expected = read;
+  for (const files::PreferenceSpec& row : files::FurtherPreferences()) expected.*row.member = row.builtIn;
   const ProgramDefaults again = ReadPreferences(saved);
-  fuzz::Require(again == read, "a saved file reads back the same",
+  fuzz::Require(again == expected, "a saved file reads back the same six lines, the further preferences built in",
                 [&] { return Described(read) + " became " + Described(again); });
 
   CheckTheBlock(path, files::FurtherPreferences());

@@ -56,14 +56,14 @@ struct Presentation {
   explicit Presentation(std::vector<int> keys = {}, std::vector<MessageAnswer> answers = {})
       : screen(std::move(keys)), hooks(std::move(answers)) {}
 
-  void Show(const LoanTerms& terms, std::int16_t destination) {
+  void Show(const LoanTerms& terms, std::int16_t destination, const ReportLead& lead = {}) {
     printDestination = destination;
     lastHalf = terms.dueDays.lastHalf;
     const std::string amount = testing::AmountText(terms);
     const std::string funded = testing::FundedText(terms);
     const std::string firstDue = FormatDate(terms.firstDueDate);
     PresentSchedule(terms, {amount, funded, firstDue}, walk, lastHalf, printDestination, {&screen, &printer},
-                    hooks.hooks);
+                    hooks.hooks, lead);
   }
   Lines PrintedLines() const { return SplitLines(printer.bytes); }
 
@@ -540,6 +540,151 @@ TEST(ScheduleReport, APlansLinesAreCountedWithTheHeading) {
   for (int r = 0; r < 3; ++r) EXPECT_EQ(row(second, 7 + r), kPlannedLoanNames[r]);
   EXPECT_EQ(row(second, 12).substr(0, 8), "Pymt Due");
   EXPECT_EQ(row(second, 13).substr(0, 8), "12/01/96");
+}
+
+// Lines before the schedule (a loan's disclosure): "LEAD 1", "LEAD 2" ...
+Lines LeadLines(int count) {
+  Lines lines;
+  for (int k = 1; k <= count; ++k) lines.push_back("LEAD " + std::to_string(k));
+  return lines;
+}
+
+// The printed pages, split at their form feeds.
+std::vector<Lines> PrintedPages(const std::string& bytes) {
+  std::vector<Lines> pages;
+  for (std::size_t from = 0;;) {
+    const std::size_t feed = bytes.find('\f', from);
+    pages.push_back(SplitLines(bytes.substr(from, feed - from)));
+    if (feed == std::string::npos || feed + 3 >= bytes.size()) break;
+    from = feed + 1;
+  }
+  return pages;
+}
+
+// On the screen the lead takes screens of its own, paused as the schedule
+// is; the schedule then starts on a fresh screen, each of its screens as
+// without the lead. Esc at a pause of the lead ends the presentation.
+TEST(ScheduleReportLead, OnTheScreenTheScheduleFollowsOnAFreshScreenAsWithoutIt) {
+  const LoanTerms terms = ScreenLoan();
+  Presentation plain({kSpace, kSpace, kSpace, kSpace});
+  plain.Show(terms, 0);
+  const Lines lead = LeadLines(30);
+  Presentation led({kSpace, kSpace, kSpace, kSpace, kSpace, kSpace});
+  led.Show(terms, 0, {lead, terms.name});
+  EXPECT_FALSE(led.screen.keysLeft());
+  const std::string& log = led.screen.log();
+  const std::size_t third = log.find("--- wait 3:");
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_EQ(log.substr(third), [&] {
+    // The plain presentation's waits, numbered on from the lead's two.
+    std::string shifted = plain.screen.log();
+    for (int wait = 4; wait >= 1; --wait) {
+      const std::string from = "--- wait " + std::to_string(wait) + ":";
+      shifted.replace(shifted.find(from), from.size(), "--- wait " + std::to_string(wait + 2) + ":");
+    }
+    return shifted;
+  }());
+  // The first screen: the 23 lines that fill it; the second, the other 7.
+  const std::string first = log.substr(0, log.find("--- wait 2:"));
+  EXPECT_NE(first.find("LEAD 23 "), std::string::npos);
+  EXPECT_NE(first.find("[MORE]"), std::string::npos);
+  const std::string second = log.substr(log.find("--- wait 2:"), third - log.find("--- wait 2:"));
+  EXPECT_EQ(second.find("LEAD 23 "), std::string::npos);
+  EXPECT_NE(second.find("\nLEAD 30 "), std::string::npos);
+  EXPECT_EQ(second.find("Pymt Due"), std::string::npos);
+
+  Presentation stopped({kEscapeKey});
+  stopped.Show(terms, 0, {lead, terms.name});
+  EXPECT_EQ(stopped.screen.waits(), 1);
+  EXPECT_EQ(stopped.screen.log().find(">>>"), std::string::npos);
+  EXPECT_EQ(stopped.printDestination, 0);
+}
+
+// On the printer the lead stands at the head of the first page, counted
+// with it: an empty line after it, then the heading, and page 1 carries as
+// many rows fewer. Later pages are as without it.
+TEST(ScheduleReportLead, OnThePrinterItIsCountedWithTheFirstPage) {
+  const LoanTerms terms = MakeLoan(
+      {.principal = 100000, .ratePercent = 8.5, .termMonths = 360, .payment = 768.91, .firstDue = "01/15/1996"});
+  Presentation plain;
+  plain.Show(terms, 1);
+  const Lines lead = LeadLines(20);
+  Presentation led;
+  led.Show(terms, 1, {lead, terms.name});
+  const std::vector<Lines> plainPages = PrintedPages(plain.printer.bytes);
+  const std::vector<Lines> pages = PrintedPages(led.printer.bytes);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), plainPages[0].size()) << "a full page";
+  EXPECT_EQ(pages[0][0], "");
+  EXPECT_EQ(Lines(pages[0].begin() + 1, pages[0].begin() + 21), lead);
+  EXPECT_EQ(pages[0][21], "");
+  EXPECT_EQ(pages[0][22], plainPages[0][1]) << "the heading's first line";
+  // The rows the lead took from page 1 start page 2, which is otherwise as
+  // the plain report's page 2 is laid out.
+  const std::size_t headOfPlain = plainPages[0].size() - 44;
+  EXPECT_EQ(Lines(pages[0].begin() + 22, pages[0].end()),
+            Lines(plainPages[0].begin() + 1, plainPages[0].begin() + 1 + (pages[0].size() - 22)));
+  EXPECT_EQ(headOfPlain, 11u);
+  for (std::size_t p = 1; p + 1 < pages.size(); ++p) {
+    ASSERT_EQ(pages[p].size(), 4u + 52u) << "page " << p + 1;
+    EXPECT_EQ(pages[p][2], terms.name + std::string(72 - terms.name.size(), ' ') + "Page " + std::to_string(p + 1));
+  }
+  EXPECT_EQ(led.printer.bytes.substr(led.printer.bytes.find("  TOTALS")),
+            plain.printer.bytes.substr(plain.printer.bytes.find("  TOTALS")));
+}
+
+// A lead longer than a page turns it with the name and the page number;
+// the heading goes to the next page rather than leave no room for a row.
+TEST(ScheduleReportLead, ALongLeadTurnsThePageAndTheHeadingStaysWhole) {
+  const LoanTerms terms = MakeLoan({.termMonths = 60, .payment = 22.25});
+  const std::string pageTwo = terms.name + std::string(72 - terms.name.size(), ' ') + "Page 2";
+  struct Case {
+    int leadLines;
+    std::size_t headingPage;  // 0 the first
+    std::size_t headingLine;
+  };
+  // The page counts 2 lines before the lead, so 54 of it fill page 1 and
+  // lead line 55 stands on page 2 under its heading of 4 lines. 40 lines
+  // and the empty one after them count 43: the heading (9), the opening
+  // balance and a row come to 54, and fit. 50 count 53: the heading goes
+  // over.
+  const Case cases[] = {{60, 1, 4 + 6 + 1}, {40, 0, 1 + 40 + 1}, {50, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leadLines);
+    Presentation run;
+    run.Show(terms, 1, {LeadLines(c.leadLines), terms.name});
+    const std::vector<Lines> pages = PrintedPages(run.printer.bytes);
+    ASSERT_GT(pages.size(), c.headingPage);
+    const Lines& page = pages[c.headingPage];
+    ASSERT_GT(page.size(), c.headingLine);
+    EXPECT_EQ(page[c.headingLine], "   >>> This schedule assumes that all payments are made ON the due date <<<");
+    if (c.headingPage == 1) {
+      EXPECT_EQ(page[2], pageTwo);
+      EXPECT_EQ(page[3], "") << "no column heads above the lead";
+      EXPECT_LE(pages[0].size(), 56u);
+    }
+    for (const Lines& p : pages) EXPECT_LE(p.size(), 56u);
+  }
+}
+
+// Lines alone, as the Truth in Lending window prints its disclosure: the
+// screen's last prompt, or the printer's form feed; the walk is left alone.
+TEST(PresentSchedule, LinesAlone) {
+  const Lines lead = LeadLines(3);
+  FakeTextScreen screen({kSpace});
+  FakePrinter printer;
+  FakeHooks hooks;
+  std::int16_t destination = 0;
+  PresentLines({lead, "NAME"}, destination, {&screen, &printer}, hooks.hooks);
+  EXPECT_EQ(screen.waits(), 1);
+  EXPECT_EQ(screen.Row(1), "LEAD 1");
+  EXPECT_EQ(screen.Row(24).rfind("PRINTOUT COMPLETE", 0), 0u);
+  destination = 1;
+  PresentLines({lead, "NAME"}, destination, {&screen, &printer}, hooks.hooks);
+  EXPECT_EQ(printer.bytes, "\r\nLEAD 1\r\nLEAD 2\r\nLEAD 3\r\n\f\r\n");
+  EXPECT_EQ(destination, 0);
+  EXPECT_EQ(hooks.events, (Lines{"desktop aside", "desktop back", "printing notice shown", "desktop aside",
+                                 "desktop back", "printing notice closed"}));
 }
 
 TEST(PresentSchedule, OnlyScreenOrPrinterPresentAnything) {

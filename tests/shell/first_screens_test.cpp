@@ -88,6 +88,12 @@ const FirstScreen kScreens[] = {
        s.keys({"Alt+O", "Enter"});  // Printer
      },
      {"Esc", "Esc"}},  // back to the destination, then to the entry
+    {"truth_in_lending.txt",
+     [](tk::Session& s) {
+       TypeALoan(s);
+       s.key("Alt+G");
+     },
+     {"Alt+C"}},
 };
 
 class FirstScreenTest : public ShellTest, public ::testing::WithParamInterface<FirstScreen> {

@@ -117,6 +117,7 @@ TEST_F(HelpMenuTest, EveryWindowDeclaresATopicOfTheHelpText) {
       {&frmCmnDlg(), "File Dialogs"},
       {&frmHelpMain(), "Using Help"},
       {&frmHelpUtils, "Search and History"},
+      {&program.frmTIL, "Truth in Lending"},
   };
   tk::SetClipboardText("Contents");  // the topic the viewer opens at
   for (const Case& c : cases) {

@@ -52,7 +52,7 @@ TEST_F(ShellTest, WelcomeComesAfterTheLogoAndBeforeThePreferences) {
 
 TEST_F(ShellTest, DrawsTheMenuBarCaptionAndLogoFrame) {
   Start();
-  EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help  Payment Plan");
+  EXPECT_EQ(s.row(0), "  File  Amortization  Loan Calculator  Help  Truth in Lending  Payment Plan");
   EXPECT_NE(s.row(1).find("═ VORLAMI ═"), std::string::npos);
   const std::vector<std::string> frame = {"╔════════════════════╗", "║  █   █ ████ ████   ║", "║   █ █  █  █ ███    ║",
                                           "║    █   ████ █  █   ║", "║                    ║", "║ █    ██  █   █ ███ ║",

@@ -43,9 +43,22 @@ tk::TextBox& AmortWindow::TextBoxOf(const EntryFieldSpec& spec) const {
   return static_cast<tk::TextBox&>(ControlOf(spec.field));
 }
 
+const std::string& AmortWindow::HeldText(EntryField field) const { return held_.*SpecOf(field).text; }
+
+void AmortWindow::SetHeldText(EntryField field, const std::string& text) {
+  std::string& held = held_.*SpecOf(field).text;
+  if (held == text) return;
+  held = text;
+  if (!silent) State().unsavedInput = true;
+}
+
 LoanEntry AmortWindow::Entry() const {
   LoanEntry entry;
   for (const EntryFieldSpec& spec : kEntryFields) {
+    if (!OnEntryWindow(spec)) {
+      entry.*spec.text = held_.*spec.text;
+      continue;
+    }
     switch (spec.kind) {
       case EntryFieldKind::Text:
       case EntryFieldKind::Number:
@@ -138,11 +151,17 @@ void AmortWindow::build() {
   };
   comClr->onClick = [this] { comClr_Click(); };
   comQuit->onClick = [this] { comQuit_Click(); };
-  // F8, from any field: the loan's payment plan.
+  // From any field: F7 the loan's Truth in Lending disclosure, F8 its
+  // payment plan.
   onKeyDown = [this](int& keyCode, int shift) {
-    if (keyCode != tk::key::Fn(8) || shift != 0 || !showPaymentPlan) return;
-    keyCode = 0;
-    showPaymentPlan(std::nullopt, false);
+    if (shift != 0) return;
+    if (keyCode == tk::key::Fn(7) && showTruthInLending) {
+      keyCode = 0;
+      showTruthInLending();
+    } else if (keyCode == tk::key::Fn(8) && showPaymentPlan) {
+      keyCode = 0;
+      showPaymentPlan(std::nullopt, false);
+    }
   };
 }
 
@@ -174,7 +193,7 @@ void AmortWindow::setKeys() {
   };
   // Escape in a text box puts back the text it had when it gained the focus.
   for (const EntryFieldSpec& spec : kEntryFields)
-    if (spec.text) RestoreOnEscape(TextBoxOf(spec), savedText_);
+    if (spec.text && OnEntryWindow(spec)) RestoreOnEscape(TextBoxOf(spec), savedText_);
   enterTo(txtName, selectedOf(optCalc));
   for (tk::OptionButton* o : optCalc) enterTo(o, fixed(txtAmount));
   enterTo(txtAmount, fixed(txtRate));
@@ -191,7 +210,7 @@ void AmortWindow::setKeys() {
 
 void AmortWindow::setTextBoxHandlers() {
   for (const EntryFieldSpec& spec : kEntryFields) {
-    if (!spec.text) continue;
+    if (!spec.text || !OnEntryWindow(spec)) continue;
     tk::TextBox* t = &TextBoxOf(spec);
     t->onGotFocus = [this, t] {
       // After Quit the window only closes: nothing to keep or select.
@@ -311,6 +330,12 @@ void AmortWindow::ApplyDefaults() {
   txtOdd->setText("0");
   txtOdd->visible = !exact;
   txtStartDt->visible = exact;
+  TakeHeldFields(start);
+}
+
+void AmortWindow::TakeHeldFields(const LoanEntry& from) {
+  for (const EntryFieldSpec& spec : kEntryFields)
+    if (!OnEntryWindow(spec)) held_.*spec.text = from.*spec.text;
 }
 
 void AmortWindow::onPaint() {

@@ -91,6 +91,9 @@ class AmortWindow : public tk::Window {
   // Plan), with the focus on the field of a part when one is named: the
   // window sets it when it is built, and it is unset while there is none.
   std::function<void(std::optional<PlanPart>, bool amount)> showPaymentPlan;
+  // Shows the Truth in Lending window for the loan (F7, the menu bar's
+  // Truth in Lending): the window sets it when it is built.
+  std::function<void()> showTruthInLending;
 
   // Fills the window from the program's defaults.
   void ApplyDefaults();
@@ -105,6 +108,9 @@ class AmortWindow : public tk::Window {
   // After a check that stopped: the focus on the field to mend (the
   // Payment Plan window's for a part of the plan).
   void FocusFieldToMend(const LoanEntryOutcome& outcome);
+  // The check of the loan with its own plan, and the focus on the field
+  // to mend where it stops: true with `terms` the loan.
+  bool CompleteLoan();
   void comClr_Click();
   void comQuit_Click();
   // Offers the semi-monthly day pairs (unless silent) and applies the pair.
@@ -128,6 +134,14 @@ class AmortWindow : public tk::Window {
   // does not know go with it.
   LoanEntry Entry() const;
   files::LoanFileFields LoanFileFields() const;
+
+  // The entry's fields typed on another window (the Truth in Lending
+  // window's prepaid finance charge and disclosed APR): the entry window
+  // keeps them with its loan, reads them from its loan data file, saves
+  // them with it, and starts them anew with a new loan (Clear, a new
+  // window). A change set here counts as unsaved input.
+  const std::string& HeldText(EntryField field) const;
+  void SetHeldText(EntryField field, const std::string& text);
 
   // The loan data file (loan_file_io.cpp). SaveLoanFile: the save dialog
   // titled "Save As" on the current file's name and folder (the name
@@ -178,6 +192,9 @@ class AmortWindow : public tk::Window {
   void setKeys();
   void setTextBoxHandlers();
   void setOptionHandlers();
+  void recolourForLcd();
+  // The held fields as `from` has them.
+  void TakeHeldFields(const LoanEntry& from);
   // The funded date field's date, or today when it holds none.
   DayNumber FundedDate() const;
   // Proposes the first due date of a new loan funded on `base` (one period
@@ -204,7 +221,11 @@ class AmortWindow : public tk::Window {
   std::optional<PaymentInterval> handOver_;
   std::vector<files::LoanFileValue> keptFileValues_;  // the file's values no field keeps
   PaymentPlan plan_;
+  LoanEntry held_;  // the fields typed on another window (OnEntryWindow false)
 };
+
+// The field has a control on the entry window.
+inline bool OnEntryWindow(const EntryFieldSpec& spec) { return spec.window == EntryFieldWindow::Entry; }
 
 // The unsaved-input question of Clear, Quit and the exit.
 inline constexpr const char* kUnsavedQuestion = "You have not saved your current input.\r\nDo you want to do so now?";

@@ -147,6 +147,10 @@ bool AmortWindow::ReadLoanFile(const std::string& path) {
   if (const int chosen = shown(method); chosen >= 0)
     static_cast<tk::OptionButton&>(ControlOf(EntryField::Method, chosen)).setValue(true);
   for (const EntryFieldSpec& spec : kEntryFields) {
+    if (!OnEntryWindow(spec)) {
+      held_.*spec.text = FileTextOf(spec, f);
+      continue;
+    }
     const int number = spec.kind == EntryFieldKind::Check || spec.kind == EntryFieldKind::Choice ? shown(spec) : -1;
     switch (spec.kind) {
       case EntryFieldKind::Text:

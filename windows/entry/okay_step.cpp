@@ -1,17 +1,22 @@
 // The entry window's Okay: the checks of the loan (plain code, answered here
 // with message boxes), the print destination dialog, and the schedule on
 // the screen or the printer.
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "disclosure/disclosure_text.h"
+#include "disclosure/loan_disclosure.h"
 #include "entry/confirm_loan_entry.h"
+#include "entry/entry_disclosure.h"
 #include "schedule/present_schedule.h"
 #include "toolkit/toolkit.h"
 #include "windows/entry/amort_window.h"
-#include "windows/shared/print_job_stream.h"
 #include "windows/shared/program_context.h"
+#include "windows/shared/report_presentation.h"
 
 namespace quarlo {
 namespace {
@@ -32,30 +37,6 @@ class BoxMessages final : public EntryMessages {
 
  private:
   std::function<void(EntryField, std::string_view)> show_;
-};
-
-// The report's screen: the toolkit's direct text screen, light grey on blue.
-class ReportScreen final : public TextScreen {
- public:
-  explicit ReportScreen(tk::TextScreen& screen) : screen_(screen) {}
-  void Clear() override {
-    screen_.colour(tk::kLightGrey, tk::kBlue);
-    screen_.clear();
-  }
-  void SetCursor(int row, int column) override { screen_.locate(row, column); }
-  void Write(std::string_view text) override {
-    // Cut at the right edge: the report never runs on into the next row.
-    const int room = tk::ScreenBuffer::kCols - screen_.col() + 1;
-    if (room <= 0) return;
-    screen_.write(std::string(text.substr(0, static_cast<std::size_t>(room))));
-  }
-  int WaitKey() override {
-    const int key = screen_.waitKey();
-    return key >= 256 ? 0 : key;  // a function or cursor key
-  }
-
- private:
-  tk::TextScreen& screen_;
 };
 
 }  // namespace
@@ -84,54 +65,43 @@ void AmortWindow::FocusFieldToMend(const LoanEntryOutcome& outcome) {
   ControlOf(outcome.focus, outcome.focus == EntryField::Method ? 1 : -1).setFocus();
 }
 
+bool AmortWindow::CompleteLoan() {
+  const LoanEntryOutcome outcome = CheckLoan(plan_);
+  if (!outcome.complete) FocusFieldToMend(outcome);
+  return outcome.complete;
+}
+
 void AmortWindow::ConfirmLoanEntry() {
   ProgramState& s = State();
-  const LoanEntryOutcome outcome = CheckLoan(plan_);
-  if (!outcome.complete) {
-    FocusFieldToMend(outcome);
-    return;
+  if (!CompleteLoan()) return;
+  // With the preference, the loan's disclosure stands at the head of the
+  // report; its fields are the Truth in Lending window's to mend.
+  std::vector<std::string> disclosure;
+  if (s.defaults.disclosureAtHead != 0) {
+    const EntryDisclosureOptions read = DisclosureOptionsOf(Entry());
+    if (read.refused) {
+      tk::Beep();
+      tk::MsgBox(read.refusal, tk::kOkOnly, "ERROR");
+      txtName->setFocus();
+      return;
+    }
+    try {
+      disclosure = DisclosureLines(DiscloseLoan(terms, read.options), terms.name);
+    } catch (const std::exception&) {
+      // No schedule to disclose: the report says why where it stops.
+    }
   }
 
   // Where the schedule goes.
   printDestination = static_cast<std::int16_t>(PrintChoice::None);
   printDestination = static_cast<std::int16_t>(program_.Prtwhere().Ask());
   if (printDestination >= 0) {
-    tk::SetAppearance(tk::kDesktopBack, tk::kBlue);
-    const bool printing = printDestination == static_cast<std::int16_t>(PrintChoice::Printer);
-    ReportScreen screen(tk::TextScreenDevice());
-    // The notice stands already; once the printer keeps the job waiting it
-    // says how to give it up.
-    PrintJobStream printer(tk::PrinterDestination(), tk::JobTitle(Entry().name),
-                           {[this] { program_.ShowPrintWaiting(); }, {}});
-    bool noticeWanted = false;
-    PresentationHooks hooks;
-    hooks.bell = [] { tk::Beep(); };
-    hooks.messageBox = [](std::string_view text, std::string_view title, MessageButtons buttons) {
-      const int set = buttons == MessageButtons::RetryCancel ? tk::kRetryCancel : tk::kOkOnly;
-      return static_cast<MessageAnswer>(tk::MsgBox(std::string(text), set, std::string(title)));
-    };
-    hooks.showPrintingNotice = [&noticeWanted] { noticeWanted = true; };
-    // The notice must stand over the desktop put aside, or hiding all
-    // windows would hide it too.
-    hooks.putDesktopAside = [this, &noticeWanted, printing] {
-      tk::HideAll();
-      if (!printing) {
-        tk::BeginTextScreen();
-      } else if (noticeWanted) {
-        program_.ShowPrintingNotice();  // drawn before the printing keeps the program busy
-      }
-    };
-    hooks.closePrintingNotice = [this] { program_.Frmprntg().unload(); };
-    hooks.restoreDesktop = [printing] {
-      if (!printing) tk::EndTextScreen();
-      tk::ShowAll();
-    };
+    ReportPresentation presentation(program_, printDestination, Entry().name);
     // The heading shows the fields as they stand now.
     const LoanEntry shown = Entry();
     const ScheduleFieldTexts fields{shown.amount, shown.funded, shown.firstDue};
-    PresentSchedule(terms, fields, walk, s.dueDays.lastHalf, printDestination, ScheduleDevices{&screen, &printer},
-                    hooks);
-    tk::SetAppearance(tk::kDesktopBack, tk::kDarkGrey);
+    PresentSchedule(terms, fields, walk, s.dueDays.lastHalf, printDestination, presentation.devices(),
+                    presentation.hooks(), {disclosure, terms.name});
   }
   txtName->setFocus();
 }

@@ -39,6 +39,11 @@ TEST_F(EntryTest, EachDeclaredFieldIsAControlOfTheWindow) {
       EXPECT_TRUE(spec.control.empty());
       continue;
     }
+    if (!quarlo::OnEntryWindow(spec)) {
+      // Typed on another window: none of the entry window's controls.
+      EXPECT_EQ(w.find(std::string(spec.control)), nullptr);
+      continue;
+    }
     const int index = spec.kind == quarlo::EntryFieldKind::Choice ? spec.lowest : -1;
     const tk::Control* c = w.find(std::string(spec.control), index);
     ASSERT_NE(c, nullptr);

@@ -100,6 +100,42 @@ TEST_F(LoanFileTest, ValuesThisProgramDoesNotKnowAreKeptOnSave) {
   EXPECT_EQ(Get("NEW.QRL").find("[values"), std::string::npos);
 }
 
+// The prepaid finance charge and the disclosed APR are typed on the Truth
+// in Lending window; the entry window keeps them with its loan: read from
+// the file, saved back after the thirteen lines, beside values this
+// program does not know, and gone with Clear. A change counts as unsaved.
+TEST_F(LoanFileTest, TheTruthInLendingFieldsGoWithTheLoanAndItsFile) {
+  const std::string thirteen =
+      golden::ReadBytes(std::filesystem::path(QUARLO_FILES_GOLDEN_DIR) / "loan.qrl").value_or("");
+  ASSERT_FALSE(thirteen.empty());
+  const std::string withValues =
+      thirteen + "[values 1]\r\nlater-value=x\r\nprepaid-finance-charge=150.00\r\ndisclosed-apr=9.125\r\n";
+  Put("LOAN.QRL", withValues);
+  ASSERT_TRUE(Amort().ReadLoanFile(PathOf("LOAN.QRL")));
+  s.run();
+  EXPECT_EQ(Amort().HeldText(quarlo::EntryField::PrepaidFinanceCharge), "150.00");
+  EXPECT_EQ(Amort().Entry().disclosedApr, "9.125");
+  ASSERT_TRUE(Amort().WriteLoanFile(PathOf("SAVED.QRL")));
+  EXPECT_EQ(Get("SAVED.QRL"), thirteen +
+                                  "[values 1]\r\nprepaid-finance-charge=150.00\r\ndisclosed-apr=9.125\r\n"
+                                  "later-value=x\r\n");
+
+  Amort().SetHeldText(quarlo::EntryField::DisclosedApr, "9.125");
+  EXPECT_FALSE(State().unsavedInput) << "the same text is no change";
+  Amort().SetHeldText(quarlo::EntryField::DisclosedApr, "");
+  EXPECT_TRUE(State().unsavedInput);
+  Amort().SetHeldText(quarlo::EntryField::PrepaidFinanceCharge, "0.00");
+  ASSERT_TRUE(Amort().WriteLoanFile(PathOf("SAVED.QRL")));
+  EXPECT_EQ(Get("SAVED.QRL"), thirteen + "[values 1]\r\nlater-value=x\r\n");
+
+  Amort().SetHeldText(quarlo::EntryField::PrepaidFinanceCharge, "75.00");
+  s.answer(tk::kNo);
+  w.comClr->userClick();
+  s.run();
+  EXPECT_EQ(Amort().Entry().prepaidFinanceCharge, "0.00");
+  EXPECT_EQ(Amort().Entry().disclosedApr, "");
+}
+
 TEST_F(LoanFileTest, ReadingOpensTheEntryWindowWhenItIsClosed) {
   Put("LOAN.QRL",
       "Name\r\n500.00\r\n9.00\r\n24\r\n 2 \r\n 1 \r\n05/06/1996\r\n0.00\r\n 0 \r\n 1 \r\n4\r\n02/06/1996\r\n 0 \r\n");
