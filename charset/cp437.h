@@ -23,6 +23,8 @@ std::string ToUtf8(std::string_view pcText);
 std::string FromUtf8(std::string_view utf8);
 
 void AppendUtf8(std::string& out, char32_t cp);
+// The same written at `at` (room for 4 bytes); gives the end.
+char* PutUtf8(char* at, char32_t cp);
 
 // File names cross to the operating system as UTF-8 and come back as PC
 // characters; a name with characters the code page lacks reads with "?".

@@ -1,5 +1,7 @@
 #include "cli/csv_reader.h"
 
+#include "cli/record_buffer.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -147,18 +149,22 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
   }
 }
 
-void AppendCsvField(std::string& out, std::string_view field) {
+char* PutCsvField(char* at, std::string_view field) {
   // A byte order mark in front would be taken for the file's own at its start.
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with("\xEF\xBB\xBF")) {
-    out.append(field);
-    return;
-  }
-  out += '"';
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos && !field.starts_with("\xEF\xBB\xBF"))
+    return PutText(at, field);
+  *at++ = '"';
   for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *at++ = '"';
+    *at++ = c;
   }
-  out += '"';
+  *at++ = '"';
+  return at;
+}
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  RecordBuffer record(out);
+  record.Took(PutCsvField(record.Room(CsvFieldRoom(field)), field));
 }
 
 }  // namespace quarlo::cli

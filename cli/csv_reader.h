@@ -106,7 +106,11 @@ class CsvReader {
 
 // A field written so that a reader of RFC 4180 gets it back: in double
 // quotes (and its quotes doubled) when it holds a comma, a quote, a CR or
-// an LF, or starts with a byte order mark; as it stands otherwise.
+// an LF, or starts with a byte order mark; as it stands otherwise. Added
+// to the end of `out`, or written at `at` (room for CsvFieldRoom bytes),
+// giving the end.
 void AppendCsvField(std::string& out, std::string_view field);
+char* PutCsvField(char* at, std::string_view field);
+inline std::size_t CsvFieldRoom(std::string_view field) { return 2 * field.size() + 2; }
 
 }  // namespace quarlo::cli

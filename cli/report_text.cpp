@@ -1,6 +1,7 @@
 #include "cli/report_text.h"
 
 #include "charset/cp437.h"
+#include "cli/record_buffer.h"
 
 namespace quarlo::cli {
 namespace {
@@ -9,17 +10,15 @@ namespace {
 // sets: nearly all of a report, copied in runs.
 bool SameInUtf8(char c) { return c >= 0x20 && c < 0x7F; }
 
+// The line made in place at the end of the text: a PC character takes at
+// most three bytes of UTF-8.
 void AppendLine(std::string& text, std::string_view line) {
-  std::size_t k = 0;
-  while (k < line.size()) {
-    std::size_t run = k;
-    while (run < line.size() && SameInUtf8(line[run])) ++run;
-    text.append(line.data() + k, run - k);
-    if (run == line.size()) break;
-    cp437::AppendUtf8(text, cp437::ToUnicode(static_cast<std::uint8_t>(line[run])));
-    k = run + 1;
-  }
-  text += '\n';
+  RecordBuffer record(text);
+  char* at = record.Room(3 * line.size() + 1);
+  for (char c : line)
+    at = SameInUtf8(c) ? (*at = c, at + 1) : cp437::PutUtf8(at, cp437::ToUnicode(static_cast<std::uint8_t>(c)));
+  *at++ = '\n';
+  record.Took(at);
 }
 
 }  // namespace

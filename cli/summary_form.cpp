@@ -1,9 +1,12 @@
 // The summary form: one CSV row a loan, with the report's totals and the
 // Truth in Lending figures.
+#include <charconv>
+
 #include "charset/cp437.h"
 #include "cli/command_options.h"
 #include "cli/csv_reader.h"
 #include "cli/form_writers.h"
+#include "cli/record_buffer.h"
 #include "cli/schedule_csv.h"
 #include "disclosure/annual_percentage_rate.h"
 #include "loan/rounding.h"
@@ -38,42 +41,49 @@ class SummaryFigures final : public ScheduleWriter {
   ScheduleTotals totals;
 };
 
-void AppendRate(std::string& row, const AprResult& rate) {
-  if (rate.solved()) AppendCents(row, RoundedPercent(rate.rate));
-}
+// A rate in percent to two decimals; nothing for a loan without one.
+char* PutRate(char* at, const AprResult& rate) { return rate.solved() ? PutCents(at, RoundedPercent(rate.rate)) : at; }
 
+// The row made whole in one buffer.
 std::string SummaryRow(std::string_view source, const LoanTerms& terms, const SummaryFigures& figures,
                        const LoanDisclosure& d) {
-  std::string row;
-  AppendCsvField(row, source);
-  row += ',';
-  AppendCsvField(row, cp437::ToUtf8(figures.name));
-  row += ',';
-  AppendCents(row, terms.principal);
-  row += ',';
-  AppendCents(row, StoreDouble(static_cast<long double>(terms.annualRate) * 100));
-  row += ',';
+  const std::string name = cp437::ToUtf8(figures.name);
   // The heading's names are the option's words in capitals.
-  row += Lowered(terms.frequencyName);
-  row += ',';
-  row += std::to_string(figures.payments);
-  row += ',';
-  AppendCents(row, terms.payment);
-  row += ',';
-  AppendCents(row, figures.totals.totalInterest);
-  row += ',';
-  AppendCents(row, figures.totals.totalPayments);
-  row += ',';
-  if (figures.payments > 0) AppendIsoDate(row, figures.lastDue);
-  row += ',';
-  AppendRate(row, d.apr);
-  row += ',';
-  AppendRate(row, d.aprc);
-  row += ',';
-  AppendCents(row, d.financeCharge);
-  row += ',';
-  AppendCents(row, d.amountFinanced);
-  row += "\r\n";
+  const std::string frequency = Lowered(terms.frequencyName);
+  constexpr std::size_t kAmounts = 9;
+  std::string row;
+  RecordBuffer record(row);
+  char* at = record.Room(CsvFieldRoom(source) + CsvFieldRoom(name) + frequency.size() +
+                         kAmounts * (kMaxCentsBytes + 1) + 11 + 10 + 8);
+  at = PutCsvField(at, source);
+  *at++ = ',';
+  at = PutCsvField(at, name);
+  *at++ = ',';
+  at = PutCents(at, terms.principal);
+  *at++ = ',';
+  at = PutCents(at, StoreDouble(static_cast<long double>(terms.annualRate) * 100));
+  *at++ = ',';
+  at = PutText(at, frequency);
+  *at++ = ',';
+  at = std::to_chars(at, at + 11, figures.payments).ptr;
+  *at++ = ',';
+  at = PutCents(at, terms.payment);
+  *at++ = ',';
+  at = PutCents(at, figures.totals.totalInterest);
+  *at++ = ',';
+  at = PutCents(at, figures.totals.totalPayments);
+  *at++ = ',';
+  if (figures.payments > 0) at = PutIsoDate(at, figures.lastDue);
+  *at++ = ',';
+  at = PutRate(at, d.apr);
+  *at++ = ',';
+  at = PutRate(at, d.aprc);
+  *at++ = ',';
+  at = PutCents(at, d.financeCharge);
+  *at++ = ',';
+  at = PutCents(at, d.amountFinanced);
+  record.Took(PutText(at, "\r\n"));
+  record.Finish();
   return row;
 }
 

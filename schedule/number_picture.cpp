@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -159,6 +160,28 @@ bool ReadColumnField(std::string_view picture, std::size_t& pos, ColumnField& fi
   return true;
 }
 
+// The digits of `value`, below 10^8, at `at`; gives the end. Nearly every
+// amount of a schedule: a few steps where the general conversion takes a
+// hundred.
+char* PutDigitsBelow1e8(char* at, std::uint32_t value) {
+  if (value >= 10000) {
+    at = PutDigitsBelow1e8(at, value / 10000);
+    const std::uint32_t low = value % 10000;
+    return PutTwoDigits(PutTwoDigits(at, low / 100), low % 100);
+  }
+  if (value >= 100) {
+    const std::uint32_t high = value / 100;
+    if (high < 10)
+      *at++ = static_cast<char>('0' + high);
+    else
+      at = PutTwoDigits(at, high);
+    return PutTwoDigits(at, value % 100);
+  }
+  if (value >= 10) return PutTwoDigits(at, value);
+  *at = static_cast<char>('0' + value);
+  return at + 1;
+}
+
 // Up to 21 digits and the point of a value rounded to its units, with the
 // commas of a grouped field: the short road of RoundDigits, without texts.
 struct FieldDigits {
@@ -168,7 +191,9 @@ struct FieldDigits {
 
 void FillFast(FieldDigits& out, std::uint64_t units, int decimals, bool negative, bool whole, bool comma) {
   char digits[24];
-  const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, units).ptr - digits);
+  const char* end = units < 100'000'000 ? PutDigitsBelow1e8(digits, static_cast<std::uint32_t>(units))
+                                        : std::to_chars(digits, digits + sizeof digits, units).ptr;
+  const std::size_t n = static_cast<std::size_t>(end - digits);
   const std::size_t fraction = static_cast<std::size_t>(decimals);
   char* at = out.text;
   if (negative) *at++ = '-';
@@ -201,11 +226,18 @@ void AppendNumberField(std::string& out, int width, int wholePositions, bool com
     // A field without whole positions has no room for the 0 before the point.
     const bool zeroWhole = *units < static_cast<std::uint64_t>(kPowersOfTen[decimals]);
     FillFast(text, *units, decimals, value < 0 && *units != 0, !(wholePositions == 0 && zeroWhole), comma);
-    if (static_cast<int>(text.size) > width)
-      out += '%';
-    else
-      out.append(static_cast<std::size_t>(width) - text.size, ' ');
-    out.append(text.text, text.size);
+    // The blanks, or the %, and the digits in one piece.
+    char field[96];
+    const bool fits = static_cast<int>(text.size) <= width;
+    const std::size_t lead = fits ? static_cast<std::size_t>(width) - text.size : 1;
+    if (lead + text.size > sizeof field) {
+      out.append(lead, fits ? ' ' : '%');
+      out.append(text.text, text.size);
+      return;
+    }
+    std::memset(field, fits ? ' ' : '%', lead);
+    std::memcpy(field + lead, text.text, text.size);
+    out.append(field, lead + text.size);
     return;
   }
   const RoundedDigits digits = RoundDigits(value, decimals);
@@ -345,28 +377,6 @@ std::string FormatNumber(double value, std::string_view picture) {
 [[gnu::noinline]] char* PutRoundedCents(char* at, double value) {
   const std::string text = FormatNumber(value, "#0.00");
   return std::copy(text.begin(), text.end(), at);
-}
-
-// The digits of `value`, below 10^8, at `at`; gives the end. Nearly every
-// amount of a schedule: a few steps where the general conversion takes a
-// hundred.
-char* PutDigitsBelow1e8(char* at, std::uint32_t value) {
-  if (value >= 10000) {
-    at = PutDigitsBelow1e8(at, value / 10000);
-    const std::uint32_t low = value % 10000;
-    return PutTwoDigits(PutTwoDigits(at, low / 100), low % 100);
-  }
-  if (value >= 100) {
-    const std::uint32_t high = value / 100;
-    if (high < 10)
-      *at++ = static_cast<char>('0' + high);
-    else
-      at = PutTwoDigits(at, high);
-    return PutTwoDigits(at, value % 100);
-  }
-  if (value >= 10) return PutTwoDigits(at, value);
-  *at = static_cast<char>('0' + value);
-  return at + 1;
 }
 
 char* PutCents(char* at, double value) {
