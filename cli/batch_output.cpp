@@ -8,8 +8,8 @@ namespace quarlo::cli {
 namespace {
 
 constexpr std::size_t kBlockBytes = 1 << 20;
-// Bytes at least this long are written from where they lie.
-constexpr std::size_t kHeldBytes = 4096;
+// Bytes at least this long are kept, not copied.
+constexpr std::size_t kKeptBytes = 4096;
 
 }  // namespace
 
@@ -30,31 +30,36 @@ std::string ReplacementSink::FailureLines(int error) const { return SaveFailureL
 
 BlockWriter::BlockWriter(OutputSink& sink) : sink_(sink) { block_.reserve(kBlockBytes); }
 
-int BlockWriter::Add(std::string_view bytes) {
-  if (bytes.empty()) return 0;
-  if (bytes.size() >= kHeldBytes) {
-    pieces_.push_back(bytes);
-    held_ = true;
+int BlockWriter::Add(std::string&& bytes) {
+  const std::size_t size = bytes.size();
+  if (size == 0) return 0;
+  if (size >= kKeptBytes) {
+    // Its characters lie outside the string (far beyond the short-string
+    // room), so they stay where they are when kept_ grows.
+    kept_.push_back(std::move(bytes));
+    pieces_.push_back(kept_.back());
     lastInBlock_ = false;
-    return 0;
+  } else {
+    if (block_.size() + size > kBlockBytes)
+      if (const int error = Flush()) return error;
+    const char* start = block_.data() + block_.size();
+    block_.append(bytes);  // within its capacity: the pieces already in it stay where they are
+    if (lastInBlock_)
+      pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + size);
+    else
+      pieces_.emplace_back(start, size);
+    lastInBlock_ = true;
   }
-  if (block_.size() + bytes.size() > kBlockBytes)
-    if (const int error = Flush()) return error;
-  const char* start = block_.data() + block_.size();
-  block_.append(bytes);  // within its capacity: the pieces already in it stay where they are
-  if (lastInBlock_)
-    pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + bytes.size());
-  else
-    pieces_.emplace_back(start, bytes.size());
-  lastInBlock_ = true;
-  return 0;
+  waiting_ += size;
+  return waiting_ >= kBlockBytes ? Flush() : 0;
 }
 
 int BlockWriter::Flush() {
   const int error = pieces_.empty() ? 0 : sink_.Write(pieces_);
   pieces_.clear();
+  kept_.clear();
   block_.clear();
-  held_ = false;
+  waiting_ = 0;
   lastInBlock_ = false;
   return error;
 }

@@ -52,26 +52,25 @@ class ReplacementSink final : public OutputSink {
 
 // The output in large writes, so that a run of small loans costs few of
 // them and a run of large ones no copying: bytes shorter than a page are
-// copied into a block of 1 MiB, written when it is full; longer ones are
-// written from where they lie, by Settle, with what came before them, in
-// one write.
+// copied into a block, longer ones kept where they lie; once about 1 MiB
+// is waiting it goes in one write. Fewer, larger writes cost the system
+// less for each byte, which is what the whole run waits for when every
+// processor makes loans.
 class BlockWriter {
  public:
   explicit BlockWriter(OutputSink& sink);
 
-  // The bytes, after those added before. Bytes not copied must stay where
-  // they are until Settle (or Flush).
-  int Add(std::string_view bytes);
-  // Writes now when bytes are held where they lie: before they go.
-  int Settle() { return held_ ? Flush() : 0; }
+  // The bytes, after those added before: copied, or taken.
+  int Add(std::string&& bytes);
   // Writes all that was added.
   int Flush();
 
  private:
   OutputSink& sink_;
   std::string block_;                     // the copied bytes, never beyond its first capacity
-  std::vector<std::string_view> pieces_;  // in order: parts of block_, and bytes where they lie
-  bool held_ = false;                     // some of pieces_ lie outside block_
+  std::vector<std::string> kept_;         // the bytes taken, until written
+  std::vector<std::string_view> pieces_;  // in order: parts of block_, and the bytes kept
+  std::size_t waiting_ = 0;               // the bytes of pieces_
   bool lastInBlock_ = false;              // the last piece ends where block_ does
 };
 

@@ -40,13 +40,13 @@ namespace {
 
 // How many loans a thread is handed at a time: at first a few, so that the
 // writing starts at once, then as many as make about a set number of bytes
-// of output. Each handful costs a thread woken for it and a write of its
-// own: thousands of small ones would cost the processors more than the
-// writing. The handfuls in hand on all threads together make at most
+// of output. Each handful costs a thread woken for it (in a virtual
+// machine a dear step): thousands of small ones would cost the processors
+// more than the loans. The handfuls in hand on all threads together make at most
 // about kBytesInHand.
 constexpr std::size_t kFirstHandful = 8;
-constexpr std::size_t kMostInHandful = 256;
-constexpr std::size_t kMostHandfulBytes = 256 << 10;
+constexpr std::size_t kMostInHandful = 1024;
+constexpr std::size_t kMostHandfulBytes = 1 << 20;
 constexpr std::size_t kBytesInHand = 8 << 20;
 
 class HandfulSize {
@@ -118,9 +118,13 @@ class Progress {
   using Clock = std::chrono::steady_clock;
 
   static std::string Grouped(std::size_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+      if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+      grouped += digits[k];
+    }
+    return grouped;
   }
 
   int fd_;
@@ -445,6 +449,29 @@ class OneDay {
   std::optional<DayNumber> saved_;
 };
 
+// The run's threads as the system's batch work while they run: a thread
+// woken for a handful then never takes the processor from the one that is
+// writing (it waits for the next tick, or a free processor). Taken from
+// the writing thread mid-write, the processor was the run's main loss when
+// every processor makes loans. New threads inherit the choice; the caller
+// gets its own back. Only a thread scheduled the ordinary way is changed.
+class BatchScheduling {
+ public:
+  BatchScheduling() {
+    const sched_param none{};
+    changed_ = ::sched_getscheduler(0) == SCHED_OTHER && ::sched_setscheduler(0, SCHED_BATCH, &none) == 0;
+  }
+  ~BatchScheduling() {
+    const sched_param none{};
+    if (changed_) (void)::sched_setscheduler(0, SCHED_OTHER, &none);
+  }
+  BatchScheduling(const BatchScheduling&) = delete;
+  BatchScheduling& operator=(const BatchScheduling&) = delete;
+
+ private:
+  bool changed_ = false;
+};
+
 using Handful = std::vector<LoanJob>;
 using HandfulDone = std::vector<LoanDone>;
 
@@ -480,6 +507,7 @@ void ForEachHandful(LoanSources& sources, const HandfulSize& size, const std::fu
 bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources, const HandfulSize& size,
                   const std::function<bool(HandfulDone&)>& deliver) {
   std::optional<OrderedWork<Handful, HandfulDone>> work;
+  const BatchScheduling batchScheduling;
   try {
     work.emplace(
         jobs, HandfulsInHand(jobs), [&](Handful& handful) { return ProduceHandful(batch, handful); }, deliver);
@@ -552,7 +580,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   std::size_t done = 0;
   std::size_t accepted = 0;
   const std::string header = RunHeader(*batch.form);
-  if (writer) outputError = writer->Add(header);
+  if (writer) outputError = writer->Add(std::string(header));
 
   LoanSources sources(batch, streams.in);
   const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
@@ -567,14 +595,15 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     }
     anyRefused = anyRefused || loan.refused;
     if (!loan.refused) ++accepted;
-    if (writer && outputError == 0 && !loan.bytes.empty()) outputError = writer->Add(loan.bytes);
-    if (batch.printQueue && !loan.bytes.empty()) {
+    handfulSize.Delivered(loan.bytes.size());
+    if (writer) {
+      if (outputError == 0) outputError = writer->Add(std::move(loan.bytes));
+    } else if (batch.printQueue && !loan.bytes.empty()) {
       if (auto failure = PrintReport(*batch.printQueue, loan.loanName, loan.bytes)) {
         printFailure = Labelled(*failure, loan.source);
         return false;
       }
     }
-    handfulSize.Delivered(loan.bytes.size());
     progress.Done(++done);
     return outputError == 0;
   };
@@ -582,9 +611,7 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
     bool going = true;
     for (LoanDone& loan : handful)
       if (!(going = deliver(loan))) break;
-    // Written before the handful's bytes go.
-    if (writer && outputError == 0) outputError = writer->Settle();
-    return going && outputError == 0;
+    return going;
   };
 
   if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, handfulSize, deliverHandful)))

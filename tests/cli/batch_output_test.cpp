@@ -1,5 +1,5 @@
 // A run's output in large writes: every byte once, in order, however the
-// short bytes copied and the long ones held where they lie are mixed.
+// short bytes copied and the long ones kept are mixed.
 #include "cli/batch_output.h"
 
 #include <gtest/gtest.h>
@@ -34,32 +34,26 @@ std::string Joined(const std::vector<std::string>& writes) {
 TEST(BlockWriter, EveryByteIsWrittenOnceInOrder) {
   struct Case {
     const char* what;
-    std::vector<std::size_t> sizes;  // the bytes added, in turn; 0 settles
+    std::vector<std::size_t> sizes;  // the bytes added, in turn
     std::size_t writes;              // how many writes it all takes, the last flush's included
   };
   const Case cases[] = {
-      {"short bytes gather into one write", {10, 200, 3000, 0, 5, 0}, 1},
-      {"long bytes are written when settled, with the short before them", {10, 5000, 20, 70000, 0, 30, 0}, 2},
-      {"short bytes after long ones keep their place", {9000, 1, 9000, 2, 9000, 0}, 1},
+      {"short bytes gather into one write", {10, 200, 3000, 5}, 1},
+      {"short bytes after long ones keep their place", {9000, 1, 9000, 2, 9000}, 1},
       {"a full block is written before it overflows", std::vector<std::size_t>(1100, 1000), 2},
+      {"a megabyte waiting is written, long and short together", {10, 600000, 20, 500000, 30, 5000}, 2},
+      {"long bytes alone gather too", std::vector<std::size_t>(300, 10000), 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingSink sink;
     BlockWriter writer(sink);
-    std::vector<std::string> kept;  // the bytes stay where they are until settled
-    kept.reserve(c.sizes.size());
     std::string expected;
     for (std::size_t size : c.sizes) {
-      if (size == 0) {
-        ASSERT_EQ(writer.Settle(), 0);
-        continue;
-      }
       std::string bytes;
       for (std::size_t k = 0; k < size; ++k) bytes += static_cast<char>('a' + (expected.size() + k) % 26);
       expected += bytes;
-      kept.push_back(std::move(bytes));
-      ASSERT_EQ(writer.Add(kept.back()), 0);
+      ASSERT_EQ(writer.Add(std::move(bytes)), 0);
     }
     ASSERT_EQ(writer.Flush(), 0);
     EXPECT_EQ(Joined(sink.writes), expected);
@@ -71,9 +65,8 @@ TEST(BlockWriter, AFailedWriteIsReported) {
   RecordingSink sink;
   sink.error = ENOSPC;
   BlockWriter writer(sink);
-  const std::string held(8000, 'x');
-  ASSERT_EQ(writer.Add(held), 0);
-  EXPECT_EQ(writer.Settle(), ENOSPC);
+  ASSERT_EQ(writer.Add(std::string(8000, 'x')), 0);
+  EXPECT_EQ(writer.Flush(), ENOSPC);
 }
 
 }  // namespace
