@@ -105,9 +105,9 @@ void TenThousandThroughTheLibrary(benchmark::State& state, std::string_view form
   for (auto _ : state) {
     bytes = 0;
     for (const ScheduleRequest& loan : loans) {
-      const LoanOutput result = writer.write({.request = loan});
-      if (result.refusal) state.SkipWithError("a loan was refused");
-      bytes += result.bytes.size();
+      std::string out;
+      if (writer.write({.request = loan}, out)) state.SkipWithError("a loan was refused");
+      bytes += out.size();
     }
     benchmark::DoNotOptimize(bytes);
   }
@@ -279,13 +279,10 @@ class TotalsOnly final : public ScheduleWriter {
   ScheduleTotals totals;
 };
 
-LoanOutput WriteSummaryWithoutApr(const FormRequest& loan) {
-  LoanOutput output;
+std::optional<StoppingBox> WriteSummaryWithoutApr(const FormRequest& loan, std::string& row) {
   TotalsOnly figures;
   LoanTerms terms;
-  output.refusal = WriteSchedule(loan.request, figures, &terms);
-  if (output.refusal) return output;
-  std::string& row = output.bytes;
+  if (auto refusal = WriteSchedule(loan.request, figures, &terms)) return refusal;
   AppendCsvField(row, loan.source);
   row += ',';
   AppendCsvField(row, figures.name);
@@ -306,7 +303,7 @@ LoanOutput WriteSummaryWithoutApr(const FormRequest& loan) {
   row += ',';
   if (figures.payments > 0) AppendIsoDate(row, figures.lastDue);
   row += "\r\n";
-  return output;
+  return std::nullopt;
 }
 
 constexpr OutputForm kSummaryWithoutApr{.name = "summary-without-apr",

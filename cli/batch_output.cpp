@@ -28,7 +28,23 @@ int ReplacementSink::Write(std::span<const std::string_view> pieces) { return re
 
 std::string ReplacementSink::FailureLines(int error) const { return SaveFailureLines(error, path_); }
 
-BlockWriter::BlockWriter(OutputSink& sink) : sink_(sink) { block_.reserve(kBlockBytes); }
+std::string OutputBuffers::Take() {
+  std::lock_guard lock(mutex_);
+  if (free_.empty()) return {};
+  std::string buffer = std::move(free_.back());
+  free_.pop_back();
+  return buffer;
+}
+
+void OutputBuffers::Give(std::string&& buffer) {
+  buffer.clear();
+  std::lock_guard lock(mutex_);
+  if (free_.size() < kept_) free_.push_back(std::move(buffer));
+}
+
+BlockWriter::BlockWriter(OutputSink& sink, OutputBuffers* buffers) : sink_(sink), buffers_(buffers) {
+  block_.reserve(kBlockBytes);
+}
 
 int BlockWriter::Add(std::string&& bytes) {
   const std::size_t size = bytes.size();
@@ -44,6 +60,7 @@ int BlockWriter::Add(std::string&& bytes) {
       if (const int error = Flush()) return error;
     const char* start = block_.data() + block_.size();
     block_.append(bytes);  // within its capacity: the pieces already in it stay where they are
+    if (buffers_) buffers_->Give(std::move(bytes));
     if (lastInBlock_)
       pieces_.back() = std::string_view(pieces_.back().data(), pieces_.back().size() + size);
     else
@@ -57,6 +74,8 @@ int BlockWriter::Add(std::string&& bytes) {
 int BlockWriter::Flush() {
   const int error = pieces_.empty() ? 0 : sink_.Write(pieces_);
   pieces_.clear();
+  if (buffers_)
+    for (std::string& bytes : kept_) buffers_->Give(std::move(bytes));
   kept_.clear();
   block_.clear();
   waiting_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,26 @@ class ReplacementSink final : public OutputSink {
   files::FileReplacement replacement_;
 };
 
+// Buffers for the output of the handfuls of a run, used again once
+// written. Each thread has a pool of memory of its own, which keeps what
+// the thread once held: buffers freed there would leave every thread's
+// pool as large as the most it ever made, and the run's memory many times
+// the handfuls in hand.
+class OutputBuffers {
+ public:
+  // At most `kept` buffers wait to be used again.
+  explicit OutputBuffers(std::size_t kept) : kept_(kept) {}
+
+  // Empty, with the room of one used before when there is one.
+  std::string Take();
+  void Give(std::string&& buffer);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> free_;
+  const std::size_t kept_;
+};
+
 // The output in large writes, so that a run of small loans costs few of
 // them and a run of large ones no copying: bytes shorter than a page are
 // copied into a block, longer ones kept where they lie; once about 1 MiB
@@ -58,7 +79,8 @@ class ReplacementSink final : public OutputSink {
 // processor makes loans.
 class BlockWriter {
  public:
-  explicit BlockWriter(OutputSink& sink);
+  // The strings taken go back to `buffers`, when given, once written.
+  explicit BlockWriter(OutputSink& sink, OutputBuffers* buffers = nullptr);
 
   // The bytes, after those added before: copied, or taken.
   int Add(std::string&& bytes);
@@ -67,6 +89,7 @@ class BlockWriter {
 
  private:
   OutputSink& sink_;
+  OutputBuffers* buffers_;
   std::string block_;                     // the copied bytes, never beyond its first capacity
   std::vector<std::string> kept_;         // the bytes taken, until written
   std::vector<std::string_view> pieces_;  // in order: parts of block_, and the bytes kept

@@ -5,13 +5,13 @@
 
 namespace quarlo::cli {
 
-LoanOutput WriteCsv(const FormRequest& loan) {
-  LoanOutput output;
-  ScheduleCsv records(output.bytes, loan.alone ? std::nullopt : std::optional(loan.source));
-  output.refusal = WriteSchedule(loan.request, records);
+std::optional<StoppingBox> WriteCsv(const FormRequest& loan, std::string& out) {
+  const std::size_t start = out.size();
+  ScheduleCsv records(out, loan.alone ? std::nullopt : std::optional(loan.source));
+  const std::optional<StoppingBox> refusal = WriteSchedule(loan.request, records);
   records.Finish();
-  if (output.refusal) output.bytes.clear();
-  return output;
+  if (refusal) out.resize(start);
+  return refusal;
 }
 
 }  // namespace quarlo::cli

@@ -20,22 +20,20 @@ class NoScheduleWritten final : public ScheduleWriter {
 
 }  // namespace
 
-LoanOutput WriteDisclosure(const FormRequest& loan) {
-  LoanOutput output;
+std::optional<StoppingBox> WriteDisclosure(const FormRequest& loan, std::string& out) {
   NoScheduleWritten schedule;
   LoanTerms terms;
   LoanDisclosure disclosure;
-  output.refusal = WriteSchedule(loan.request, schedule, &terms, &disclosure);
-  if (output.refusal) return output;
+  if (auto refusal = WriteSchedule(loan.request, schedule, &terms, &disclosure)) return refusal;
   const std::vector<std::string> lines = DisclosureLines(disclosure, terms.name);
   const PresentationHooks noHooks;
   MemoryPrinterStream printer;
-  PlatformTextStream text;
+  PlatformTextStream text(out);
   ScheduleReport report(loan.printerBytes ? static_cast<PrinterStream&>(printer) : text, noHooks);
   if (report.Start() && report.WriteLead(lines, terms.name)) report.WriteEnd();
   report.Finish();
-  output.bytes = loan.printerBytes ? printer.bytes() : std::move(text.text());
-  return output;
+  if (loan.printerBytes) out += printer.bytes();
+  return std::nullopt;
 }
 
 }  // namespace quarlo::cli

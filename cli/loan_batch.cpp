@@ -152,8 +152,8 @@ struct LoanJob {
 };
 
 struct LoanDone {
-  std::string bytes;  // the loan's part of the output
-  std::string err;    // its lines on standard error
+  std::size_t size = 0;  // its part of the output: the bytes it added to its buffer
+  std::string err;       // its lines on standard error
   bool refused = false;
   bool outsideTolerance = false;  // refused for its disclosed APR
   std::string source;             // --print: as messages name the loan
@@ -395,7 +395,8 @@ std::optional<std::size_t> CountLoans(const LoanBatch& batch) {
   return count;
 }
 
-LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
+// The loan made, its output added to the end of `out`.
+LoanDone Produce(const LoanBatch& batch, LoanJob& job, std::string& out) {
   if (job.table) CompleteRow(batch, job);
   LoanDone done;
   const auto refuse = [&](const std::string& lines) {
@@ -406,22 +407,25 @@ LoanDone Produce(const LoanBatch& batch, LoanJob& job) {
   if (!job.request) return refuse(job.refusal);
   // A loan of its own file is its own output, as a loan alone writes it.
   const bool ownFile = !job.outputPath.empty();
-  LoanOutput output = batch.form->write(
-      {*job.request, batch.printerBytes, batch.single || ownFile, job.source, batch.defaults.disclosureAtHead != 0});
-  if (output.refusal) {
-    done.outsideTolerance = output.refusal->outsideTolerance;
-    return refuse(RefusalLines(*output.refusal));
+  const std::size_t start = out.size();
+  if (const auto refusal = batch.form->write(
+          {*job.request, batch.printerBytes, batch.single || ownFile, job.source, batch.defaults.disclosureAtHead != 0},
+          out)) {
+    done.outsideTolerance = refusal->outsideTolerance;
+    return refuse(RefusalLines(*refusal));
   }
   if (ownFile) {
     // A directory's names are the run's own: a link planted at one is
     // replaced, never written through. The one output of a batch of one is
     // replaced as the file it names.
-    const int error = batch.outputIsDirectory ? files::ReplaceFileAtName(job.outputPath, output.bytes)
-                                              : files::ReplaceFileContents(job.outputPath, output.bytes);
+    const std::string_view bytes = std::string_view(out).substr(start);
+    const int error = batch.outputIsDirectory ? files::ReplaceFileAtName(job.outputPath, bytes)
+                                              : files::ReplaceFileContents(job.outputPath, bytes);
+    out.resize(start);
     if (error != 0) return refuse(SaveFailureLines(error, job.outputPath));
     return done;
   }
-  done.bytes = std::move(output.bytes);
+  done.size = out.size() - start;
   if (batch.printQueue) {
     done.source = job.source;
     done.loanName = job.request->entry.name;
@@ -473,12 +477,17 @@ class BatchScheduling {
 };
 
 using Handful = std::vector<LoanJob>;
-using HandfulDone = std::vector<LoanDone>;
 
-HandfulDone ProduceHandful(const LoanBatch& batch, Handful& handful) {
-  HandfulDone results;
-  results.reserve(handful.size());
-  for (LoanJob& job : handful) results.push_back(Produce(batch, job));
+// A handful's loans, their output one after the other in one buffer.
+struct HandfulDone {
+  std::string bytes;
+  std::vector<LoanDone> loans;
+};
+
+HandfulDone ProduceHandful(const LoanBatch& batch, Handful& handful, OutputBuffers& buffers) {
+  HandfulDone results{buffers.Take(), {}};
+  results.loans.reserve(handful.size());
+  for (LoanJob& job : handful) results.loans.push_back(Produce(batch, job, results.bytes));
   return results;
 }
 
@@ -505,12 +514,12 @@ void ForEachHandful(LoanSources& sources, const HandfulSize& size, const std::fu
 // yet, when not even one worker could be started: the caller then does it
 // all alone.
 bool RunOnThreads(unsigned jobs, const LoanBatch& batch, LoanSources& sources, const HandfulSize& size,
-                  const std::function<bool(HandfulDone&)>& deliver) {
+                  OutputBuffers& buffers, const std::function<bool(HandfulDone&)>& deliver) {
   std::optional<OrderedWork<Handful, HandfulDone>> work;
   const BatchScheduling batchScheduling;
   try {
     work.emplace(
-        jobs, HandfulsInHand(jobs), [&](Handful& handful) { return ProduceHandful(batch, handful); }, deliver);
+        jobs, HandfulsInHand(jobs), [&](Handful& handful) { return ProduceHandful(batch, handful, buffers); }, deliver);
   } catch (const std::system_error&) {
     return false;
   }
@@ -572,8 +581,12 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   const bool progressShown = ::isatty(streams.err) == 1 && !(toStandardOutput && ::isatty(streams.out) == 1);
   Progress progress(streams.err, progressShown, progressShown ? CountLoans(batch) : std::nullopt);
 
+  const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
+  const std::size_t handfulsInHand = jobs > 1 ? HandfulsInHand(jobs) : 1;
+  // One a handful in hand, and those the writing holds.
+  OutputBuffers buffers(handfulsInHand + 4);
   std::unique_ptr<BlockWriter> writer;
-  if (sink) writer = std::make_unique<BlockWriter>(*sink);
+  if (sink) writer = std::make_unique<BlockWriter>(*sink, &buffers);
   int outputError = 0;
   std::string printFailure;  // the first job the spooler did not take
   bool anyRefused = false;
@@ -583,40 +596,49 @@ int RunLoanBatch(const LoanBatch& batch, const BatchStreams& streams) {
   if (writer) outputError = writer->Add(std::string(header));
 
   LoanSources sources(batch, streams.in);
-  const unsigned jobs = batch.jobs > 0 ? batch.jobs : ProcessorsAvailable();
-  HandfulSize handfulSize(jobs > 1 ? HandfulsInHand(jobs) : 1);
-  // In the order of the loans, one at a time.
-  const auto deliver = [&](LoanDone& loan) {
-    if (!loan.err.empty()) {
-      progress.Clear();
-      // Next to the output it belongs with, where both reach one terminal.
-      if (writer && toStandardOutput && outputError == 0) outputError = writer->Flush();
-      (void)WriteAll(streams.err, loan.err);
-    }
-    anyRefused = anyRefused || loan.refused;
-    if (!loan.refused) ++accepted;
-    handfulSize.Delivered(loan.bytes.size());
-    if (writer) {
-      if (outputError == 0) outputError = writer->Add(std::move(loan.bytes));
-    } else if (batch.printQueue && !loan.bytes.empty()) {
-      if (auto failure = PrintReport(*batch.printQueue, loan.loanName, loan.bytes)) {
-        printFailure = Labelled(*failure, loan.source);
-        return false;
-      }
-    }
-    progress.Done(++done);
-    return outputError == 0;
-  };
+  HandfulSize handfulSize(handfulsInHand);
+  // In the order of the loans, a handful at a time; its bytes go to the
+  // writer whole, unless a loan's lines on standard error come between.
   const auto deliverHandful = [&](HandfulDone& handful) {
-    bool going = true;
-    for (LoanDone& loan : handful)
-      if (!(going = deliver(loan))) break;
-    return going;
+    std::size_t given = 0;  // the bytes before this are with the writer
+    std::size_t at = 0;     // the loan's bytes start here
+    for (LoanDone& loan : handful.loans) {
+      if (!loan.err.empty()) {
+        progress.Clear();
+        // Next to the output it belongs with, where both reach one terminal.
+        if (writer && toStandardOutput && outputError == 0) {
+          outputError = writer->Add(handful.bytes.substr(given, at - given));
+          given = at;
+          if (outputError == 0) outputError = writer->Flush();
+        }
+        (void)WriteAll(streams.err, loan.err);
+      }
+      anyRefused = anyRefused || loan.refused;
+      if (!loan.refused) ++accepted;
+      if (!writer && batch.printQueue && loan.size > 0) {
+        if (auto failure =
+                PrintReport(*batch.printQueue, loan.loanName, std::string_view(handful.bytes).substr(at, loan.size))) {
+          printFailure = Labelled(*failure, loan.source);
+          break;
+        }
+      }
+      handfulSize.Delivered(loan.size);
+      progress.Done(++done);
+      at += loan.size;
+      if (outputError != 0) break;
+    }
+    if (writer && outputError == 0) {
+      handful.bytes.erase(0, given);
+      outputError = writer->Add(std::move(handful.bytes));
+    } else {
+      buffers.Give(std::move(handful.bytes));
+    }
+    return outputError == 0 && printFailure.empty();
   };
 
-  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, handfulSize, deliverHandful)))
+  if (outputError == 0 && !(jobs > 1 && RunOnThreads(jobs, batch, sources, handfulSize, buffers, deliverHandful)))
     ForEachHandful(sources, handfulSize, [&](Handful&& handful) {
-      HandfulDone results = ProduceHandful(batch, handful);
+      HandfulDone results = ProduceHandful(batch, handful, buffers);
       return deliverHandful(results);
     });
   progress.Clear();
@@ -649,13 +671,14 @@ CommandResult RunOneLoan(const LoanBatch& batch) {
   });
   if (!one) return {kExitRefused, "", "quarlo: no loan\n"};
   if (one->mistake) return ScheduleUsage(*one->mistake);
-  LoanDone done = Produce(batch, *one);
+  std::string bytes;
+  LoanDone done = Produce(batch, *one, bytes);
   if (done.refused) return {done.outsideTolerance ? kExitOutsideTolerance : kExitRefused, "", std::move(done.err)};
   if (batch.printQueue) {
-    if (auto failure = PrintReport(*batch.printQueue, done.loanName, done.bytes)) return {kExitRefused, "", *failure};
+    if (auto failure = PrintReport(*batch.printQueue, done.loanName, bytes)) return {kExitRefused, "", *failure};
     return {kExitOk, "", ""};
   }
-  return {kExitOk, std::move(done.bytes), ""};
+  return {kExitOk, std::move(bytes), ""};
 }
 
 }  // namespace quarlo::cli

@@ -31,12 +31,6 @@ struct FormRequest {
   bool disclosureAtHead = false;
 };
 
-// A form's output for one loan, or why there is none.
-struct LoanOutput {
-  std::string bytes;                   // when the loan was accepted
-  std::optional<StoppingBox> refusal;  // otherwise
-};
-
 struct OutputForm {
   std::string_view name{};       // --format NAME
   std::string_view extension{};  // a file a loan in an -o directory: "LOAN1.txt"
@@ -45,7 +39,9 @@ struct OutputForm {
   // One table of many loans (a row a loan): asked for, it is a run of many
   // loans even for one, and never a file a loan.
   bool manyLoans = false;
-  LoanOutput (*write)(const FormRequest&) = nullptr;
+  // Adds the loan's output to the end of `out` (a run's loans share one
+  // buffer a handful); refused, it says why and leaves `out` as it was.
+  std::optional<StoppingBox> (*write)(const FormRequest&, std::string& out) = nullptr;
   std::string_view help{};  // for --help and the manual page: what it writes
 };
 

@@ -28,9 +28,15 @@ class RecordBuffer {
     if (out_.size() - used_ < bytes) out_.resize(used_ + bytes);
   }
 
-  // Where a record of at most `bytes` is written.
+  // Where a record of at most `bytes` is written. The text's room grows
+  // in large steps; only the record's own bytes are ever filled in ahead
+  // (a record made at the end of a long text costs its length, not the
+  // text's).
   char* Room(std::size_t bytes) {
-    if (out_.size() - used_ < bytes) out_.resize(std::max(used_ + bytes, out_.size() + out_.size() / 2));
+    if (out_.size() - used_ < bytes) {
+      if (out_.capacity() < used_ + bytes) out_.reserve(std::max(used_ + bytes, out_.capacity() + out_.capacity() / 2));
+      out_.resize(used_ + bytes);
+    }
     return out_.data() + used_;
   }
   // The record written at Room ends at `end`.

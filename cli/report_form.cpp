@@ -8,27 +8,38 @@
 
 namespace quarlo::cli {
 
-LoanOutput WriteReport(const FormRequest& loan) {
-  LoanOutput output;
-  const PresentationHooks noHooks;
-  MemoryPrinterStream printer;
-  PlatformTextStream text;
-  ScheduleReport report(loan.printerBytes ? static_cast<PrinterStream&>(printer) : text, noHooks);
+namespace {
+
+std::optional<StoppingBox> Report(const FormRequest& loan, ScheduleReport& report) {
   if (loan.disclosureAtHead) {
     // The disclosure stands before the schedule: worked out first.
     ConfirmedLoan confirmed = ConfirmScheduleRequest(loan.request);
-    if ((output.refusal = confirmed.refusal)) return output;
+    if (confirmed.refusal) return confirmed.refusal;
     LoanDisclosure disclosure;
-    if ((output.refusal = DiscloseConfirmed(loan.request, confirmed, disclosure))) return output;
+    if (auto refusal = DiscloseConfirmed(loan.request, confirmed, disclosure)) return refusal;
     if (report.Start() && report.WriteLead(DisclosureLines(disclosure, confirmed.terms.name), confirmed.terms.name))
-      if ((output.refusal = GenerateConfirmed(loan.request, confirmed, report))) return output;
+      if (auto refusal = GenerateConfirmed(loan.request, confirmed, report)) return refusal;
   } else if (report.Start()) {
-    output.refusal = WriteSchedule(loan.request, report);
-    if (output.refusal) return output;
+    if (auto refusal = WriteSchedule(loan.request, report)) return refusal;
   }
   report.Finish();
-  output.bytes = loan.printerBytes ? printer.bytes() : std::move(text.text());
-  return output;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<StoppingBox> WriteReport(const FormRequest& loan, std::string& out) {
+  const std::size_t start = out.size();
+  const PresentationHooks noHooks;
+  MemoryPrinterStream printer;
+  PlatformTextStream text(out);
+  ScheduleReport report(loan.printerBytes ? static_cast<PrinterStream&>(printer) : text, noHooks);
+  const std::optional<StoppingBox> refusal = Report(loan, report);
+  if (refusal)
+    out.resize(start);
+  else if (loan.printerBytes)
+    out += printer.bytes();
+  return refusal;
 }
 
 }  // namespace quarlo::cli

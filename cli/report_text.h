@@ -18,9 +18,15 @@ std::string PlatformReportText(std::string_view printerBytes);
 
 // A printer destination that makes that text as the bytes come, in pieces
 // of any size, without keeping the printer's bytes: after Close, text() is
-// PlatformReportText of everything written.
+// PlatformReportText of everything written (after what `into` held, when
+// the text is made at the end of a given string).
 class PlatformTextStream final : public PrinterStream {
  public:
+  PlatformTextStream() : text_(own_) {}
+  explicit PlatformTextStream(std::string& into) : text_(into) {}
+  PlatformTextStream(const PlatformTextStream&) = delete;
+  PlatformTextStream& operator=(const PlatformTextStream&) = delete;
+
   std::optional<PrinterFailure> Open() override { return std::nullopt; }
   std::optional<PrinterFailure> Write(std::string_view bytes) override;
   std::optional<PrinterFailure> Close() override;
@@ -31,7 +37,8 @@ class PlatformTextStream final : public PrinterStream {
  private:
   void TakeLine(std::string_view line);
 
-  std::string text_;
+  std::string own_;
+  std::string& text_;
   std::string pending_;  // a line not yet ended
 };
 

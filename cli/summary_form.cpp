@@ -44,14 +44,13 @@ class SummaryFigures final : public ScheduleWriter {
 // A rate in percent to two decimals; nothing for a loan without one.
 char* PutRate(char* at, const AprResult& rate) { return rate.solved() ? PutCents(at, RoundedPercent(rate.rate)) : at; }
 
-// The row made whole in one buffer.
-std::string SummaryRow(std::string_view source, const LoanTerms& terms, const SummaryFigures& figures,
-                       const LoanDisclosure& d) {
+// The row made whole in place at the end of `row`.
+void AddSummaryRow(std::string& row, std::string_view source, const LoanTerms& terms, const SummaryFigures& figures,
+                   const LoanDisclosure& d) {
   const std::string name = cp437::ToUtf8(figures.name);
   // The heading's names are the option's words in capitals.
   const std::string frequency = Lowered(terms.frequencyName);
   constexpr std::size_t kAmounts = 9;
-  std::string row;
   RecordBuffer record(row);
   char* at = record.Room(CsvFieldRoom(source) + CsvFieldRoom(name) + frequency.size() +
                          kAmounts * (kMaxCentsBytes + 1) + 11 + 10 + 8);
@@ -83,20 +82,17 @@ std::string SummaryRow(std::string_view source, const LoanTerms& terms, const Su
   *at++ = ',';
   at = PutCents(at, d.amountFinanced);
   record.Took(PutText(at, "\r\n"));
-  record.Finish();
-  return row;
 }
 
 }  // namespace
 
-LoanOutput WriteSummary(const FormRequest& loan) {
-  LoanOutput output;
+std::optional<StoppingBox> WriteSummary(const FormRequest& loan, std::string& out) {
   SummaryFigures figures;
   LoanTerms terms;
   thread_local LoanDisclosure disclosure;  // its memory serves the thread's next loan
-  output.refusal = WriteSchedule(loan.request, figures, &terms, &disclosure);
-  if (!output.refusal) output.bytes = SummaryRow(loan.source, terms, figures, disclosure);
-  return output;
+  auto refusal = WriteSchedule(loan.request, figures, &terms, &disclosure);
+  if (!refusal) AddSummaryRow(out, loan.source, terms, figures, disclosure);
+  return refusal;
 }
 
 }  // namespace quarlo::cli
