@@ -3,7 +3,7 @@ loans in CSV and loan data files in, one CSV out and read back with the csv
 module, loan by loan as each loan alone gives it; the summary; a file a loan
 in a directory; a table on standard input; refusals with status 3; and on a
 terminal the progress line of a long run, erased at its end and never in a
-file."""
+file; and the memory of a long run, which stays that of the loans in hand."""
 
 import csv
 import io
@@ -208,6 +208,34 @@ class Batch(h.E2ETestCase):
         self.assertEqual(bad.returncode, 3)
         self.assertTrue(bad.stderr.startswith(b"quarlo: standard input: the header row: no loan option is named "
                                               b"'colour'"), bad.stderr)
+
+
+    def peak_memory_kib(self, loans):
+        """The run's peak memory for a table of `loans` one-year loans, on four
+        threads, its output thrown away."""
+        row = ["", "5000", "8", "12", "monthly", "", "03/06/1996", "0", "", "02/06/1996", "no", "no", ""]
+        path = os.path.join(self.cwd, "many-%d.csv" % loans)
+        # Written a row at a time: the child's peak memory counts this
+        # process's, which it starts as a copy of.
+        with open(path, "w", newline="") as f:
+            writer = csv.writer(f, lineterminator="\r\n")
+            writer.writerow(COLUMNS)
+            for _ in range(loans):
+                writer.writerow(row)
+        child = subprocess.Popen([self.binary, "schedule", "--loans", path, "--format", "csv", "--jobs", "4"],
+                                 cwd=self.cwd, env=self.quarlo_env(), stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        err = child.stderr.read()
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = 0  # reaped here
+        self.assertEqual((os.waitstatus_to_exitcode(status), err), (0, b""))
+        return usage.ru_maxrss
+
+    def test_a_run_ten_times_as_long_takes_no_more_memory(self):
+        # Every loan's buffers are given back: a few bytes kept a loan would
+        # show as megabytes here.
+        short, long = self.peak_memory_kib(20000), self.peak_memory_kib(200000)
+        self.assertLess(long, short + 2048, "peak memory %d KiB for 200,000 loans, %d KiB for 20,000" % (long, short))
 
 
 # A run long enough for the progress line: on the terminal it shows, then
