@@ -7,10 +7,14 @@
 # cat, the ratio taken pair by pair). Prints the median wall time of each
 # and its ratio to cat's; then the summary of the same loans with its APR
 # columns, and what those columns cost it (cli_bench: the run with them
-# beside the run without, in one process). A report, not a test.
+# beside the run without, in one process); the processor time of the run on
+# every core beside that of as many separate one-thread runs side by side,
+# each with its share of the loans, and the run's peak memory. A report,
+# not a test.
 #
 #   bench/batch_bench.sh [BUILD_DIR] [ROUNDS]     (default: build, 5 rounds)
 #   PER_LOAN=0 leaves out the slow one process a loan (10,000 processes).
+#   LOANS=100000 takes the mix that many times over (in tens of thousands).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -23,6 +27,12 @@ cd "$work"
 # The benchmark's mix of loans; their questions are answered by --yes (the
 # dates of the mix lie in 1996).
 "$build/bench/cli_bench" --write-loan-mix MIX.csv
+loans=${LOANS:-10000}
+if [ "$loans" -gt 10000 ]; then
+  tail -n +2 MIX.csv >ROWS
+  for _ in $(seq $((loans / 10000 - 1))); do cat ROWS; done >>MIX.csv
+  rm ROWS
+fi
 "$quarlo" schedule --loans MIX.csv --format csv --yes >SAME.csv
 # The same loans as one line of options each, for one process a loan.
 awk -F, 'NR > 1 {
@@ -81,11 +91,38 @@ for round in $(seq "$rounds"); do
   fi
 done
 
+# Processor time (user and system, in clock ticks) of the run on every core
+# and of as many one-thread runs at once, each with its share of the rows.
+processors=$(nproc)
+mkdir shares
+tail -n +2 MIX.csv | split -n "l/$processors" -d - shares/rows 2>/dev/null ||
+  { tail -n +2 MIX.csv >ALL-ROWS && split -n "l/$processors" -d ALL-ROWS shares/rows && rm ALL-ROWS; }
+for rows in shares/rows*; do { head -1 MIX.csv; cat "$rows"; } >"$rows.csv" && rm "$rows"; done
+ticks_of() { # the processor time of the children a command waits for
+  local me=$BASHPID before after # (inside $( ) it would be that subshell's)
+  before=$(awk '{ print $16 + $17 }' "/proc/$me/stat")
+  "$@"
+  after=$(awk '{ print $16 + $17 }' "/proc/$me/stat")
+  echo $((after - before))
+}
+separate() { for share in shares/*.csv; do
+  "$quarlo" schedule --loans "$share" --format csv --yes --jobs 1 >"$share.out" &
+done; wait; }
+together() { "$quarlo" schedule --loans MIX.csv --format csv --yes >OUT; }
+: >cpu
+for round in $(seq "$rounds"); do
+  echo "separate $( (ticks_of separate))" >>cpu
+  rm -f shares/*.out
+  echo "together $( (ticks_of together))" >>cpu
+done
+peak=$( (command -v /usr/bin/time >/dev/null && /usr/bin/time -f %M "$quarlo" schedule --loans MIX.csv \
+  --format csv --yes 2>&1 >OUT) || echo "?")
+
 of() { awk -v k="$1" '$1 == k { print $2 }' times | median; }
 line() { awk -v what="$1" -v t="$2" -v c="$3" -v unit="$4" -v scale="$5" -v tail="$6" \
   'BEGIN { printf "%-28s %9.3f %-2s %6.2f x cat%s\n", what, t / scale, unit, t / c, tail }'; }
 cat_us=$(of cat)
-printf '%s loans, %s bytes of CSV, %s rounds, %s processors; cat %.3f s\n' 10000 "$(stat -c %s SAME.csv)" \
+printf '%s loans, %s bytes of CSV, %s rounds, %s processors; cat %.3f s\n' "$loans" "$(stat -c %s SAME.csv)" \
   "$rounds" "$(nproc)" "$(awk -v c="$cat_us" 'BEGIN { print c / 1e6 }')"
 line "one process, one core" "$(of one-core)" "$cat_us" s 1e6 ""
 line "one process, every core" "$(of all-cores)" "$cat_us" s 1e6 ""
@@ -102,3 +139,10 @@ printf '%-28s %9.3f ms %6.2f x cat of the same %s bytes (200 pairs, the median o
   printf "%-28s", ($1 ~ /OneThread/ ? "APR columns, one thread" : "APR columns, every core")
   for (k = 1; k <= NF; ++k) if ($k ~ /=/) printf " %s", $k
   printf "\n" }'
+separate_ticks=$(awk '$1 == "separate" { print $2 }' cpu | median)
+together_ticks=$(awk '$1 == "together" { print $2 }' cpu | median)
+printf '%-28s %9.2f s   (%s one-thread runs side by side: %.2f s, %.2f x)\n' "processor time, every core" \
+  "$(awk -v t="$together_ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')" "$processors" \
+  "$(awk -v t="$separate_ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { print t / hz }')" \
+  "$(awk -v a="$together_ticks" -v b="$separate_ticks" 'BEGIN { print a / b }')"
+printf '%-28s %9s KiB\n' "peak memory, every core" "$peak"

@@ -40,19 +40,22 @@ namespace {
 
 // How many loans a thread is handed at a time: at first a few, so that the
 // writing starts at once, then as many as make about a set number of bytes
-// of output. Each handful costs a thread woken for it (in a virtual
-// machine a dear step): thousands of small ones would cost the processors
-// more than the loans. The handfuls in hand on all threads together make at most
-// about kBytesInHand.
+// of output. On many threads each handful costs a thread woken for it (in
+// a virtual machine a dear step): thousands of small ones would cost the
+// processors more than the loans. The handfuls in hand on all threads
+// together make at most about kBytesInHand. A lone thread wakes no one:
+// its handfuls are small, and so is its memory.
 constexpr std::size_t kFirstHandful = 8;
 constexpr std::size_t kMostInHandful = 1024;
 constexpr std::size_t kMostHandfulBytes = 1 << 20;
 constexpr std::size_t kBytesInHand = 8 << 20;
+constexpr std::size_t kLoneHandfulBytes = 64 << 10;
 
 class HandfulSize {
  public:
-  // With at most `handfuls` in hand at once.
-  explicit HandfulSize(std::size_t handfuls) : bytes_(std::min(kMostHandfulBytes, kBytesInHand / handfuls)) {}
+  // With at most `handfuls` in hand at once; one is a lone thread's.
+  explicit HandfulSize(std::size_t handfuls)
+      : bytes_(handfuls > 1 ? std::min(kMostHandfulBytes, kBytesInHand / handfuls) : kLoneHandfulBytes) {}
 
   // A loan's output, as it is written.
   void Delivered(std::size_t bytes) {
