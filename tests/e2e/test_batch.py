@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.dont_write_bytecode = True  # no caches beside the sources
 import fake_clock  # noqa: E402
@@ -225,12 +226,14 @@ class Batch(h.E2ETestCase):
         child = subprocess.Popen([self.binary, "schedule", "--loans", path, "--format", "csv", "--jobs", "4"],
                                  cwd=self.cwd, env=self.quarlo_env(), stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        err = child.stderr.read()
+        with child.stderr:
+            err = child.stderr.read()
         _, status, usage = os.wait4(child.pid, 0)
         child.returncode = 0  # reaped here
         self.assertEqual((os.waitstatus_to_exitcode(status), err), (0, b""))
         return usage.ru_maxrss
 
+    @unittest.skipIf(os.environ.get("QUARLO_SANITIZED"), "the sanitizers hold freed memory back")
     def test_a_run_ten_times_as_long_takes_no_more_memory(self):
         # Every loan's buffers are given back: a few bytes kept a loan would
         # show as megabytes here.
