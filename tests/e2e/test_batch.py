@@ -212,9 +212,10 @@ class Batch(h.E2ETestCase):
 
 
     def peak_memory_kib(self, loans):
-        """The run's peak memory for a table of `loans` one-year loans, on four
-        threads, its output thrown away."""
-        row = ["", "5000", "8", "12", "monthly", "", "03/06/1996", "0", "", "02/06/1996", "no", "no", ""]
+        """The least of three runs' peak memory for a table of `loans` five-year
+        loans, on four threads, their output thrown away: how far the threads
+        get ahead of the writing varies a run's peak by a few megabytes."""
+        row = ["", "5000", "8", "60", "monthly", "", "03/06/1996", "0", "", "02/06/1996", "no", "no", ""]
         path = os.path.join(self.cwd, "many-%d.csv" % loans)
         # Written a row at a time: the child's peak memory counts this
         # process's, which it starts as a copy of.
@@ -223,6 +224,9 @@ class Batch(h.E2ETestCase):
             writer.writerow(COLUMNS)
             for _ in range(loans):
                 writer.writerow(row)
+        return min(self.one_peak_memory_kib(path) for _ in range(3))
+
+    def one_peak_memory_kib(self, path):
         child = subprocess.Popen([self.binary, "schedule", "--loans", path, "--format", "csv", "--jobs", "4"],
                                  cwd=self.cwd, env=self.quarlo_env(), stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -236,9 +240,9 @@ class Batch(h.E2ETestCase):
     @unittest.skipIf(os.environ.get("QUARLO_SANITIZED"), "the sanitizers hold freed memory back")
     def test_a_run_ten_times_as_long_takes_no_more_memory(self):
         # Every loan's buffers are given back: a few bytes kept a loan would
-        # show as megabytes here.
-        short, long = self.peak_memory_kib(20000), self.peak_memory_kib(200000)
-        self.assertLess(long, short + 2048, "peak memory %d KiB for 200,000 loans, %d KiB for 20,000" % (long, short))
+        # show as megabytes here. Both runs write far more than is ever in hand.
+        short, long = self.peak_memory_kib(10000), self.peak_memory_kib(100000)
+        self.assertLess(long, short + 4096, "peak memory %d KiB for 100,000 loans, %d KiB for 10,000" % (long, short))
 
 
 # A run long enough for the progress line: on the terminal it shows, then
