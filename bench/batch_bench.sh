@@ -111,8 +111,9 @@ done; wait; }
 together() { "$quarlo" schedule --loans MIX.csv --format csv --yes >OUT; }
 : >cpu
 for round in $(seq "$rounds"); do
+  rm -f shares/*.out OUT # each side writes new files, none truncated on the clock
   echo "separate $( (ticks_of separate))" >>cpu
-  rm -f shares/*.out
+  rm -f shares/*.out OUT
   echo "together $( (ticks_of together))" >>cpu
 done
 peak=$( (command -v /usr/bin/time >/dev/null && /usr/bin/time -f %M "$quarlo" schedule --loans MIX.csv \
