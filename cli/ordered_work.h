@@ -14,11 +14,6 @@
 // writing of a run's output would wait that long a turn), and no processor
 // is left idle while one result is late.
 //
-// A sleeping worker is woken only when more jobs wait than workers are
-// busy (each busy one takes the next job waiting when it is done), so the
-// busy ones adjust to the rate the jobs come at, and a run whose reading or
-// writing sets its pace does not wake a thread for every job.
-//
 // Submit waits while `window` jobs are submitted and their results not yet
 // taken, until half of them are taken. `take` answering false stops the work: Submit refuses, the results
 // not yet taken are dropped, the workers stop after the job in hand;
@@ -86,14 +81,9 @@ class OrderedWork {
     }
     if (stopped_) return false;
     queue_.emplace_back(submitted_++, std::move(job));
-    // A worker is woken only for a job the working ones will not come to
-    // at once: every wake-up costs the processors (in a virtual machine
-    // dearly), and a worker that finishes a job takes the next one waiting
-    // without sleeping.
-    const bool wake = idle_ > 0 && queue_.size() > threads_.size() - idle_;
     // Woken with the lock still held, the worker would wait for it at once.
     lock.unlock();
-    if (wake) jobWaiting_.notify_one();
+    jobWaiting_.notify_one();
     return true;
   }
 
@@ -137,11 +127,7 @@ class OrderedWork {
   void RunWorker() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      if (!(stopped_ || closed_ || !queue_.empty())) {
-        ++idle_;
-        jobWaiting_.wait(lock, [&] { return stopped_ || closed_ || !queue_.empty(); });
-        --idle_;
-      }
+      jobWaiting_.wait(lock, [&] { return stopped_ || closed_ || !queue_.empty(); });
       if (stopped_ || queue_.empty()) return;
       std::size_t number = queue_.front().first;
       std::optional<Result> result;
@@ -186,8 +172,7 @@ class OrderedWork {
   std::vector<std::optional<Result>> results_;  // by the job's number, until taken
   std::size_t submitted_ = 0;
   std::size_t taken_ = 0;
-  bool taking_ = false;   // a thread is taking results
-  std::size_t idle_ = 0;  // workers waiting for a job
+  bool taking_ = false;  // a thread is taking results
   bool submitterWaits_ = false;
   bool closed_ = false;
   bool stopped_ = false;
